@@ -1,0 +1,40 @@
+#pragma once
+// The small controls of the form whose behaviour differs from Qt's own widgets.
+
+#include <QComboBox>
+#include <QLabel>
+#include <QTreeWidget>
+
+// A label that sizes itself to its text whenever the text changes.
+class TLabel : public QLabel {
+    Q_OBJECT
+    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
+public:
+    explicit TLabel(QWidget* parent = nullptr);
+    QString Caption() const { return text(); }
+    void SetCaption(const QString& caption);
+};
+
+// An editable drop-down list that inserts nothing. OnChange is raised when the user picks an entry
+// and on every edit typed into its field, never on a selection made from code. After typing, the
+// current index is the entry whose text equals the typed text, else -1.
+class TComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    explicit TComboBox(QWidget* parent = nullptr);
+signals:
+    void OnChange();
+};
+
+// A report list: columns, whole-row single selection that stays visible without the focus, no
+// editing, no sorting, no root decoration. OnDblClick is raised by a double click anywhere in it.
+class TListView : public QTreeWidget {
+    Q_OBJECT
+public:
+    explicit TListView(QWidget* parent = nullptr);
+signals:
+    void OnDblClick();
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+};

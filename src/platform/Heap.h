@@ -1,0 +1,15 @@
+#pragma once
+// The run-time heap as the editor uses it, behind a replaceable allocator so that tests can make
+// a request fail.
+
+#include <cstddef>
+
+using THeapAllocFn = void* (*)(std::size_t size);
+using THeapFreeFn = void (*)(void* block);
+
+void* HeapAlloc(std::size_t size);
+// Releasing null does nothing.
+void HeapFree(void* block);
+
+// Installs another allocator pair; null arguments restore std::malloc / std::free.
+void SetHeapFunctions(THeapAllocFn alloc, THeapFreeFn free);

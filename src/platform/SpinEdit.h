@@ -1,0 +1,48 @@
+#pragma once
+// TCSpinEdit: a one-line integer field with small up and down buttons, bounded by MinValue and
+// MaxValue. The rules the editor relies on:
+//  1. Value() reads the text as a signed 32-bit decimal number: leading spaces, an optional sign,
+//     one or more digits, nothing after. Anything else, or a number outside 32 bits, puts the
+//     text of MinValue into the field and yields MinValue. Reading never clamps.
+//  2. SetValue(v) clamps v into [MinValue, MaxValue] and shows its plain decimal text.
+//  3. Losing the focus reads the field by rule 1 and, when the number is out of range, sets it by
+//     rule 2; an in-range text stays as typed ("007" stays "007").
+//  4. Up/Down keys and the buttons step by Increment from Value(), set by rule 2, never overflowing;
+//     holding a button repeats.
+
+#include <QAbstractSpinBox>
+
+class TCSpinEdit : public QAbstractSpinBox {
+    Q_OBJECT
+    Q_PROPERTY(int MinValue READ MinValue WRITE SetMinValue)
+    Q_PROPERTY(int MaxValue READ MaxValue WRITE SetMaxValue)
+    Q_PROPERTY(int Increment READ Increment WRITE SetIncrement)
+    Q_PROPERTY(int Value READ Value WRITE SetValue)
+public:
+    explicit TCSpinEdit(QWidget* parent = nullptr);
+
+    int Value();
+    void SetValue(int value);
+
+    int MinValue() const { return Min; }
+    void SetMinValue(int value);
+    int MaxValue() const { return Max; }
+    void SetMaxValue(int value);
+    int Increment() const { return Step; }
+    void SetIncrement(int value);
+
+    QString Text() const;
+
+    void stepBy(int steps) override;
+
+protected:
+    StepEnabled stepEnabled() const override;
+    QValidator::State validate(QString& input, int& pos) const override;
+    void fixup(QString& input) const override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    int Min = 0;
+    int Max = 100;
+    int Step = 1;
+};

@@ -1,0 +1,15 @@
+#pragma once
+// Windows paths as the game's registry entries give them, mapped onto this machine through the
+// Wine prefix's drive links.
+
+#include <QString>
+#include <string>
+
+// The Wine prefix in use: $WINEPREFIX, or ~/.wine when unset or empty.
+QString WinePrefix();
+
+// "C:\KZ3\USR" (CP932 bytes) becomes the folder that $WINEPREFIX/dosdevices/c: leads to, followed
+// by the path's parts, each matched without regard to case against what exists (a part that does
+// not exist is kept as written). A path without a drive ("USR") is only converted: '\' becomes
+// '/'. A drive without a link is left to the dialog's own rules, converted the same way.
+QString MapWindowsPath(const std::string& windowsPath);

@@ -1,0 +1,57 @@
+#pragma once
+// Temporary folders and save files built in code: no fixture is checked in.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using TBytes = std::vector<std::uint8_t>;
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class TTempDir {
+public:
+    TTempDir();
+    ~TTempDir();
+    TTempDir(const TTempDir&) = delete;
+    TTempDir& operator=(const TTempDir&) = delete;
+    const std::filesystem::path& Path() const { return Dir; }
+    std::filesystem::path operator/(const std::string& name) const { return Dir / name; }
+
+private:
+    std::filesystem::path Dir;
+};
+
+TBytes RandomBytes(std::size_t size, std::uint32_t seed);
+void WriteFile(const std::filesystem::path& path, const TBytes& bytes);
+TBytes ReadFile(const std::filesystem::path& path);
+
+void PutI8(TBytes& bytes, std::size_t offset, int value);
+void PutI16(TBytes& bytes, std::size_t offset, int value);
+void PutI32(TBytes& bytes, std::size_t offset, std::int64_t value);
+int GetI16(const TBytes& bytes, std::size_t offset);
+std::int32_t GetI32(const TBytes& bytes, std::size_t offset);
+
+// A plausible save of `size` bytes: random filler, then a date, a name and a few values.
+struct TSaveBuilder {
+    explicit TSaveBuilder(std::size_t size = 8192, std::uint32_t seed = 1);
+    TSaveBuilder& Date(int year, int month, int day);
+    TSaveBuilder& Name(const std::string& cp932Bytes); // copied with a zero after it when it fits
+    TSaveBuilder& Funds(std::int32_t value);
+    TSaveBuilder& DebtTotal(std::int32_t value);
+    TSaveBuilder& StockValue(std::int32_t value);
+    TSaveBuilder& Price(int stock, int value);
+    TSaveBuilder& Holding(int stock, int value);
+    TSaveBuilder& Rate(int slot, int value);
+    TSaveBuilder& Loan(int slot, std::int32_t amount, int year, int month, int day);
+    TSaveBuilder& NoLoans(); // every slot empty, every rate 0
+    TBytes Bytes;
+};
+
+// Byte ranges [first, last) that the editor may change.
+struct TRange {
+    std::size_t First;
+    std::size_t Last;
+};
+// Every byte outside the ranges is equal, and so are the lengths.
+bool SameOutside(const TBytes& before, const TBytes& after, const std::vector<TRange>& ranges);
