@@ -1,0 +1,99 @@
+#pragma once
+// Unit1: the editor's one window and the process-wide state of the chosen save.
+
+#include "SaveFile.h"
+#include "SaveRecords.h"
+
+#include "ui_Unit1.h"
+
+#include <QWidget>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// ---- The save state, shared by the window's handlers --------------------------------------------
+
+// Full path (native bytes) of the file last confirmed in the open dialog; empty until then.
+extern std::string SavePath;
+
+// The work areas: heap blocks holding byte images of the save's blocks. Null until allocated.
+extern savedata::TSaveHeader* Header;  // 54 bytes
+extern savedata::TStockEntry* Stocks;  // 936 bytes
+extern savedata::TLeI16* Holdings;     // 72 bytes
+extern savedata::TLeI16* LoanRates;    // 10 bytes
+extern savedata::TLoanEntry* Loans;    // 40 bytes
+extern savedata::TTotals Totals;
+
+inline constexpr std::int32_t FundsPreset = 2100000000;
+inline constexpr int SharesPreset = 9999;
+
+// Allocates the five areas in order and stops at the first that cannot be had; true when all five
+// were obtained. The areas are not cleared.
+bool AllocWorkAreas();
+// Releases the areas in reverse order, passing over those never obtained.
+void FreeWorkAreas();
+
+// True only while the work areas hold the save that SavePath names: a failed load, or one never
+// made, leaves no save selected, so nothing is ever written into a file it was not read from.
+bool SaveSelected();
+
+// Opens SavePath by the open rule. On failure shows "ファイルのオープンに失敗しました。".
+std::optional<savedata::TSaveFile> OpenSaveFile();
+
+enum class TLoadResult { Loaded, OpenFailed, ReadFailed };
+// The file side of a load: all seven blocks or nothing reach the work areas and Totals.
+TLoadResult ReadSaveBlocks();
+
+// The write sets of the three commands; true when every block was written whole.
+bool WriteFunds(savedata::TSaveFile& file);
+bool WriteShares(savedata::TSaveFile& file);
+bool WriteLoans(savedata::TSaveFile& file);
+
+// An amount in units of 10 yen (1 or more) as yen: 15 characters, right-aligned, comma groups.
+std::string FormatAmount(std::int32_t amount);
+
+// The last part of a path.
+QString ExtractFileName(const QString& path);
+
+// ---- The window ----------------------------------------------------------------------------------
+
+// The form from Unit1.ui, whose controls (OpenDialog1, Label1…Label8, CSpinEdit1, CSpinEdit2,
+// ComboBox1, ListView1, Bevel1…Bevel3, Button1…Button7) become members of the window.
+class TForm1 : public QWidget, public Ui::TForm1 {
+    Q_OBJECT
+public:
+    // The owner is the application object, which destroys the form.
+    explicit TForm1(QObject* owner = nullptr);
+    ~TForm1() override;
+
+public slots:
+    void CloseApp();
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void Button4Click();
+    void Button5Click();
+    void Button6Click();
+    void Button7Click();
+    void ChangeKabu();
+
+signals:
+    void OnClose();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void LoadSaveData();
+    void FillLoanList();
+    void ShowShareCount();
+
+    bool Centred = false;
+    bool Closed = false;
+    // Counts rebuilds of the loan list, so a removal can tell whether the row it took still
+    // names the same loan once its confirmation comes back.
+    unsigned LoanListGeneration = 0;
+};
+
+extern TForm1* Form1;

@@ -1,0 +1,64 @@
+// Runs the editor as main() does, with seams set from the command line, so tests can watch a
+// whole run from outside: its boxes, its releases and its exit code.
+//   --fail-alloc N   the N-th heap request fails
+//   --close HOW      once shown, close the window: button, window (as the title bar does), altf4
+
+#include "Application.h"
+#include "EditorMain.h"
+#include "Heap.h"
+#include "MessageBox.h"
+#include "Unit1.h"
+
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+int FailAt = 0;
+int Requests = 0;
+int Releases = 0;
+
+void* Alloc(std::size_t size) { return ++Requests == FailAt ? nullptr : std::malloc(size); }
+void Free(void* block) {
+    ++Releases;
+    std::free(block);
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string close;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--fail-alloc") == 0)
+            FailAt = std::atoi(argv[i + 1]);
+        else if (std::strcmp(argv[i], "--close") == 0)
+            close = argv[i + 1];
+    }
+    SetHeapFunctions(Alloc, Free);
+    SetMessageBoxHook([](const TMessageBoxCall& call) {
+        std::printf("box %u %s|%s\n", call.Style, call.Title.toUtf8().constData(),
+                    call.Text.toUtf8().constData());
+        return IDOK;
+    });
+    std::atexit([] {
+        std::printf("released %d\n", Releases);
+        std::fflush(stdout);
+    });
+    int argCount = 1;
+    return RunEditor(argCount, argv, [close](TApplication&) {
+        QTimer::singleShot(0, [close] {
+            std::printf("shown %d\n", Form1->isVisible() ? 1 : 0);
+            if (close == "button")
+                QTest::mouseClick(Form1->Button2, Qt::LeftButton);
+            else if (close == "window")
+                Form1->windowHandle()->close();
+            else if (close == "altf4")
+                QTest::keyClick(Form1, Qt::Key_F4, Qt::AltModifier);
+            // A second request must not release anything again.
+            QTimer::singleShot(0, [] { Form1->close(); });
+        });
+    });
+}

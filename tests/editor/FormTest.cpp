@@ -1,0 +1,234 @@
+// The window as built from its form, its start-up state and the ways it closes.
+
+#include "Controls.h"
+#include "EditorFixture.h"
+#include "OpenDialog.h"
+#include "SpinEdit.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTest>
+
+namespace {
+
+using TFormTest = TEditorTest;
+
+const QString Gothic = QStringLiteral("ＭＳ ゴシック");
+
+struct TControl {
+    const char* Name;
+    const char* Class;
+    QRect Geometry;
+    const char* Text; // null: the control has none
+    bool GothicFont;
+};
+
+const TControl Controls[] = {
+    {"Label1", "TLabel", {16, 20, 24, 12}, "情報", true},
+    {"Label2", "TLabel", {64, 20, 186, 12}, "---年--月--日：－－－－－－－－", true},
+    {"Label3", "TLabel", {16, 68, 24, 12}, "資金", true},
+    {"Label4", "TLabel", {16, 116, 24, 12}, "銘柄", true},
+    {"Label5", "TLabel", {16, 148, 24, 12}, "株数", true},
+    {"Label6", "TLabel", {16, 196, 24, 12}, "借金", true},
+    {"Label7", "TLabel", {160, 68, 48, 12}, "× 10 円", true},
+    {"Label8", "TLabel", {160, 148, 48, 12}, "× 10 株", true},
+    {"Bevel1", "QFrame", {8, 48, 425, 2}, nullptr, false},
+    {"Bevel2", "QFrame", {8, 96, 425, 2}, nullptr, false},
+    {"Bevel3", "QFrame", {8, 176, 425, 2}, nullptr, false},
+    {"Button1", "QPushButton", {272, 16, 73, 21}, "選択", true},
+    {"Button2", "QPushButton", {352, 16, 73, 21}, "終了", true},
+    {"Button3", "QPushButton", {272, 64, 73, 21}, "210億円", true},
+    {"Button4", "QPushButton", {352, 64, 73, 21}, "資金調達", true},
+    {"Button5", "QPushButton", {272, 112, 73, 21}, "99,990株", true},
+    {"Button6", "QPushButton", {352, 112, 73, 21}, "株式購入", true},
+    {"Button7", "QPushButton", {352, 192, 73, 21}, "借金免除", true},
+    {"CSpinEdit1", "TCSpinEdit", {64, 64, 89, 21}, "0", false},
+    {"ComboBox1", "TComboBox", {64, 112, 89, 20}, "四菱商事", true},
+    {"CSpinEdit2", "TCSpinEdit", {64, 144, 89, 21}, "0", false},
+    {"ListView1", "TListView", {64, 192, 265, 85}, nullptr, true},
+};
+
+QString TextOf(QWidget* widget) {
+    if (auto* label = qobject_cast<QLabel*>(widget))
+        return label->text();
+    if (auto* button = qobject_cast<QPushButton*>(widget))
+        return button->text();
+    if (auto* spin = qobject_cast<TCSpinEdit*>(widget))
+        return spin->Text();
+    if (auto* combo = qobject_cast<QComboBox*>(widget))
+        return combo->currentText();
+    return {};
+}
+
+TEST_F(TFormTest, EveryControlStandsAsTheFormDescribesIt) {
+    StartEditor();
+    for (const TControl& c : Controls) {
+        SCOPED_TRACE(c.Name);
+        auto* widget = Window->findChild<QWidget*>(QString::fromLatin1(c.Name));
+        ASSERT_NE(widget, nullptr);
+        EXPECT_STREQ(widget->metaObject()->className(), c.Class);
+        EXPECT_EQ(widget->parentWidget(), Window.get());
+        EXPECT_TRUE(widget->isVisible());
+        if (c.Class == std::string("TLabel")) {
+            // Labels size themselves to their text: the place is fixed, the size is the text's.
+            EXPECT_EQ(widget->pos(), c.Geometry.topLeft());
+            EXPECT_EQ(widget->size(), widget->sizeHint());
+        } else {
+            EXPECT_EQ(widget->geometry(), c.Geometry);
+        }
+        if (c.Text != nullptr) {
+            EXPECT_EQ(TextOf(widget), QString::fromUtf8(c.Text));
+        }
+        if (c.GothicFont) {
+            EXPECT_EQ(widget->font().family(), Gothic);
+        }
+        EXPECT_EQ(widget->font().pixelSize(), 12);
+    }
+    EXPECT_EQ(Window->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
+    EXPECT_EQ(Window->Label1->palette().color(QPalette::WindowText), QColor(Qt::black));
+    EXPECT_EQ(Window->Label2->palette().color(QPalette::WindowText), QColor(Qt::blue));
+    EXPECT_FALSE(Window->OpenDialog1->isVisible());
+}
+
+TEST_F(TFormTest, TheWindowIsFixedCentredAndTitled) {
+    StartEditor();
+    EXPECT_EQ(Window->windowTitle(), QStringLiteral("カザミドリ３ Editor"));
+    EXPECT_EQ(Window->size(), QSize(441, 297));
+    EXPECT_EQ(Window->minimumSize(), QSize(441, 297));
+    EXPECT_EQ(Window->maximumSize(), QSize(441, 297));
+    const Qt::WindowFlags flags = Window->windowFlags();
+    EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    const QRect screen = Window->screen()->availableGeometry();
+    EXPECT_LE((Window->frameGeometry().center() - screen.center()).manhattanLength(), 2);
+    EXPECT_FALSE(Window->windowIcon().pixmap(32, 32).isNull());
+}
+
+TEST_F(TFormTest, TabVisitsTheControlsInTheFormsOrder) {
+    StartEditor();
+    const QStringList order{"Button1", "Button2", "Button3", "Button4", "Button5", "Button6",
+                            "Button7", "CSpinEdit1", "ComboBox1", "CSpinEdit2", "ListView1",
+                            "Button1"};
+    Window->Button1->setFocus(Qt::TabFocusReason);
+    QStringList seen;
+    for (int i = 0; i < order.size(); ++i) {
+        // A spin edit and an editable combo box hand their focus to their inner line edit.
+        QWidget* focus = QApplication::focusWidget();
+        while (focus != nullptr && focus->parentWidget() != Window.get())
+            focus = focus->parentWidget();
+        seen << (focus != nullptr ? focus->objectName() : QString());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(seen, order);
+}
+
+TEST_F(TFormTest, TheStockSelectorListsTheThirtySevenEntries) {
+    StartEditor();
+    const QStringList entries = QString::fromUtf8(
+        "四菱商事 住玉金属 小林組 赤紅 阪神製鉄 嘉島建設 日商岩山 山鉄 林ビル 加藤忠 神部製鉄 "
+        "大勢建設 宇田興産 松上電気 藤不動産 古川電気 東柴 呉田化学 ＡＤＫ トヨ自工 関東ガス ＮＴＤ "
+        "京ネラ 大阪電力 弁天堂 伝通 日本電機 ＥＳＫ 不二通 サニー 左川急便 全日航 森長製菓 味の末 "
+        "蛇の口 日木石油 [全銘柄]").split(u' ');
+    QStringList items;
+    for (int i = 0; i < Window->ComboBox1->count(); ++i)
+        items << Window->ComboBox1->itemText(i);
+    EXPECT_EQ(items, entries);
+    EXPECT_EQ(Window->ComboBox1->currentIndex(), 0);
+    EXPECT_TRUE(Window->ComboBox1->isEditable());
+    EXPECT_EQ(Window->ComboBox1->maxVisibleItems(), 12);
+}
+
+TEST_F(TFormTest, TheLoanListHasItsFourColumns) {
+    StartEditor();
+    QTreeWidgetItem* heading = Window->ListView1->headerItem();
+    ASSERT_EQ(Window->ListView1->columnCount(), 4);
+    const char* texts[] = {"番号", "返済日", "利率", "返済額"};
+    const int widths[] = {0, 97, 53, 111};
+    for (int c = 0; c < 4; ++c) {
+        SCOPED_TRACE(c);
+        EXPECT_EQ(heading->text(c), QString::fromUtf8(texts[c]));
+        EXPECT_EQ(Window->ListView1->columnWidth(c), widths[c]);
+        if (c > 0) {
+            EXPECT_EQ(heading->textAlignment(c) & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+        }
+    }
+    EXPECT_EQ(Window->ListView1->topLevelItemCount(), 0);
+    EXPECT_EQ(Window->ListView1->selectionMode(), QAbstractItemView::SingleSelection);
+    EXPECT_EQ(Window->ListView1->selectionBehavior(), QAbstractItemView::SelectRows);
+    EXPECT_EQ(Window->ListView1->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_FALSE(Window->ListView1->isSortingEnabled());
+}
+
+TEST_F(TFormTest, StartsWithNoSaveAndTheFormsTexts) {
+    StartEditor();
+    EXPECT_TRUE(SavePath.empty());
+    EXPECT_FALSE(SaveSelected());
+    EXPECT_NE(Header, nullptr);
+    EXPECT_NE(Loans, nullptr);
+    EXPECT_EQ(Window->CSpinEdit1->MaxValue(), 2147483647);
+    EXPECT_EQ(Window->CSpinEdit2->MaxValue(), 32767);
+    EXPECT_EQ(Window->CSpinEdit1->MinValue(), 0);
+    EXPECT_EQ(Window->OpenDialog1->Title(), QStringLiteral("データ選択"));
+    EXPECT_EQ(Window->OpenDialog1->Filter(),
+              QStringLiteral("カザミドリ３\u3000セーブデータ|AV?.DAT|すべてのファイル (*.*)|*.*"));
+    EXPECT_TRUE(Window->OpenDialog1->FileName().isEmpty());
+    EXPECT_TRUE(Window->OpenDialog1->InitialDir().isEmpty()) << "no registry key in the prefix";
+    EXPECT_TRUE(Boxes->Calls.empty());
+}
+
+TEST_F(TFormTest, TheStartingFolderComesFromTheGamesRegisteredCommand) {
+    std::filesystem::create_directories(Prefix / "drive_c/KZ3/USR");
+    std::filesystem::create_directories(Prefix / "dosdevices");
+    std::filesystem::create_directory_symlink("../drive_c", Prefix / "dosdevices/c:");
+    WriteFile(Prefix / "system.reg",
+              [] {
+                  const std::string text =
+                      "WINE REGISTRY Version 2\n;; All keys relative to \\\\Machine\n\n"
+                      "[Software\\\\Classes\\\\kazamidori\\\\shell\\\\open\\\\command] 1700000000\n"
+                      "@=\"C:\\\\KZ3\\\\KZ3.EXE\"\n";
+                  return TBytes(text.begin(), text.end());
+              }());
+    StartEditor();
+    EXPECT_EQ(std::filesystem::path(Window->OpenDialog1->InitialDir().toStdString()),
+              Prefix / "drive_c/KZ3/USR");
+}
+
+// ---- Whole runs in a child process: exit codes and the allocation failure ------------------------
+
+struct TRun {
+    int ExitCode;
+    QString Output;
+};
+
+TRun RunEditorProcess(const QStringList& arguments, const std::filesystem::path& prefix) {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("WINEPREFIX", QString::fromStdString(prefix.string()));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(KZ3_EDITOR_DRIVER), arguments);
+    EXPECT_TRUE(process.waitForFinished(30000));
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput())};
+}
+
+TEST_F(TFormTest, EveryWayOfClosingReleasesTheAreasOnceAndEndsWithZero) {
+    for (const char* how : {"button", "window", "altf4"}) {
+        SCOPED_TRACE(how);
+        const TRun run = RunEditorProcess({"--close", how}, Prefix.Path());
+        EXPECT_EQ(run.ExitCode, 0);
+        EXPECT_TRUE(run.Output.contains("shown 1")) << run.Output.toStdString();
+        EXPECT_TRUE(run.Output.contains("released 5\n")) << run.Output.toStdString();
+        EXPECT_FALSE(run.Output.contains("box ")) << run.Output.toStdString();
+    }
+}
+
+TEST_F(TFormTest, AFailedAllocationEndsWithOneBeforeAnyWindowShows) {
+    const TRun run = RunEditorProcess({"--fail-alloc", "3"}, Prefix.Path());
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_EQ(run.Output, QStringLiteral("box 16 カザミドリ３ Editor|作業領域の確保に失敗しました。\n"
+                                         "released 2\n"));
+}
+
+} // namespace

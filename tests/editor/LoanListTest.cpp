@@ -1,0 +1,78 @@
+// The loan list's rows and the amount text.
+
+#include "Controls.h"
+#include "EditorFixture.h"
+
+#include <QTest>
+
+namespace {
+
+TEST(FormatAmount, GivesYenInFifteenCharactersWithGroups) {
+    const std::vector<std::pair<std::int32_t, const char*>> cases{
+        {1, "             10"},           {99, "            990"},
+        {100, "          1,000"},         {12345, "        123,450"},
+        {99999, "        999,990"},       {100000, "      1,000,000"},
+        {1234567, "     12,345,670"},     {99999999, "    999,999,990"},
+        {100000000, "  1,000,000,000"},   {2100000000, " 21,000,000,000"},
+        {2147483647, " 21,474,836,470"},  {100000001, "  1,000,000,010"},
+        {100099999, "  1,000,999,990"},
+    };
+    for (const auto& [amount, text] : cases) {
+        SCOPED_TRACE(amount);
+        EXPECT_EQ(FormatAmount(amount), text);
+        EXPECT_EQ(FormatAmount(amount).size(), 15u);
+    }
+}
+
+using TLoanListTest = TEditorTest;
+
+TEST_F(TLoanListTest, RowsAreTheOccupiedSlotsInOrderWithTheirHiddenSlotCaption) {
+    StartEditor();
+    Choose(PutSave(TSaveBuilder()
+                       .Loan(0, 12345, 1996, 4, 1)
+                       .Rate(0, 5)
+                       .Loan(1, 0, 1997, 1, 1)
+                       .Rate(1, 9)
+                       .Loan(2, 1, 5, 200 - 256, 12)
+                       .Rate(2, 100)
+                       .Loan(3, -5, 1998, 1, 1)
+                       .Loan(4, 2147483647, 2001, 12, 31)
+                       .Rate(4, -3)
+                       .Bytes));
+    auto* list = Window->ListView1;
+    ASSERT_EQ(LoanRowSlots(), (std::vector<int>{0, 2, 4}));
+    const std::vector<std::vector<const char*>> rows{
+        {"0", "1996年04月01日", "  5", "        123,450"},
+        {"2", "005年-56月12日", " 100", "             10"},
+        {"4", "2001年12月31日", " -3", " 21,474,836,470"},
+    };
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c) {
+            SCOPED_TRACE(testing::Message() << "row " << r << " column " << c);
+            EXPECT_EQ(list->topLevelItem(r)->text(c), QString::fromUtf8(rows[r][c]));
+            if (c > 0) {
+                EXPECT_EQ(list->topLevelItem(r)->textAlignment(c) & Qt::AlignHorizontal_Mask,
+                          Qt::AlignHCenter);
+            }
+        }
+    EXPECT_TRUE(list->selectedItems().isEmpty());
+}
+
+TEST_F(TLoanListTest, EmptyOrNegativeSlotsGiveAnEmptyList) {
+    StartEditor();
+    Choose(PutSave(TSaveBuilder().Loan(0, 0, 1, 1, 1).Loan(1, -1, 1, 1, 1).Loan(2, INT32_MIN, 1, 1, 1).Bytes));
+    EXPECT_TRUE(LoanRowSlots().empty());
+}
+
+TEST_F(TLoanListTest, ARebuildGivesTheSameRowsWithNoneSelected) {
+    StartEditor();
+    const auto path = PutSave(TSaveBuilder().Loan(1, 10, 1, 1, 1).Loan(3, 20, 1, 1, 1).Bytes);
+    Choose(path);
+    SelectLoanRow(3);
+    ASSERT_EQ(Window->ListView1->selectedItems().size(), 1);
+    Choose(path);
+    EXPECT_EQ(LoanRowSlots(), (std::vector<int>{1, 3}));
+    EXPECT_TRUE(Window->ListView1->selectedItems().isEmpty());
+}
+
+} // namespace
