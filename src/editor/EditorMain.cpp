@@ -8,6 +8,8 @@
 
 int RunEditor(int& argc, char** argv, const std::function<void(TApplication&)>& beforeRun) {
     TApplication application(argc, argv);
+    // Lets desktops match the window to the installed entry and its icon.
+    application.setDesktopFileName(QStringLiteral("kz3editor"));
     try {
         Application->Initialize();
         Application->SetTitle(QString::fromUtf8(Texts::Title));

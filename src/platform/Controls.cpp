@@ -1,1 +1,80 @@
 #include "Controls.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPalette>
+#include <QSignalBlocker>
+
+TLabel::TLabel(QWidget* parent) : QLabel(parent) {
+    setWordWrap(false);
+    setMargin(0);
+    setIndent(0);
+}
+
+void TLabel::SetCaption(const QString& caption) {
+    setText(caption);
+    // A child keeps its top-left corner through adjustSize; only the size follows the text.
+    adjustSize();
+}
+
+TComboBox::TComboBox(QWidget* parent) : QComboBox(parent) {
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    // The default completer fills in the rest of a matching entry while the user types; the field
+    // must hold exactly what was typed.
+    setCompleter(nullptr);
+    setMaxVisibleItems(12);
+
+    connect(this, &QComboBox::activated, this, &TComboBox::OnChange);
+    connect(lineEdit(), &QLineEdit::textEdited, this, &TComboBox::TextTyped);
+}
+
+void TComboBox::TextTyped(const QString& text) {
+    const int match = findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (match != currentIndex()) {
+        QLineEdit* edit = lineEdit();
+        const int cursor = edit->cursorPosition();
+        {
+            // Moving the index rewrites the field (to the entry's text, or empty for -1); the
+            // user's text and cursor come back, and nobody hears of the detour.
+            const QSignalBlocker blocker(this);
+            setCurrentIndex(match);
+            if (edit->text() != text)
+                edit->setText(text);
+            edit->setCursorPosition(cursor);
+        }
+    }
+    emit OnChange();
+}
+
+TListView::TListView(QWidget* parent) : QTreeWidget(parent) {
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setExpandsOnDoubleClick(false);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setAllColumnsShowFocus(true);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSortingEnabled(false);
+    setUniformRowHeights(true);
+    setHeaderHidden(false);
+    header()->setSectionsMovable(false);
+
+    // The chosen loan stays marked while the user works elsewhere on the form.
+    QPalette colours = palette();
+    for (const auto role : {QPalette::Highlight, QPalette::HighlightedText})
+        colours.setColor(QPalette::Inactive, role, colours.color(QPalette::Active, role));
+    setPalette(colours);
+}
+
+void TListView::mouseDoubleClickEvent(QMouseEvent* event) {
+    // Not passed on: the tree would expand or start editing. The handler reads the selection,
+    // which the first click has set; a double click that arrives without one selects like it.
+    const QModelIndex under = indexAt(event->position().toPoint());
+    if (under.isValid() && !selectionModel()->isSelected(under))
+        mousePressEvent(event);
+    event->accept();
+    emit OnDblClick();
+}

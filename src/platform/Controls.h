@@ -24,6 +24,9 @@ public:
     explicit TComboBox(QWidget* parent = nullptr);
 signals:
     void OnChange();
+
+private:
+    void TextTyped(const QString& text);
 };
 
 // A report list: columns, whole-row single selection that stays visible without the focus, no

@@ -1,1 +1,158 @@
 #include "OpenDialog.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <deque>
+#include <optional>
+#include <vector>
+
+namespace {
+
+// A file name to answer with, or nullopt for a cancel.
+std::deque<std::optional<QString>>& Script() {
+    static std::deque<std::optional<QString>> script;
+    return script;
+}
+
+struct TNameFilter {
+    QString Shown;     // the Qt name filter: the description with its patterns in brackets
+    QStringList Globs; // what the file list is filtered by
+};
+
+// "[aA][vV]?.[dD][aA][tT]": matches without regard to case whether or not the model does. "*.*"
+// is every file on Windows, also one without a dot.
+QString CaselessGlob(const QString& glob) {
+    if (glob == QLatin1String("*.*"))
+        return QStringLiteral("*");
+    QString out;
+    for (const QChar c : glob) {
+        const QChar lower = c.toLower();
+        const QChar upper = c.toUpper();
+        if (lower != upper)
+            out += QLatin1Char('[') + lower + upper + QLatin1Char(']');
+        else
+            out += c;
+    }
+    return out;
+}
+
+std::vector<TNameFilter> ParseFilter(const QString& filter) {
+    std::vector<TNameFilter> filters;
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    // A description without its pattern (an odd last part) offers nothing to match and is left out.
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString description = parts[i].trimmed();
+        const QString pattern = parts[i + 1].trimmed();
+        QStringList globs = pattern.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (QString& glob : globs)
+            glob = glob.trimmed();
+        globs.removeAll(QString());
+        if (globs.isEmpty())
+            globs << QStringLiteral("*");
+
+        // Windows shows the description alone and authors often write the pattern into it;
+        // Qt wants it in brackets at the end, separated by blanks, so it is put there once.
+        const QString written = QLatin1Char('(') + pattern + QLatin1Char(')');
+        if (description.endsWith(written))
+            description.chop(written.size());
+        description = description.trimmed();
+        const QString shown = (description.isEmpty() ? QString() : description + QLatin1Char(' ')) +
+                              QLatin1Char('(') + globs.join(QLatin1Char(' ')) + QLatin1Char(')');
+
+        QStringList caseless;
+        for (const QString& glob : globs)
+            caseless << CaselessGlob(glob);
+        filters.push_back({shown, caseless});
+    }
+    return filters;
+}
+
+} // namespace
+
+TOpenDialog::TOpenDialog(QWidget* parent) : QWidget(parent) {
+    // A component on the form, not a control: it takes no room and the form's show() skips it.
+    setFixedSize(0, 0);
+    hide();
+}
+
+void TOpenDialog::SetNextFileName(const QString& path) {
+    Script().emplace_back(path);
+}
+
+void TOpenDialog::SetNextCancel() {
+    Script().emplace_back(std::nullopt);
+}
+
+void TOpenDialog::ClearScript() {
+    Script().clear();
+}
+
+bool TOpenDialog::Execute() {
+    if (!Script().empty()) {
+        const std::optional<QString> answer = Script().front();
+        Script().pop_front();
+        if (!answer)
+            return false;
+        FileNameText = *answer;
+        return true;
+    }
+
+    QWidget* owner = parentWidget() != nullptr ? window() : nullptr;
+    QFileDialog dialog(owner, TitleText);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    // Open, but a name that does not exist yet is accepted, without an overwrite question.
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
+
+    const std::vector<TNameFilter> filters = ParseFilter(FilterText);
+    QStringList shown;
+    for (const TNameFilter& filter : filters)
+        shown << filter.Shown;
+    if (!shown.isEmpty()) {
+        dialog.setNameFilters(shown);
+        dialog.selectNameFilter(dialog.nameFilters().first());
+    }
+    // The dialog folds every blank of a description into a space; U+3000 is part of the text.
+    if (auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        types != nullptr && types->count() == shown.size())
+        for (int i = 0; i < types->count(); ++i)
+            types->setItemText(i, shown[i]);
+
+    // The dialog filters its list by the bracketed patterns, with its own idea of case and of
+    // "*.*"; each time a filter is chosen, the list is filtered by the Windows reading instead.
+    auto* model = dialog.findChild<QFileSystemModel*>();
+    const QStringList known = dialog.nameFilters();
+    const auto useGlobs = [model, &known, &shown, &filters](const QString& chosen) {
+        qsizetype at = known.indexOf(chosen);
+        if (at < 0)
+            at = shown.indexOf(chosen);
+        if (model != nullptr && at >= 0 && at < static_cast<qsizetype>(filters.size()))
+            model->setNameFilters(filters[static_cast<std::size_t>(at)].Globs);
+    };
+    connect(&dialog, &QFileDialog::filterSelected, &dialog, useGlobs);
+    if (!known.isEmpty())
+        useGlobs(known.first());
+
+    // After a first use the folder of the last file wins over InitialDir, as on Windows.
+    const QFileInfo last(FileNameText);
+    const QDir initial(InitialDirText);
+    if (!FileNameText.isEmpty() && last.isAbsolute() && last.dir().exists())
+        dialog.setDirectory(last.absolutePath());
+    else if (!InitialDirText.isEmpty() && initial.exists())
+        dialog.setDirectory(initial.absolutePath());
+    if (!FileNameText.isEmpty())
+        dialog.selectFile(last.fileName());
+
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty())
+        return false;
+    FileNameText = QFileInfo(chosen.first()).absoluteFilePath();
+    return true;
+}

@@ -1,0 +1,56 @@
+# Run by CTest: installs the build into PREFIX and checks that exactly the expected files land there.
+#   -D BUILD_DIR=… -D PREFIX=… -D ICON_SIZES=32;48;… -D WITH_EXECUTABLE=ON|OFF
+#   -D DESKTOP_FILE_VALIDATE=<program or …-NOTFOUND>
+file(REMOVE_RECURSE ${PREFIX})
+execute_process(
+    COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
+    RESULT_VARIABLE result OUTPUT_QUIET)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "cmake --install failed: ${result}")
+endif()
+
+set(expected share/applications/kz3editor.desktop)
+if(WITH_EXECUTABLE)
+    list(APPEND expected bin/kz3editor)
+endif()
+foreach(size IN LISTS ICON_SIZES)
+    list(APPEND expected share/icons/hicolor/${size}x${size}/apps/kz3editor.png)
+endforeach()
+list(SORT expected)
+file(GLOB_RECURSE installed LIST_DIRECTORIES false RELATIVE ${PREFIX} ${PREFIX}/*)
+list(SORT installed)
+if(NOT installed STREQUAL expected)
+    string(REPLACE ";" "\n  " expected_text "${expected}")
+    string(REPLACE ";" "\n  " installed_text "${installed}")
+    message(FATAL_ERROR "installed:\n  ${installed_text}\nexpected:\n  ${expected_text}")
+endif()
+
+if(WITH_EXECUTABLE)
+    execute_process(COMMAND test -x ${PREFIX}/bin/kz3editor RESULT_VARIABLE result)
+    if(NOT result EQUAL 0)
+        message(FATAL_ERROR "bin/kz3editor is not executable")
+    endif()
+endif()
+
+# A hicolor theme ignores an icon whose pixel size differs from the folder it sits in.
+foreach(size IN LISTS ICON_SIZES)
+    set(png ${PREFIX}/share/icons/hicolor/${size}x${size}/apps/kz3editor.png)
+    file(READ ${png} header LIMIT 24 HEX)
+    string(SUBSTRING "${header}" 0 16 signature)
+    string(SUBSTRING "${header}" 32 8 width)
+    string(SUBSTRING "${header}" 40 8 height)
+    math(EXPR width "0x${width}")
+    math(EXPR height "0x${height}")
+    if(NOT signature STREQUAL "89504e470d0a1a0a" OR NOT width EQUAL size OR NOT height EQUAL size)
+        message(FATAL_ERROR "${png}: not a ${size}x${size} PNG (${signature}, ${width}x${height})")
+    endif()
+endforeach()
+
+if(DESKTOP_FILE_VALIDATE)
+    execute_process(
+        COMMAND ${DESKTOP_FILE_VALIDATE} ${PREFIX}/share/applications/kz3editor.desktop
+        RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+    if(NOT result EQUAL 0 OR NOT output STREQUAL "")
+        message(FATAL_ERROR "desktop-file-validate:\n${output}")
+    endif()
+endif()
