@@ -7,10 +7,13 @@
 //  2. SetValue(v) clamps v into [MinValue, MaxValue] and shows its plain decimal text.
 //  3. Losing the focus reads the field by rule 1 and, when the number is out of range, sets it by
 //     rule 2; an in-range text stays as typed ("007" stays "007").
-//  4. Up/Down keys and the buttons step by Increment from Value(), set by rule 2, never overflowing;
+//  4. Up/Down keys and the buttons step by Increment from Value(), set by rule 2, never
+//  overflowing;
 //     holding a button repeats.
 
 #include <QAbstractSpinBox>
+
+#include <cstdint>
 
 class TCSpinEdit : public QAbstractSpinBox {
     Q_OBJECT
@@ -42,6 +45,8 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    void SetClamped(std::int64_t value);
+
     int Min = 0;
     int Max = 100;
     int Step = 1;

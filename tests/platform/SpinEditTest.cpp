@@ -1,1 +1,281 @@
+#include "SpinEdit.h"
+
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWidget>
+
 #include <gtest/gtest.h>
+
+#include <limits>
+#include <memory>
+#include <ostream>
+
+// Found by GoogleTest through QString's namespace, so failures show the text, not its bytes.
+void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+constexpr int IntMin = std::numeric_limits<int>::min();
+constexpr int IntMax = std::numeric_limits<int>::max();
+
+enum class TField { Cash, Share };
+
+// A shown, active window with the two fields of the editor and a button to take the focus.
+class TSpinEditTest : public testing::Test {
+protected:
+    void SetUp() override {
+        Window = std::make_unique<QWidget>();
+        auto* layout = new QVBoxLayout(Window.get());
+        Cash = new TCSpinEdit(Window.get());
+        Cash->setProperty("MaxValue", IntMax);
+        Share = new TCSpinEdit(Window.get());
+        Share->setProperty("MaxValue", 32767);
+        Other = new QPushButton(QStringLiteral("OK"), Window.get());
+        for (QWidget* w : {static_cast<QWidget*>(Cash), static_cast<QWidget*>(Share),
+                           static_cast<QWidget*>(Other)}) {
+            w->setFocusPolicy(Qt::StrongFocus);
+            layout->addWidget(w);
+        }
+        Window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
+        QApplication::setActiveWindow(Window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+    }
+
+    TCSpinEdit* Field(TField field) const { return field == TField::Cash ? Cash : Share; }
+
+    static QLineEdit* Edit(TCSpinEdit* field) { return field->findChild<QLineEdit*>(); }
+
+    static void Type(TCSpinEdit* field, const QString& text) {
+        field->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(field->hasFocus());
+        Edit(field)->selectAll();
+        QTest::keyClick(Edit(field), Qt::Key_Delete);
+        ASSERT_EQ(field->Text(), QString());
+        for (const QChar c : text) {
+            if (c.unicode() < 0x80) {
+                QTest::keyClick(Edit(field), c.toLatin1());
+            } else {
+                // What a Japanese input method delivers when a character is committed.
+                QInputMethodEvent commit;
+                commit.setCommitString(QString(c));
+                QApplication::sendEvent(Edit(field), &commit);
+            }
+        }
+        ASSERT_EQ(field->Text(), text);
+    }
+
+    void LeaveField(TCSpinEdit* field) const {
+        Other->setFocus(Qt::TabFocusReason);
+        ASSERT_FALSE(field->hasFocus());
+    }
+
+    static QPoint ButtonCentre(TCSpinEdit* field, QStyle::SubControl button) {
+        QStyleOptionSpinBox option;
+        option.initFrom(field);
+        option.frame = field->hasFrame();
+        option.buttonSymbols = field->buttonSymbols();
+        option.subControls = QStyle::SC_SpinBoxFrame | QStyle::SC_SpinBoxEditField |
+                             QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
+        option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+        return field->style()->subControlRect(QStyle::CC_SpinBox, &option, button, field).center();
+    }
+
+    std::unique_ptr<QWidget> Window;
+    TCSpinEdit* Cash = nullptr;
+    TCSpinEdit* Share = nullptr;
+    QPushButton* Other = nullptr;
+};
+
+TEST_F(TSpinEditTest, StartsAtZeroWithDefaults) {
+    TCSpinEdit field;
+    EXPECT_EQ(field.Text(), QStringLiteral("0"));
+    EXPECT_EQ(field.MinValue(), 0);
+    EXPECT_EQ(field.Increment(), 1);
+    EXPECT_EQ(field.Value(), 0);
+}
+
+TEST_F(TSpinEditTest, PropertiesFromTheFormSetTheBoundsWithoutTouchingTheText) {
+    TCSpinEdit field;
+    Edit(&field)->setText(QStringLiteral("40000"));
+    EXPECT_TRUE(field.setProperty("MinValue", -7));
+    EXPECT_TRUE(field.setProperty("MaxValue", 32767));
+    EXPECT_TRUE(field.setProperty("Increment", 5));
+    EXPECT_EQ(field.MinValue(), -7);
+    EXPECT_EQ(field.MaxValue(), 32767);
+    EXPECT_EQ(field.Increment(), 5);
+    EXPECT_EQ(field.Text(), QStringLiteral("40000"));
+    EXPECT_EQ(field.property("Value").toInt(), 40000);
+    EXPECT_TRUE(field.setProperty("Value", 99999));
+    EXPECT_EQ(field.Text(), QStringLiteral("32767"));
+}
+
+struct TTypedCase {
+    TField Field;
+    const char* Typed;
+    int Read; // Value() right after typing, focus still in the field
+    const char* TextAfterRead;
+    const char* TextAfterLeave; // typed again, then the focus moves away
+    int ValueAfterLeave;
+};
+
+TEST_F(TSpinEditTest, TypedTextIsReadAndCorrectedOnFocusOut) {
+    const TTypedCase cases[] = {
+        {TField::Cash, "", 0, "0", "0", 0},
+        {TField::Cash, "1.5", 0, "0", "0", 0},
+        {TField::Cash, "-", 0, "0", "0", 0},
+        {TField::Cash, "+", 0, "0", "0", 0},
+        {TField::Cash, "12a", 0, "0", "0", 0},
+        {TField::Cash, "+-5", 0, "0", "0", 0},
+        {TField::Cash, "2147483648", 0, "0", "0", 0},
+        {TField::Cash, "99999999999999999999999", 0, "0", "0", 0},
+        {TField::Cash, "-2147483649", 0, "0", "0", 0},
+        {TField::Cash, "2147483647", IntMax, "2147483647", "2147483647", IntMax},
+        {TField::Cash, "-2147483648", IntMin, "-2147483648", "0", 0},
+        {TField::Share, "40000", 40000, "40000", "32767", 32767},
+        {TField::Share, "32767", 32767, "32767", "32767", 32767},
+        {TField::Share, "-5", -5, "-5", "0", 0},
+        {TField::Share, "+5", 5, "+5", "+5", 5},
+        {TField::Share, " 12", 12, " 12", " 12", 12},
+        {TField::Share, "   -0", 0, "   -0", "   -0", 0},
+        {TField::Share, "12 ", 0, "0", "0", 0},
+        {TField::Share, "1 2", 0, "0", "0", 0},
+        {TField::Share, "\u300012", 0, "0", "0", 0},
+        {TField::Share, "\uff11\uff12", 0, "0", "0", 0},
+        {TField::Share, "007", 7, "007", "007", 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "typed \"" << c.Typed << "\"");
+        TCSpinEdit* field = Field(c.Field);
+        const QString typed = QString::fromUtf8(c.Typed);
+
+        Type(field, typed);
+        EXPECT_EQ(field->Value(), c.Read);
+        EXPECT_EQ(field->Text(), QString::fromUtf8(c.TextAfterRead));
+
+        Type(field, typed);
+        LeaveField(field);
+        EXPECT_EQ(field->Text(), QString::fromUtf8(c.TextAfterLeave));
+        EXPECT_EQ(field->Value(), c.ValueAfterLeave);
+    }
+}
+
+TEST_F(TSpinEditTest, EnterLeavesTheTypedTextAlone) {
+    for (const char* typed : {"1.5", "40000", "007", ""}) {
+        SCOPED_TRACE(typed);
+        Type(Share, QString::fromUtf8(typed));
+        QTest::keyClick(Edit(Share), Qt::Key_Return);
+        EXPECT_EQ(Share->Text(), QString::fromUtf8(typed));
+    }
+}
+
+TEST_F(TSpinEditTest, SetValueClampsAndShowsPlainDecimal) {
+    struct TCase {
+        int Min, Max, Set;
+        const char* Text;
+    };
+    const TCase cases[] = {
+        {0, 32767, 40000, "32767"},
+        {0, 32767, -1, "0"},
+        {0, IntMax, IntMin, "0"},
+        {0, IntMax, IntMax, "2147483647"},
+        {-100, 100, -5, "-5"},
+        {-100, 100, -101, "-100"},
+        {IntMin, IntMax, IntMin, "-2147483648"},
+        {0, IntMax, 1234567, "1234567"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Set);
+        Cash->SetMinValue(c.Min);
+        Cash->SetMaxValue(c.Max);
+        Cash->SetValue(c.Set);
+        EXPECT_EQ(Cash->Text(), QString::fromUtf8(c.Text));
+    }
+}
+
+TEST_F(TSpinEditTest, ArrowKeysStepWithinTheBounds) {
+    struct TCase {
+        int Min, Max, Increment;
+        const char* Start;
+        Qt::Key Key;
+        const char* Text;
+    };
+    const TCase cases[] = {
+        {0, IntMax, 1, "2147483647", Qt::Key_Up, "2147483647"},
+        {0, IntMax, 1, "0", Qt::Key_Down, "0"},
+        {0, IntMax, 1, "", Qt::Key_Up, "1"},
+        {0, IntMax, 1, "1.5", Qt::Key_Up, "1"},
+        {0, IntMax, 1, "007", Qt::Key_Up, "8"},
+        {0, IntMax, 1, "2147483648", Qt::Key_Down, "0"},
+        {0, 32767, 1, "40000", Qt::Key_Down, "32767"},
+        {0, 32767, 1, "-5", Qt::Key_Up, "0"},
+        {0, 32767, 10, "32760", Qt::Key_Up, "32767"},
+        {0, 32767, 10, "5", Qt::Key_Down, "0"},
+        {IntMin, IntMax, IntMax, "2147483647", Qt::Key_Up, "2147483647"},
+        {IntMin, IntMax, IntMax, "-2147483648", Qt::Key_Down, "-2147483648"},
+        {IntMin, IntMax, IntMin, "-2147483648", Qt::Key_Up, "-2147483648"},
+        {IntMin, IntMax, IntMax, "-2147483648", Qt::Key_Up, "-1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Start << (c.Key == Qt::Key_Up ? " up" : " down"));
+        Cash->SetMinValue(c.Min);
+        Cash->SetMaxValue(c.Max);
+        Cash->SetIncrement(c.Increment);
+        Type(Cash, QString::fromUtf8(c.Start));
+        QTest::keyClick(Edit(Cash), c.Key);
+        EXPECT_EQ(Cash->Text(), QString::fromUtf8(c.Text));
+    }
+}
+
+TEST_F(TSpinEditTest, SmallButtonsStepAndRepeatWhileHeld) {
+    Type(Share, QStringLiteral("5"));
+    const QPoint up = ButtonCentre(Share, QStyle::SC_SpinBoxUp);
+    const QPoint down = ButtonCentre(Share, QStyle::SC_SpinBoxDown);
+    ASSERT_NE(up, down);
+
+    QTest::mouseClick(Share, Qt::LeftButton, {}, up);
+    EXPECT_EQ(Share->Text(), QStringLiteral("6"));
+    QTest::mouseClick(Share, Qt::LeftButton, {}, down);
+    QTest::mouseClick(Share, Qt::LeftButton, {}, down);
+    EXPECT_EQ(Share->Text(), QStringLiteral("4"));
+
+    Share->SetValue(32767);
+    QTest::mouseClick(Share, Qt::LeftButton, {}, up);
+    EXPECT_EQ(Share->Text(), QStringLiteral("32767"));
+
+    Share->SetValue(0);
+    QTest::mousePress(Share, Qt::LeftButton, {}, up);
+    const int threshold = Share->style()->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatThreshold);
+    const int rate = Share->style()->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatRate);
+    QTest::qWait(threshold + 4 * rate);
+    QTest::mouseRelease(Share, Qt::LeftButton, {}, up);
+    EXPECT_GT(Share->Value(), 2);
+}
+
+TEST_F(TSpinEditTest, ButtonCommandSeesTheCorrectedField) {
+    TCSpinEdit* watched = nullptr;
+    QString seen;
+    QObject::connect(Other, &QPushButton::clicked, [&] { seen = watched->Text(); });
+    const struct {
+        TField Field;
+        const char* Typed;
+        const char* Seen;
+    } cases[] = {{TField::Share, "40000", "32767"}, {TField::Cash, "1.5", "0"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        watched = Field(c.Field);
+        Type(watched, QString::fromUtf8(c.Typed));
+        QTest::mouseClick(Other, Qt::LeftButton);
+        EXPECT_EQ(seen, QString::fromUtf8(c.Seen));
+    }
+}
+
+} // namespace
