@@ -129,6 +129,8 @@ TForm1::TForm1(QObject* owner) : QWidget(nullptr) {
 
     // From code, so ChangeKabu does not run.
     ComboBox1->setCurrentIndex(0);
+    // The window opens with the focus on the first control of the tab order.
+    Button1->setFocus();
 }
 
 TForm1::~TForm1() = default;
