@@ -9,10 +9,12 @@ void InstallFontSubstitutes() {
     if (installed)
         return;
     installed = true;
+    // Not IPA P Gothic: its digits are wider than MS P Gothic's 6 pixels, and a ten-digit cash
+    // amount would no longer fit its field. IPA Gothic has the same 6-pixel digits.
     QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"),
-                               {QStringLiteral("MS PGothic"), QStringLiteral("IPAPGothic"),
-                                QStringLiteral("IPAexGothic"), QStringLiteral("Noto Sans CJK JP"),
-                                QStringLiteral("VL PGothic")});
+                               {QStringLiteral("MS PGothic"), QStringLiteral("IPAGothic"),
+                                QStringLiteral("Noto Sans Mono CJK JP"),
+                                QStringLiteral("VL Gothic")});
     QFont::insertSubstitutions(QStringLiteral("ＭＳ ゴシック"),
                                {QStringLiteral("MS Gothic"), QStringLiteral("IPAGothic"),
                                 QStringLiteral("Noto Sans Mono CJK JP"),

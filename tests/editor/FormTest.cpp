@@ -106,12 +106,20 @@ TEST_F(TFormTest, TheWindowIsFixedCentredAndTitled) {
     EXPECT_FALSE(Window->windowIcon().pixmap(32, 32).isNull());
 }
 
+TEST_F(TFormTest, TheLargestCashAmountFitsItsField) {
+    StartEditor();
+    Window->CSpinEdit1->SetValue(2147483647);
+    auto* edit = Window->CSpinEdit1->findChild<QLineEdit*>();
+    // QLineEdit keeps two pixels free on each side of its text.
+    EXPECT_LE(edit->fontMetrics().horizontalAdvance(edit->text()), edit->contentsRect().width() - 4);
+}
+
 TEST_F(TFormTest, TabVisitsTheControlsInTheFormsOrder) {
     StartEditor();
     const QStringList order{"Button1", "Button2", "Button3", "Button4", "Button5", "Button6",
                             "Button7", "CSpinEdit1", "ComboBox1", "CSpinEdit2", "ListView1",
                             "Button1"};
-    Window->Button1->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(QApplication::focusWidget(), Window->Button1) << "the window opens on the first";
     QStringList seen;
     for (int i = 0; i < order.size(); ++i) {
         // A spin edit and an editable combo box hand their focus to their inner line edit.
