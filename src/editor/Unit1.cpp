@@ -51,11 +51,15 @@ QString StartingFolder() {
     return MapWindowsPath(text);
 }
 
-void Say(const char* text, unsigned style) { MessageBoxA(nullptr, text, Texts::Title, style); }
+void Say(const char* text, unsigned style) {
+    MessageBoxA(nullptr, text, Texts::Title, style);
+}
 bool Ask(const char* text) {
     return MessageBoxA(nullptr, text, Texts::Title, MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
 }
-void WarnNoSave() { Say(Texts::NoSave, MB_OK | MB_ICONWARNING); }
+void WarnNoSave() {
+    Say(Texts::NoSave, MB_OK | MB_ICONWARNING);
+}
 
 // The message that ends a command: done, or the write that failed.
 void Report(bool written, const char* done) {
@@ -66,7 +70,9 @@ void Report(bool written, const char* done) {
 }
 
 // Closes the file and tells whether the writes and the close all succeeded.
-bool Finish(TSaveFile& file, bool written) { return file.Close() && written; }
+bool Finish(TSaveFile& file, bool written) {
+    return file.Close() && written;
+}
 
 // A confirmation does not block the window, so by the time it is answered the window may have
 // closed (the areas are gone) or the user may have chosen a save that failed to load.
@@ -155,9 +161,13 @@ void TForm1::closeEvent(QCloseEvent* event) {
     emit OnClose();
 }
 
-void TForm1::CloseApp() { FreeWorkAreas(); }
+void TForm1::CloseApp() {
+    FreeWorkAreas();
+}
 
-void TForm1::Button2Click() { close(); }
+void TForm1::Button2Click() {
+    close();
+}
 
 void TForm1::Button1Click() {
     if (!OpenDialog1->Execute())

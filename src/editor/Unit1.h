@@ -17,11 +17,11 @@
 extern std::string SavePath;
 
 // The work areas: heap blocks holding byte images of the save's blocks. Null until allocated.
-extern savedata::TSaveHeader* Header;  // 54 bytes
-extern savedata::TStockEntry* Stocks;  // 936 bytes
-extern savedata::TLeI16* Holdings;     // 72 bytes
-extern savedata::TLeI16* LoanRates;    // 10 bytes
-extern savedata::TLoanEntry* Loans;    // 40 bytes
+extern savedata::TSaveHeader* Header; // 54 bytes
+extern savedata::TStockEntry* Stocks; // 936 bytes
+extern savedata::TLeI16* Holdings;    // 72 bytes
+extern savedata::TLeI16* LoanRates;   // 10 bytes
+extern savedata::TLoanEntry* Loans;   // 40 bytes
 extern savedata::TTotals Totals;
 
 inline constexpr std::int32_t FundsPreset = 2100000000;
@@ -55,7 +55,8 @@ std::string FormatAmount(std::int32_t amount);
 // The last part of a path.
 QString ExtractFileName(const QString& path);
 
-// ---- The window ----------------------------------------------------------------------------------
+// ---- The window
+// ----------------------------------------------------------------------------------
 
 // The form from Unit1.ui, whose controls (OpenDialog1, Label1…Label8, CSpinEdit1, CSpinEdit2,
 // ComboBox1, ListView1, Bevel1…Bevel3, Button1…Button7) become members of the window.

@@ -51,7 +51,9 @@ void FreeWorkAreas() {
     LoadedPath.clear();
 }
 
-bool SaveSelected() { return !SavePath.empty() && LoadedPath == SavePath; }
+bool SaveSelected() {
+    return !SavePath.empty() && LoadedPath == SavePath;
+}
 
 std::optional<TSaveFile> OpenSaveFile() {
     TSaveFile file = TSaveFile::OpenExisting(SavePath);
@@ -120,4 +122,6 @@ std::string FormatAmount(std::int32_t v) {
     return buffer;
 }
 
-QString ExtractFileName(const QString& path) { return path.mid(path.lastIndexOf(u'/') + 1); }
+QString ExtractFileName(const QString& path) {
+    return path.mid(path.lastIndexOf(u'/') + 1);
+}

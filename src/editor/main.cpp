@@ -2,4 +2,6 @@
 
 #include "EditorMain.h"
 
-int main(int argc, char** argv) { return RunEditor(argc, argv); }
+int main(int argc, char** argv) {
+    return RunEditor(argc, argv);
+}

@@ -22,7 +22,9 @@ TApplication::~TApplication() {
 void TApplication::Initialize() {}
 
 // Kept to ourselves: as Qt's display name it would be appended to every window's caption.
-void TApplication::SetTitle(const QString& title) { TitleText = title; }
+void TApplication::SetTitle(const QString& title) {
+    TitleText = title;
+}
 
 void TApplication::AdoptMainForm(QWidget* form) {
     Owned.reset(form);

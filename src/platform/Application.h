@@ -4,8 +4,8 @@
 
 #include <QApplication>
 #include <QPointer>
-#include <QWidget>
 #include <QString>
+#include <QWidget>
 #include <exception>
 #include <memory>
 

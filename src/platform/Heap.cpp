@@ -7,7 +7,9 @@ THeapAllocFn AllocFn = std::malloc;
 THeapFreeFn FreeFn = std::free;
 } // namespace
 
-void* HeapAlloc(std::size_t size) { return AllocFn(size); }
+void* HeapAlloc(std::size_t size) {
+    return AllocFn(size);
+}
 
 void HeapFree(void* block) {
     if (block != nullptr)

@@ -36,7 +36,9 @@ QMessageBox::Icon IconOf(unsigned style) {
 
 } // namespace
 
-void SetMessageBoxHook(TMessageBoxHook hook) { Hook() = std::move(hook); }
+void SetMessageBoxHook(TMessageBoxHook hook) {
+    Hook() = std::move(hook);
+}
 
 int MessageBoxA(HWND owner, const char* text, const char* caption, unsigned style) {
     const TMessageBoxCall call{QString::fromUtf8(text), QString::fromUtf8(caption), style};

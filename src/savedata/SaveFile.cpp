@@ -16,7 +16,9 @@ bool IsWritableRegularFile(const struct stat& st) {
 
 } // namespace
 
-TFileCalls SystemFileCalls() { return TFileCalls{::pwrite, ::close}; }
+TFileCalls SystemFileCalls() {
+    return TFileCalls{::pwrite, ::close};
+}
 
 TFileCalls& FileCalls() {
     static TFileCalls calls = SystemFileCalls();
@@ -33,7 +35,9 @@ TSaveFile& TSaveFile::operator=(TSaveFile&& other) noexcept {
     return *this;
 }
 
-TSaveFile::~TSaveFile() { Close(); }
+TSaveFile::~TSaveFile() {
+    Close();
+}
 
 TSaveFile TSaveFile::OpenExisting(const std::string& path) {
     // Looking first keeps us from opening a device or a FIFO at all; the check after the open
@@ -74,7 +78,8 @@ bool ReadBlock(TSaveFile& file, std::int64_t offset, void* destination, std::siz
 bool WriteBlock(TSaveFile& file, std::int64_t offset, const void* source, std::size_t size) {
     if (!file.IsOpen())
         return false;
-    const ssize_t n = FileCalls().PWrite(file.Descriptor(), source, size, static_cast<off_t>(offset));
+    const ssize_t n =
+        FileCalls().PWrite(file.Descriptor(), source, size, static_cast<off_t>(offset));
     return n >= 0 && static_cast<std::size_t>(n) == size;
 }
 

@@ -69,7 +69,8 @@ static_assert(sizeof(TLeI16) * StockCount == HoldingsRegion.Size);
 static_assert(sizeof(TLeI16) * LoanCount == LoanRatesRegion.Size);
 static_assert(sizeof(TLoanEntry) * LoanCount == LoansRegion.Size);
 static_assert(sizeof(TTotals) == 12);
-static_assert(std::is_trivially_copyable_v<TSaveHeader> && std::is_trivially_copyable_v<TLoanEntry>);
+static_assert(std::is_trivially_copyable_v<TSaveHeader> &&
+              std::is_trivially_copyable_v<TLoanEntry>);
 
 // Sum of Holdings[i] * Stocks[i].Price over all stocks, wrapping modulo 2^32 as the game does.
 std::int32_t StockValueOf(const TStockEntry* stocks, const TLeI16* holdings);

@@ -22,7 +22,9 @@ int FailAt = 0;
 int Requests = 0;
 int Releases = 0;
 
-void* Alloc(std::size_t size) { return ++Requests == FailAt ? nullptr : std::malloc(size); }
+void* Alloc(std::size_t size) {
+    return ++Requests == FailAt ? nullptr : std::malloc(size);
+}
 void Free(void* block) {
     ++Releases;
     std::free(block);

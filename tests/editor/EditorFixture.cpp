@@ -50,7 +50,9 @@ void TEditorTest::Choose(const std::filesystem::path& path) {
     Click(Window->Button1);
 }
 
-void TEditorTest::Click(QWidget* button) { QTest::mouseClick(button, Qt::LeftButton); }
+void TEditorTest::Click(QWidget* button) {
+    QTest::mouseClick(button, Qt::LeftButton);
+}
 
 void TEditorTest::TypeInto(QWidget* field, const QString& text) {
     field->setFocus(Qt::MouseFocusReason);

@@ -111,14 +111,15 @@ TEST_F(TFormTest, TheLargestCashAmountFitsItsField) {
     Window->CSpinEdit1->SetValue(2147483647);
     auto* edit = Window->CSpinEdit1->findChild<QLineEdit*>();
     // QLineEdit keeps two pixels free on each side of its text.
-    EXPECT_LE(edit->fontMetrics().horizontalAdvance(edit->text()), edit->contentsRect().width() - 4);
+    EXPECT_LE(edit->fontMetrics().horizontalAdvance(edit->text()),
+              edit->contentsRect().width() - 4);
 }
 
 TEST_F(TFormTest, TabVisitsTheControlsInTheFormsOrder) {
     StartEditor();
-    const QStringList order{"Button1", "Button2", "Button3", "Button4", "Button5", "Button6",
-                            "Button7", "CSpinEdit1", "ComboBox1", "CSpinEdit2", "ListView1",
-                            "Button1"};
+    const QStringList order{"Button1",   "Button2",    "Button3",   "Button4",
+                            "Button5",   "Button6",    "Button7",   "CSpinEdit1",
+                            "ComboBox1", "CSpinEdit2", "ListView1", "Button1"};
     EXPECT_EQ(QApplication::focusWidget(), Window->Button1) << "the window opens on the first";
     QStringList seen;
     for (int i = 0; i < order.size(); ++i) {
@@ -134,11 +135,15 @@ TEST_F(TFormTest, TabVisitsTheControlsInTheFormsOrder) {
 
 TEST_F(TFormTest, TheStockSelectorListsTheThirtySevenEntries) {
     StartEditor();
-    const QStringList entries = QString::fromUtf8(
-        "四菱商事 住玉金属 小林組 赤紅 阪神製鉄 嘉島建設 日商岩山 山鉄 林ビル 加藤忠 神部製鉄 "
-        "大勢建設 宇田興産 松上電気 藤不動産 古川電気 東柴 呉田化学 ＡＤＫ トヨ自工 関東ガス ＮＴＤ "
-        "京ネラ 大阪電力 弁天堂 伝通 日本電機 ＥＳＫ 不二通 サニー 左川急便 全日航 森長製菓 味の末 "
-        "蛇の口 日木石油 [全銘柄]").split(u' ');
+    const QStringList entries =
+        QString::fromUtf8(
+            "四菱商事 住玉金属 小林組 赤紅 阪神製鉄 嘉島建設 日商岩山 山鉄 林ビル 加藤忠 神部製鉄 "
+            "大勢建設 宇田興産 松上電気 藤不動産 古川電気 東柴 呉田化学 ＡＤＫ トヨ自工 関東ガス "
+            "ＮＴＤ "
+            "京ネラ 大阪電力 弁天堂 伝通 日本電機 ＥＳＫ 不二通 サニー 左川急便 全日航 森長製菓 "
+            "味の末 "
+            "蛇の口 日木石油 [全銘柄]")
+            .split(u' ');
     QStringList items;
     for (int i = 0; i < Window->ComboBox1->count(); ++i)
         items << Window->ComboBox1->itemText(i);
@@ -190,20 +195,20 @@ TEST_F(TFormTest, TheStartingFolderComesFromTheGamesRegisteredCommand) {
     std::filesystem::create_directories(Prefix / "drive_c/KZ3/USR");
     std::filesystem::create_directories(Prefix / "dosdevices");
     std::filesystem::create_directory_symlink("../drive_c", Prefix / "dosdevices/c:");
-    WriteFile(Prefix / "system.reg",
-              [] {
-                  const std::string text =
-                      "WINE REGISTRY Version 2\n;; All keys relative to \\\\Machine\n\n"
-                      "[Software\\\\Classes\\\\kazamidori\\\\shell\\\\open\\\\command] 1700000000\n"
-                      "@=\"C:\\\\KZ3\\\\KZ3.EXE\"\n";
-                  return TBytes(text.begin(), text.end());
-              }());
+    WriteFile(Prefix / "system.reg", [] {
+        const std::string text =
+            "WINE REGISTRY Version 2\n;; All keys relative to \\\\Machine\n\n"
+            "[Software\\\\Classes\\\\kazamidori\\\\shell\\\\open\\\\command] 1700000000\n"
+            "@=\"C:\\\\KZ3\\\\KZ3.EXE\"\n";
+        return TBytes(text.begin(), text.end());
+    }());
     StartEditor();
     EXPECT_EQ(std::filesystem::path(Window->OpenDialog1->InitialDir().toStdString()),
               Prefix / "drive_c/KZ3/USR");
 }
 
-// ---- Whole runs in a child process: exit codes and the allocation failure ------------------------
+// ---- Whole runs in a child process: exit codes and the allocation failure
+// ------------------------
 
 struct TRun {
     int ExitCode;
@@ -235,8 +240,9 @@ TEST_F(TFormTest, EveryWayOfClosingReleasesTheAreasOnceAndEndsWithZero) {
 TEST_F(TFormTest, AFailedAllocationEndsWithOneBeforeAnyWindowShows) {
     const TRun run = RunEditorProcess({"--fail-alloc", "3"}, Prefix.Path());
     EXPECT_EQ(run.ExitCode, 1);
-    EXPECT_EQ(run.Output, QStringLiteral("box 16 カザミドリ３ Editor|作業領域の確保に失敗しました。\n"
-                                         "released 2\n"));
+    EXPECT_EQ(run.Output,
+              QStringLiteral("box 16 カザミドリ３ Editor|作業領域の確保に失敗しました。\n"
+                             "released 2\n"));
 }
 
 } // namespace

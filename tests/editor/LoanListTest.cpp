@@ -9,12 +9,12 @@ namespace {
 
 TEST(FormatAmount, GivesYenInFifteenCharactersWithGroups) {
     const std::vector<std::pair<std::int32_t, const char*>> cases{
-        {1, "             10"},           {99, "            990"},
-        {100, "          1,000"},         {12345, "        123,450"},
-        {99999, "        999,990"},       {100000, "      1,000,000"},
-        {1234567, "     12,345,670"},     {99999999, "    999,999,990"},
-        {100000000, "  1,000,000,000"},   {2100000000, " 21,000,000,000"},
-        {2147483647, " 21,474,836,470"},  {100000001, "  1,000,000,010"},
+        {1, "             10"},          {99, "            990"},
+        {100, "          1,000"},        {12345, "        123,450"},
+        {99999, "        999,990"},      {100000, "      1,000,000"},
+        {1234567, "     12,345,670"},    {99999999, "    999,999,990"},
+        {100000000, "  1,000,000,000"},  {2100000000, " 21,000,000,000"},
+        {2147483647, " 21,474,836,470"}, {100000001, "  1,000,000,010"},
         {100099999, "  1,000,999,990"},
     };
     for (const auto& [amount, text] : cases) {
@@ -60,7 +60,8 @@ TEST_F(TLoanListTest, RowsAreTheOccupiedSlotsInOrderWithTheirHiddenSlotCaption) 
 
 TEST_F(TLoanListTest, EmptyOrNegativeSlotsGiveAnEmptyList) {
     StartEditor();
-    Choose(PutSave(TSaveBuilder().Loan(0, 0, 1, 1, 1).Loan(1, -1, 1, 1, 1).Loan(2, INT32_MIN, 1, 1, 1).Bytes));
+    Choose(PutSave(
+        TSaveBuilder().Loan(0, 0, 1, 1, 1).Loan(1, -1, 1, 1, 1).Loan(2, INT32_MIN, 1, 1, 1).Bytes));
     EXPECT_TRUE(LoanRowSlots().empty());
 }
 

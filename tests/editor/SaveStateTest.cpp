@@ -69,7 +69,8 @@ TEST_F(TSaveStateTest, AllocationFailingAtEachAreaKeepsTheEarlierOnesForRelease)
 
         EXPECT_FALSE(AllocWorkAreas());
         // Requested in order, exactly sized, none after the failing one.
-        EXPECT_EQ(THeapLog::Requests, std::vector<std::size_t>(sizes.begin(), sizes.begin() + failAt));
+        EXPECT_EQ(THeapLog::Requests,
+                  std::vector<std::size_t>(sizes.begin(), sizes.begin() + failAt));
         const auto areas = Areas();
         for (int i = 0; i < 5; ++i)
             EXPECT_EQ(areas[i] != nullptr, i < failAt - 1) << "area " << i;
@@ -89,7 +90,8 @@ TEST_F(TSaveStateTest, AllAreasObtainedAndReleasedInReverseOrder) {
     ASSERT_TRUE(AllocWorkAreas());
     const auto areas = Areas();
     FreeWorkAreas();
-    EXPECT_EQ(THeapLog::Released, (std::vector<void*>{areas[4], areas[3], areas[2], areas[1], areas[0]}));
+    EXPECT_EQ(THeapLog::Released,
+              (std::vector<void*>{areas[4], areas[3], areas[2], areas[1], areas[0]}));
     FreeWorkAreas(); // all null now: nothing more is released
     EXPECT_EQ(THeapLog::Released.size(), 5u);
 }
@@ -225,7 +227,8 @@ TEST_F(TSaveStateTest, AFailingOrShortWriteIsReported) {
     using TPWrite = ssize_t (*)(int, const void*, std::size_t, off_t);
     const std::vector<std::pair<const char*, TPWrite>> faults{
         {"fails", [](int, const void*, std::size_t, off_t) -> ssize_t { return -1; }},
-        {"short", [](int fd, const void* b, std::size_t n, off_t o) { return ::pwrite(fd, b, n - 1, o); }},
+        {"short",
+         [](int fd, const void* b, std::size_t n, off_t o) { return ::pwrite(fd, b, n - 1, o); }},
     };
     for (const auto& [name, pwrite] : faults) {
         SCOPED_TRACE(name);

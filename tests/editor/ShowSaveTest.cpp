@@ -53,7 +53,10 @@ TEST_F(TShowSaveTest, TheHeaderLineFollowsItsFormat) {
         // Only the name's first zero byte ends it; what follows inside the field is not shown.
         {1, 1, 1, std::string("AB\0CD", 5), "001年01月01日：AB"},
         // A byte that is no Shift-JIS text shows as a replacement character.
-        {1, 1, 1, "A\xFF" "B", "001年01月01日：A\uFFFDB"},
+        {1, 1, 1,
+         "A\xFF"
+         "B",
+         "001年01月01日：A\uFFFDB"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Shown);
@@ -125,7 +128,8 @@ TEST_F(TShowSaveTest, CancellingTheDialogChangesNothing) {
 
 TEST_F(TShowSaveTest, AFileThatCannotBeLoadedLeavesThePreviousSaveOnScreen) {
     StartEditor();
-    Choose(PutSave(TSaveBuilder().Date(1996, 1, 2).Name("OLD").Funds(42).Loan(0, 9, 1, 1, 1).Bytes));
+    Choose(
+        PutSave(TSaveBuilder().Date(1996, 1, 2).Name("OLD").Funds(42).Loan(0, 9, 1, 1, 1).Bytes));
     const QString shown = Window->Label2->text();
 
     const auto readOnly = PutSave(TSaveBuilder().Funds(1).Bytes, "AV2.DAT");

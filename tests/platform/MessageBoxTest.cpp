@@ -1,8 +1,8 @@
 // The message box stand-in with real boxes, and the application object's exception display.
 
+#include "MessageBox.h"
 #include "Application.h"
 #include "BoxScript.h"
-#include "MessageBox.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -19,12 +19,14 @@ int AnswerRealBox(unsigned style, const std::function<void(QMessageBox*)>& act,
                   QMessageBox** seen = nullptr) {
     QTimer::singleShot(0, [&] {
         QMessageBox* box = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((box = [] {
-                                     for (QWidget* w : QApplication::topLevelWidgets())
-                                         if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible())
-                                             return b;
-                                     return static_cast<QMessageBox*>(nullptr);
-                                 }()) != nullptr,
+        QTRY_VERIFY_WITH_TIMEOUT((box =
+                                      [] {
+                                          for (QWidget* w : QApplication::topLevelWidgets())
+                                              if (auto* b = qobject_cast<QMessageBox*>(w);
+                                                  b && b->isVisible())
+                                                  return b;
+                                          return static_cast<QMessageBox*>(nullptr);
+                                      }()) != nullptr,
                                  5000);
         if (seen != nullptr)
             *seen = box;
@@ -66,7 +68,9 @@ TEST(MessageBox, EachKindHasItsIconButtonsAndTitleAndNoOwner) {
 TEST(MessageBox, AConfirmationAnswersCancelWhenDeclinedOrDismissed) {
     const std::vector<std::pair<const char*, std::function<void(QMessageBox*)>>> ways{
         {"cancel button",
-         [](QMessageBox* box) { QTest::mouseClick(box->button(QMessageBox::Cancel), Qt::LeftButton); }},
+         [](QMessageBox* box) {
+             QTest::mouseClick(box->button(QMessageBox::Cancel), Qt::LeftButton);
+         }},
         {"escape", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); }},
         {"title bar", [](QMessageBox* box) { box->close(); }},
         {"closed from outside", [](QMessageBox*) { CloseAllMessageBoxes(); }},

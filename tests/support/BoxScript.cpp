@@ -13,7 +13,9 @@ TBoxScript::TBoxScript() {
     });
 }
 
-TBoxScript::~TBoxScript() { SetMessageBoxHook({}); }
+TBoxScript::~TBoxScript() {
+    SetMessageBoxHook({});
+}
 
 TBoxScript& TBoxScript::Answer(int answer, std::function<void()> during) {
     Script.push_back({answer, std::move(during)});
