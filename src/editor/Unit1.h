@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-// ---- The save state, shared by the window's handlers --------------------------------------------
+// The save state, shared by the window's handlers.
 
 // Full path (native bytes) of the file last confirmed in the open dialog; empty until then.
 extern std::string SavePath;
@@ -55,8 +55,7 @@ std::string FormatAmount(std::int32_t amount);
 // The last part of a path.
 QString ExtractFileName(const QString& path);
 
-// ---- The window
-// ----------------------------------------------------------------------------------
+// The window
 
 // The form from Unit1.ui, whose controls (OpenDialog1, Label1…Label8, CSpinEdit1, CSpinEdit2,
 // ComboBox1, ListView1, Bevel1…Bevel3, Button1…Button7) become members of the window.

@@ -207,8 +207,7 @@ TEST_F(TFormTest, TheStartingFolderComesFromTheGamesRegisteredCommand) {
               Prefix / "drive_c/KZ3/USR");
 }
 
-// ---- Whole runs in a child process: exit codes and the allocation failure
-// ------------------------
+// Whole runs in a child process: exit codes and the allocation failure
 
 struct TRun {
     int ExitCode;

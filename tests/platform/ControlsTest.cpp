@@ -13,7 +13,7 @@
 
 namespace {
 
-// ---- TLabel ----
+// TLabel
 
 TEST(TLabel, FollowsItsTextInBothDirectionsAndKeepsItsCorner) {
     QWidget form;
@@ -45,7 +45,7 @@ TEST(TLabel, CaptionPropertyAsTheFormSetsItResizes) {
     EXPECT_FALSE(label->wordWrap());
 }
 
-// ---- TComboBox ----
+// TComboBox
 
 class TComboBoxTest : public ::testing::Test {
 protected:
@@ -165,7 +165,7 @@ TEST_F(TComboBoxTest, MatchIsExactAndCaseSensitiveAndNothingIsCompleted) {
     EXPECT_EQ(Changes->count(), 7);
 }
 
-// ---- TListView ----
+// TListView
 
 class TListViewTest : public ::testing::Test {
 protected:
