@@ -159,6 +159,9 @@ void TForm1::closeEvent(QCloseEvent* event) {
         return;
     Closed = true;
     emit OnClose();
+    // The boxes have no owner, so nothing else ends them: a question left waiting answers Cancel
+    // and its command stops before it reaches the released areas.
+    CloseAllMessageBoxes();
 }
 
 void TForm1::CloseApp() {
