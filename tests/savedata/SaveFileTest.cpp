@@ -1,1 +1,417 @@
+#include "SaveFile.h"
+#include "SaveLayout.h"
+#include "TestFiles.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <future>
 #include <gtest/gtest.h>
+#include <ostream>
+#include <string>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace savedata;
+namespace fs = std::filesystem;
+
+namespace {
+
+// An open that waits (on a FIFO, say) must fail the test, not hang the suite.
+TSaveFile OpenWithin(const std::string& path) {
+    using namespace std::chrono_literals;
+    auto pending = std::async(std::launch::async, [path] { return TSaveFile::OpenExisting(path); });
+    if (pending.wait_for(5s) == std::future_status::timeout) {
+        ADD_FAILURE() << "opening " << path << " waited";
+        // Both ends at once release an open waiting on a FIFO.
+        const int release = ::open(path.c_str(), O_RDWR | O_NONBLOCK);
+        if (pending.wait_for(5s) == std::future_status::timeout) {
+            std::fprintf(stderr, "opening %s still waits; giving up\n", path.c_str());
+            std::_Exit(1);
+        }
+        if (release >= 0)
+            ::close(release);
+    }
+    return pending.get();
+}
+
+class TFileCallsGuard {
+public:
+    explicit TFileCallsGuard(TFileCalls calls) { FileCalls() = calls; }
+    ~TFileCallsGuard() { FileCalls() = SystemFileCalls(); }
+    TFileCallsGuard(const TFileCallsGuard&) = delete;
+    TFileCallsGuard& operator=(const TFileCallsGuard&) = delete;
+};
+
+TBytes Slice(const TBytes& bytes, std::size_t offset, std::size_t size) {
+    return TBytes(bytes.begin() + offset, bytes.begin() + offset + size);
+}
+
+template <typename T> TBytes BytesOf(const T& value) {
+    TBytes bytes(sizeof(T));
+    std::memcpy(bytes.data(), &value, sizeof(T));
+    return bytes;
+}
+
+// The open rule
+
+struct TRefusedCase {
+    const char* Name;
+    // Prepares the path to open inside the folder.
+    std::string (*Make)(const TTempDir& dir);
+};
+
+void PrintTo(const TRefusedCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class OpenExistingRefuses : public testing::TestWithParam<TRefusedCase> {};
+
+TEST_P(OpenExistingRefuses, AnythingButAWritableRegularFile) {
+    TTempDir dir;
+    const std::string path = GetParam().Make(dir);
+    const bool existed = !path.empty() && fs::exists(fs::symlink_status(path));
+    TBytes before;
+    if (existed && fs::is_regular_file(path))
+        before = ReadFile(path);
+
+    TSaveFile file = OpenWithin(path);
+
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_LT(file.Descriptor(), 0);
+    if (!path.empty()) {
+        EXPECT_EQ(fs::exists(fs::symlink_status(path)), existed) << "the open created " << path;
+        if (!before.empty()) {
+            EXPECT_EQ(ReadFile(path), before);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SaveFile, OpenExistingRefuses,
+    testing::Values(
+        TRefusedCase{"EmptyPath", [](const TTempDir&) { return std::string(); }},
+        TRefusedCase{"Missing", [](const TTempDir& dir) { return (dir / "AV1.DAT").string(); }},
+        // Refused also for root, who could write it anyway.
+        TRefusedCase{"ReadOnly",
+                     [](const TTempDir& dir) {
+                         const fs::path path = dir / "AV1.DAT";
+                         WriteFile(path, TSaveBuilder().Bytes);
+                         fs::permissions(path, fs::perms::owner_read | fs::perms::group_read |
+                                                   fs::perms::others_read);
+                         return path.string();
+                     }},
+        TRefusedCase{"Folder",
+                     [](const TTempDir& dir) {
+                         fs::create_directory(dir / "AV1.DAT");
+                         return (dir / "AV1.DAT").string();
+                     }},
+        TRefusedCase{"Fifo",
+                     [](const TTempDir& dir) {
+                         const std::string path = (dir / "AV1.DAT").string();
+                         if (::mkfifo(path.c_str(), 0666) != 0)
+                             ADD_FAILURE() << "mkfifo: " << std::strerror(errno);
+                         return path;
+                     }},
+        TRefusedCase{"Device", [](const TTempDir&) { return std::string("/dev/null"); }}),
+    [](const testing::TestParamInfo<TRefusedCase>& info) { return std::string(info.param.Name); });
+
+TEST(SaveFile, OpenNeitherTruncatesNorMovesThePosition) {
+    TTempDir dir;
+    const fs::path path = dir / "AV1.DAT";
+    const TBytes bytes = RandomBytes(7000, 3);
+    WriteFile(path, bytes);
+
+    TSaveFile file = OpenWithin(path.string());
+    ASSERT_TRUE(file.IsOpen());
+    EXPECT_EQ(fs::file_size(path), bytes.size());
+    EXPECT_EQ(::lseek(file.Descriptor(), 0, SEEK_CUR), 0);
+    TBytes first(16);
+    ASSERT_EQ(::read(file.Descriptor(), first.data(), first.size()), 16);
+    EXPECT_EQ(first, Slice(bytes, 0, 16));
+    EXPECT_TRUE(file.Close());
+    EXPECT_EQ(ReadFile(path), bytes);
+}
+
+TEST(SaveFile, OpensAFileHeldOpenElsewhereAndTakesNoLock) {
+    TTempDir dir;
+    const fs::path path = dir / "AV1.DAT";
+    WriteFile(path, TSaveBuilder().Funds(1000).Bytes);
+    const int other = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+
+    TSaveFile file = OpenWithin(path.string());
+    ASSERT_TRUE(file.IsOpen());
+    // The game, or anyone else, can still lock the file while we hold it.
+    EXPECT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0) << std::strerror(errno);
+
+    TLeI32 funds;
+    ASSERT_TRUE(ReadBlock(file, FundsRegion.Offset, &funds, sizeof funds));
+    EXPECT_EQ(funds.get(), 1000);
+    funds.set(-7);
+    ASSERT_TRUE(WriteBlock(file, FundsRegion.Offset, &funds, sizeof funds));
+    TLeI32 seen;
+    ASSERT_EQ(::pread(other, &seen, sizeof seen, FundsRegion.Offset), 4);
+    EXPECT_EQ(seen.get(), -7);
+
+    EXPECT_TRUE(file.Close());
+    ::close(other);
+}
+
+TEST(SaveFile, BlocksNeedAnOpenFile) {
+    TSaveFile file;
+    std::uint8_t byte = 0;
+    EXPECT_FALSE(ReadBlock(file, 0, &byte, 1));
+    EXPECT_FALSE(WriteBlock(file, 0, &byte, 1));
+    EXPECT_TRUE(file.Close());
+}
+
+// Reading
+
+struct TImageCase {
+    std::size_t Size;
+    bool Complete;
+};
+
+void PrintTo(const TImageCase& c, std::ostream* os) {
+    *os << c.Size << " bytes";
+}
+
+class ReadSaveImageSizes : public testing::TestWithParam<TImageCase> {};
+
+TEST_P(ReadSaveImageSizes, NeedsEveryByteUpToTheLastLoan) {
+    TTempDir dir;
+    const fs::path path = dir / "AV1.DAT";
+    const TBytes bytes = RandomBytes(GetParam().Size, 11);
+    WriteFile(path, bytes);
+
+    TSaveFile file = OpenWithin(path.string());
+    ASSERT_TRUE(file.IsOpen());
+    TSaveImage image;
+    ASSERT_EQ(ReadSaveImage(file, image), GetParam().Complete);
+    if (!GetParam().Complete)
+        return;
+
+    auto region = [&](TRegion r) { return Slice(bytes, r.Offset, r.Size); };
+    EXPECT_EQ(BytesOf(image.Header), region(HeaderRegion));
+    EXPECT_EQ(BytesOf(image.Stocks), region(StocksRegion));
+    EXPECT_EQ(BytesOf(image.Holdings), region(HoldingsRegion));
+    EXPECT_EQ(BytesOf(image.LoanRates), region(LoanRatesRegion));
+    EXPECT_EQ(BytesOf(image.Loans), region(LoansRegion));
+    EXPECT_EQ(BytesOf(image.Funds), region(FundsRegion));
+    EXPECT_EQ(BytesOf(image.DebtTotal), region(DebtTotalRegion));
+}
+
+INSTANTIATE_TEST_SUITE_P(SaveFile, ReadSaveImageSizes,
+                         testing::Values(TImageCase{0, false}, TImageCase{59, false},
+                                         TImageCase{6271, false}, TImageCase{6272, true},
+                                         TImageCase{9000, true}),
+                         [](const testing::TestParamInfo<TImageCase>& info) {
+                             return "Bytes" + std::to_string(info.param.Size);
+                         });
+
+// DOS and Windows text modes would turn these into something else, or stop at 0x1A.
+const TBytes TextModeBytes = {0x0D, 0x0A, 0x1A, 0x00, 0x0A, 0x0D, 0x1A, 0x1A, 0x0D};
+
+TEST(SaveFile, BlocksAreBinary) {
+    TTempDir dir;
+    const fs::path path = dir / "AV1.DAT";
+    TBytes bytes = RandomBytes(7000, 5);
+    std::copy(TextModeBytes.begin(), TextModeBytes.end(), bytes.begin() + FundsRegion.Offset);
+    WriteFile(path, bytes);
+
+    TSaveFile file = OpenWithin(path.string());
+    ASSERT_TRUE(file.IsOpen());
+    TBytes read(TextModeBytes.size());
+    ASSERT_TRUE(ReadBlock(file, FundsRegion.Offset, read.data(), read.size()));
+    EXPECT_EQ(read, TextModeBytes);
+
+    ASSERT_TRUE(WriteBlock(file, LoansRegion.Offset, TextModeBytes.data(), TextModeBytes.size()));
+    ASSERT_TRUE(file.Close());
+    const TBytes after = ReadFile(path);
+    EXPECT_TRUE(SameOutside(bytes, after, {{6232, 6232 + TextModeBytes.size()}}));
+    EXPECT_EQ(Slice(after, LoansRegion.Offset, TextModeBytes.size()), TextModeBytes);
+}
+
+// The editor's write sets
+
+struct TWriteSet {
+    const char* Name;
+    std::vector<TRegion> Blocks; // in the order the editor writes them
+};
+
+void PrintTo(const TWriteSet& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class WriteSets : public testing::TestWithParam<TWriteSet> {};
+
+TEST_P(WriteSets, ChangeOnlyTheirOwnBytes) {
+    TTempDir dir;
+    const fs::path path = dir / "AV1.DAT";
+    const TBytes before = TSaveBuilder(7919, 21).Bytes;
+    WriteFile(path, before);
+
+    // Every byte written differs from the one there, so a block written short or shifted shows.
+    TBytes expected = before;
+    std::vector<TRange> ranges;
+    TSaveFile file = OpenWithin(path.string());
+    ASSERT_TRUE(file.IsOpen());
+    for (const TRegion& block : GetParam().Blocks) {
+        TBytes data = Slice(before, block.Offset, block.Size);
+        for (auto& b : data)
+            b = static_cast<std::uint8_t>(~b);
+        ASSERT_TRUE(WriteBlock(file, block.Offset, data.data(), data.size()));
+        std::copy(data.begin(), data.end(), expected.begin() + block.Offset);
+        ranges.push_back(
+            {static_cast<std::size_t>(block.Offset), static_cast<std::size_t>(block.End())});
+    }
+    ASSERT_TRUE(file.Close());
+
+    const TBytes after = ReadFile(path);
+    EXPECT_TRUE(SameOutside(before, after, ranges));
+    EXPECT_EQ(after, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SaveFile, WriteSets,
+    testing::Values(TWriteSet{"Funds", {FundsRegion}},
+                    TWriteSet{"Shares", {HoldingsRegion, StockValueRegion}},
+                    TWriteSet{"Loans", {LoansRegion, LoanRatesRegion, DebtTotalRegion}}),
+    [](const testing::TestParamInfo<TWriteSet>& info) { return std::string(info.param.Name); });
+
+// Failures through the seam
+
+struct TPWriteLog {
+    int Calls = 0;
+    int Fd = -1;
+    std::size_t Size = 0;
+    off_t Offset = -1;
+    ssize_t (*Result)(std::size_t size) = nullptr;
+};
+TPWriteLog PWriteLog;
+
+ssize_t FakePWrite(int fd, const void*, std::size_t size, off_t offset) {
+    ++PWriteLog.Calls;
+    PWriteLog.Fd = fd;
+    PWriteLog.Size = size;
+    PWriteLog.Offset = offset;
+    const ssize_t result = PWriteLog.Result(size);
+    if (result < 0)
+        errno = ENOSPC;
+    return result;
+}
+
+struct TPWriteCase {
+    const char* Name;
+    ssize_t (*Result)(std::size_t size);
+    bool Expected;
+};
+
+void PrintTo(const TPWriteCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class WriteBlockResults : public testing::TestWithParam<TPWriteCase> {};
+
+TEST_P(WriteBlockResults, TrueOnlyWhenEveryByteIsWritten) {
+    TTempDir dir;
+    const fs::path path = dir / "AV1.DAT";
+    WriteFile(path, TSaveBuilder().Bytes);
+    TSaveFile file = OpenWithin(path.string());
+    ASSERT_TRUE(file.IsOpen());
+
+    PWriteLog = {};
+    PWriteLog.Result = GetParam().Result;
+    TFileCallsGuard guard({FakePWrite, SystemFileCalls().CloseFd});
+    const TBytes data(HoldingsRegion.Size, 0x55);
+    EXPECT_EQ(WriteBlock(file, HoldingsRegion.Offset, data.data(), data.size()),
+              GetParam().Expected);
+    EXPECT_EQ(PWriteLog.Calls, 1);
+    EXPECT_EQ(PWriteLog.Fd, file.Descriptor());
+    EXPECT_EQ(PWriteLog.Size, HoldingsRegion.Size);
+    EXPECT_EQ(PWriteLog.Offset, HoldingsRegion.Offset);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SaveFile, WriteBlockResults,
+    testing::Values(TPWriteCase{"Fails", [](std::size_t) -> ssize_t { return -1; }, false},
+                    TPWriteCase{"WritesNothing", [](std::size_t) -> ssize_t { return 0; }, false},
+                    TPWriteCase{"OneByteShort",
+                                [](std::size_t size) { return static_cast<ssize_t>(size) - 1; },
+                                false},
+                    TPWriteCase{"WritesAll",
+                                [](std::size_t size) { return static_cast<ssize_t>(size); }, true}),
+    [](const testing::TestParamInfo<TPWriteCase>& info) { return std::string(info.param.Name); });
+
+std::vector<int> ClosedFds;
+bool CloseFails = false;
+
+// Really closes, so nothing leaks, and then reports as asked.
+int FakeCloseFd(int fd) {
+    ClosedFds.push_back(fd);
+    ::close(fd);
+    if (!CloseFails)
+        return 0;
+    errno = EIO;
+    return -1;
+}
+
+TEST(SaveFile, FailedCloseIsReportedAndNotRepeated) {
+    TTempDir dir;
+    const fs::path path = dir / "AV1.DAT";
+    WriteFile(path, TSaveBuilder().Bytes);
+    ClosedFds.clear();
+    CloseFails = true;
+    TFileCallsGuard guard({SystemFileCalls().PWrite, FakeCloseFd});
+
+    int reused = -1;
+    {
+        TSaveFile file = OpenWithin(path.string());
+        ASSERT_TRUE(file.IsOpen());
+        const int fd = file.Descriptor();
+        EXPECT_FALSE(file.Close());
+        EXPECT_FALSE(file.IsOpen());
+        EXPECT_TRUE(file.Close());
+        // The number is free again and goes to the next open; a second close would hit that.
+        reused = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_EQ(reused, fd);
+    }
+    EXPECT_EQ(ClosedFds.size(), 1u);
+    EXPECT_NE(::fcntl(reused, F_GETFD), -1) << "descriptor closed a second time";
+    ::close(reused);
+}
+
+TEST(SaveFile, MovedFilesCloseEachDescriptorOnce) {
+    TTempDir dir;
+    WriteFile(dir / "AV1.DAT", TSaveBuilder().Bytes);
+    WriteFile(dir / "AV2.DAT", TSaveBuilder().Bytes);
+    ClosedFds.clear();
+    CloseFails = false;
+    TFileCallsGuard guard({SystemFileCalls().PWrite, FakeCloseFd});
+
+    int first = -1;
+    int second = -1;
+    {
+        TSaveFile a = OpenWithin((dir / "AV1.DAT").string());
+        first = a.Descriptor();
+        TSaveFile b = std::move(a);
+        EXPECT_FALSE(a.IsOpen());
+        EXPECT_EQ(b.Descriptor(), first);
+
+        TSaveFile c = OpenWithin((dir / "AV2.DAT").string());
+        second = c.Descriptor();
+        c = std::move(b);
+        EXPECT_EQ(ClosedFds, std::vector<int>{second});
+        EXPECT_EQ(c.Descriptor(), first);
+    }
+    EXPECT_EQ(ClosedFds, (std::vector<int>{second, first}));
+}
+
+} // namespace
