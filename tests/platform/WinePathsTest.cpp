@@ -1,1 +1,141 @@
+#include "WinePaths.h"
+
+#include "TestFiles.h"
+
+#include <QFileInfo>
+#include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Sets (or, with nullopt, removes) an environment variable for one test.
+class TScopedEnv {
+public:
+    TScopedEnv(const char* name, const std::optional<std::string>& value) : Name(name) {
+        if (const char* old = std::getenv(name))
+            Old = old;
+        Set(value);
+    }
+    ~TScopedEnv() { Set(Old); }
+    TScopedEnv(const TScopedEnv&) = delete;
+    TScopedEnv& operator=(const TScopedEnv&) = delete;
+
+private:
+    void Set(const std::optional<std::string>& value) {
+        if (value)
+            ::setenv(Name, value->c_str(), 1);
+        else
+            ::unsetenv(Name);
+    }
+    const char* Name;
+    std::optional<std::string> Old;
+};
+
+QString Q(const fs::path& path) {
+    return QString::fromStdString(path.string());
+}
+
+class WinePathsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(Prefix / "drive_c/KZ3/Usr");
+        fs::create_directories(Prefix / "drive_c/Case/USR");
+        fs::create_directories(Prefix / "drive_c/Case/usr");
+        fs::create_directories(Prefix / "drive_c/表/USR");
+        fs::create_directories(Prefix / "dosdevices");
+        fs::create_directory_symlink("../drive_c", Prefix / "dosdevices/c:");
+        fs::create_directory_symlink("/", Prefix / "dosdevices/z:");
+        WriteFile(Prefix / "not-a-folder", {});
+        fs::create_symlink("../not-a-folder", Prefix / "dosdevices/e:");
+        DriveC = fs::canonical(Prefix / "drive_c");
+    }
+
+    TTempDir Temp;
+    fs::path Prefix = Temp / "prefix";
+    TScopedEnv Env{"WINEPREFIX", Prefix.string()};
+    fs::path DriveC;
+};
+
+TEST_F(WinePathsTest, DriveLinkLeadsToTheFolderWhateverTheCase) {
+    const struct {
+        std::string Windows;
+        std::string Under; // below drive_c
+    } cases[] = {
+        {"C:\\kz3\\usr", "KZ3/Usr"},
+        {"c:\\KZ3\\USR", "KZ3/Usr"},
+        {"C:\\KZ3\\Usr\\", "KZ3/Usr"},
+        {"C:/kz3/usr", "KZ3/Usr"},
+        {"C:\\Case\\usr", "Case/usr"}, // the exact name wins over one that differs in case
+        {"C:\\case\\USR", "Case/USR"},
+        {"C:\\\x95\x5C\\usr", "表/USR"}, // 表 ends in the byte of '\'
+        {"C:\\kz3\\Missing\\usr", "KZ3/Missing/usr"},
+        {"C:\\KZ3\\Usr\\KZ3.EXE", "KZ3/Usr/KZ3.EXE"},
+        {"C:", ""},
+        {"C:\\", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Windows);
+        const fs::path expected = c.Under.empty() ? DriveC : DriveC / c.Under;
+        EXPECT_EQ(MapWindowsPath(c.Windows), Q(expected));
+    }
+}
+
+TEST_F(WinePathsTest, RootDriveWalksTheWholeTree) {
+    EXPECT_EQ(MapWindowsPath("Z:\\"), u"/");
+
+    std::string windows = "Z:";
+    for (const fs::path& part : DriveC.relative_path())
+        windows += "\\" + QString::fromStdString(part.string()).toUpper().toStdString();
+    EXPECT_EQ(QFileInfo(MapWindowsPath(windows)).canonicalFilePath(), Q(DriveC));
+}
+
+TEST_F(WinePathsTest, TextWithoutAUsableDriveIsOnlyConverted) {
+    const struct {
+        std::string Windows;
+        QStringView Mapped;
+    } cases[] = {
+        {"USR", u"USR"},
+        {"KZ3\\USR", u"KZ3/USR"},
+        {"D:\\Games\\KZ3", u"D:/Games/KZ3"}, // no link for d:
+        {"E:\\KZ3", u"E:/KZ3"},              // e: leads to a file
+        {"\\\\server\\share\\KZ3", u"//server/share/KZ3"},
+        {"1:\\x", u"1:/x"},
+        {":", u":"},
+        {"", u""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Windows);
+        EXPECT_EQ(MapWindowsPath(c.Windows), c.Mapped);
+    }
+}
+
+TEST(WinePathsNoPrefixTest, DriveWithoutPrefixIsOnlyConverted) {
+    TTempDir temp;
+    TScopedEnv env("WINEPREFIX", (temp / "none").string());
+    EXPECT_EQ(MapWindowsPath("C:\\KZ3\\USR"), u"C:/KZ3/USR");
+}
+
+TEST(WinePrefixTest, FallsBackToDotWineInHome) {
+    TScopedEnv home("HOME", "/home/someone");
+    const struct {
+        std::optional<std::string> Variable;
+        QStringView Prefix;
+    } cases[] = {
+        {std::nullopt, u"/home/someone/.wine"},
+        {"", u"/home/someone/.wine"},
+        {"/opt/games/", u"/opt/games"},
+        {"/opt/games", u"/opt/games"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Variable.value_or("(unset)"));
+        TScopedEnv env("WINEPREFIX", c.Variable);
+        EXPECT_EQ(WinePrefix(), c.Prefix);
+    }
+}
+
+} // namespace
