@@ -1,1 +1,862 @@
-#include <gtest/gtest.h>
+// The presets and the three writing commands, driven through the real window: what each asks,
+// what it writes into the file and what it reports.
+
+#include "Controls.h"
+#include "EditorFixture.h"
+#include "SpinEdit.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <functional>
+#include <ostream>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace savedata;
+
+// Where the file keeps what the commands touch; written out here so a wrong offset in the code
+// cannot hide behind the same constant in the test.
+constexpr std::size_t PricesAt = 3752;
+constexpr std::size_t PriceStride = 26;
+constexpr std::size_t HoldingsAt = 4688;
+constexpr std::size_t RatesAt = 4778;
+constexpr std::size_t FundsAt = 5044;
+constexpr std::size_t StockValueAt = 5068;
+constexpr std::size_t DebtAt = 6188;
+constexpr std::size_t LoansAt = 6232;
+
+const std::vector<TRange> FundsSet{{5044, 5048}};
+const std::vector<TRange> SharesSet{{4688, 4760}, {5068, 5072}};
+const std::vector<TRange> LoansSet{{6232, 6272}, {4778, 4788}, {6188, 6192}};
+
+const char* const Title = "カザミドリ３ Editor";
+const char* const NoSave = "セーブデータが選択されていません。";
+const char* const NoLoan = "借金が選択されていません。";
+const char* const NoStock = "銘柄が選択されていません。";
+const char* const OpenFailed = "ファイルのオープンに失敗しました。";
+const char* const ReadFailed = "セーブデータの読み込みに失敗しました。";
+const char* const WriteFailed = "ファイルの書き込みに失敗しました。";
+const char* const FundsAsk = "資金調達を実行します。";
+const char* const FundsDone = "資金調達を実行しました。";
+const char* const SharesAsk = "株式購入を実行します。";
+const char* const SharesDone = "株式購入を実行しました。";
+const char* const LoanAsk = "借金免除を実行します。";
+const char* const LoanDone = "借金免除を実行しました。";
+const QString AllStocks = QStringLiteral("[全銘柄]");
+
+struct TBox {
+    std::string Text;
+    unsigned Style;
+    bool operator==(const TBox&) const = default;
+};
+void PrintTo(const TBox& box, std::ostream* out) {
+    *out << box.Text << " (" << box.Style << ")";
+}
+using TBoxes = std::vector<TBox>;
+
+TBytes Area(const void* area, std::size_t size) {
+    const auto* bytes = static_cast<const std::uint8_t*>(area);
+    return TBytes(bytes, bytes + size);
+}
+TBytes Area(const TBytes& file, std::size_t at, std::size_t size) {
+    return TBytes(file.begin() + at, file.begin() + at + size);
+}
+
+// What the commands may change in memory, for "nothing changed" checks.
+struct TMemory {
+    TBytes HoldingBytes, RateBytes, LoanBytes;
+    std::int32_t Funds, StockValue, DebtTotal;
+    bool operator==(const TMemory&) const = default;
+};
+TMemory InMemory() {
+    return {Area(Holdings, 72), Area(LoanRates, 10),     Area(Loans, 40),
+            Totals.Funds.get(), Totals.StockValue.get(), Totals.DebtTotal.get()};
+}
+
+// The work areas hold what `file` holds in the write sets. The stock value is not part of a load,
+// so it is compared only where a share command has set it.
+void ExpectMemoryHolds(const TBytes& file, bool withStockValue) {
+    ASSERT_NE(Holdings, nullptr);
+    EXPECT_EQ(Area(Holdings, 72), Area(file, HoldingsAt, 72)) << "holdings";
+    EXPECT_EQ(Area(LoanRates, 10), Area(file, RatesAt, 10)) << "loan rates";
+    EXPECT_EQ(Area(Loans, 40), Area(file, LoansAt, 40)) << "loans";
+    EXPECT_EQ(Totals.Funds.get(), GetI32(file, FundsAt)) << "funds";
+    EXPECT_EQ(Totals.DebtTotal.get(), GetI32(file, DebtAt)) << "debt total";
+    if (withStockValue) {
+        EXPECT_EQ(Totals.StockValue.get(), GetI32(file, StockValueAt)) << "stock value";
+    }
+}
+
+std::int32_t StockValueIn(const TBytes& file) {
+    std::uint32_t sum = 0;
+    for (std::size_t i = 0; i < 36; ++i)
+        sum += static_cast<std::uint32_t>(GetI16(file, HoldingsAt + 2 * i) *
+                                          GetI16(file, PricesAt + PriceStride * i));
+    return static_cast<std::int32_t>(sum);
+}
+
+TBytes WithHolding(TBytes file, int stock, int count) {
+    PutI16(file, HoldingsAt + 2 * stock, count);
+    PutI32(file, StockValueAt, StockValueIn(file));
+    return file;
+}
+
+// The file as a removal of `slot` leaves it.
+TBytes WithoutLoan(TBytes file, int slot) {
+    for (int k = slot; k < 4; ++k) {
+        std::copy_n(file.begin() + LoansAt + 8 * (k + 1), 8, file.begin() + LoansAt + 8 * k);
+        std::copy_n(file.begin() + RatesAt + 2 * (k + 1), 2, file.begin() + RatesAt + 2 * k);
+    }
+    std::fill_n(file.begin() + LoansAt + 32, 8, 0);
+    std::fill_n(file.begin() + RatesAt + 8, 2, 0);
+    std::uint32_t debt = 0;
+    for (int k = 0; k < 5; ++k)
+        debt += static_cast<std::uint32_t>(GetI32(file, LoansAt + 8 * k));
+    PutI32(file, DebtAt, static_cast<std::int32_t>(debt));
+    return file;
+}
+
+// Funds 1000, stock i held i times at 100 + i, loans in slots 0 to 2, a stored debt total that
+// does not match them.
+TBytes StandardSave() {
+    return TSaveBuilder()
+        .Loan(0, 500, 1996, 4, 1)
+        .Rate(0, 5)
+        .Loan(1, 12345, 1997, 5, 2)
+        .Rate(1, 7)
+        .Loan(2, 99, 1998, 6, 3)
+        .Rate(2, 9)
+        .DebtTotal(1)
+        .Bytes;
+}
+
+class TFileCallsGuard {
+public:
+    TFileCallsGuard() = default;
+    TFileCallsGuard(const TFileCallsGuard&) = delete;
+    TFileCallsGuard& operator=(const TFileCallsGuard&) = delete;
+    ~TFileCallsGuard() { FileCalls() = SystemFileCalls(); }
+};
+
+int CloseCount = 0;
+
+class TCommandsTest : public TEditorTest {
+protected:
+    // A fresh window with `bytes` chosen as the save, and no box recorded yet.
+    std::filesystem::path Open(const TBytes& bytes, const std::string& name = "AV1.DAT") {
+        Restart();
+        const auto path = PutSave(bytes, name);
+        Choose(path);
+        EXPECT_TRUE(SaveSelected());
+        Boxes->Calls.clear();
+        return path;
+    }
+
+    void Restart() {
+        if (Window)
+            Window->close();
+        Window.reset();
+        Form1 = nullptr;
+        ResetSaveState();
+        StartEditor();
+    }
+
+    TBoxes Shown() const {
+        TBoxes boxes;
+        for (const auto& call : Boxes->Calls) {
+            EXPECT_EQ(call.Title, QString::fromUtf8(Title));
+            boxes.push_back({call.Text.toStdString(), call.Style});
+        }
+        return boxes;
+    }
+
+    // Moves through the stock selector with the arrow keys, as a player does.
+    void PickStock(int index) {
+        TComboBox* combo = Window->ComboBox1;
+        combo->setFocus(Qt::TabFocusReason);
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_TRUE(focused == combo || focused == combo->lineEdit());
+        for (int guard = 0; guard < 80 && combo->currentIndex() != index; ++guard)
+            QTest::keyClick(focused, combo->currentIndex() < index ? Qt::Key_Down : Qt::Key_Up);
+        ASSERT_EQ(combo->currentIndex(), index);
+    }
+
+    // Types into the stock selector's field; QTest's own typing knows only Latin-1.
+    void TypeStock(const QString& text) {
+        QLineEdit* edit = Window->ComboBox1->lineEdit();
+        Window->ComboBox1->setFocus(Qt::TabFocusReason);
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        for (const QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+
+    void DoubleClickLoanRow(int slot) {
+        auto* list = Window->ListView1;
+        for (int row = 0; row < list->topLevelItemCount(); ++row)
+            if (list->topLevelItem(row)->text(0) == QString::number(slot)) {
+                const QRect where = list->visualItemRect(list->topLevelItem(row));
+                QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, where.center());
+                return;
+            }
+        ADD_FAILURE() << "no row for slot " << slot;
+    }
+
+    // The three writing commands on StandardSave(), each set up to change something.
+    struct TCommand {
+        const char* Name;
+        std::function<void()> Prepare;
+        std::function<QPushButton*()> Button;
+        const char* Ask;
+        const char* Done;
+        std::function<TBytes(const TBytes&)> Apply;
+        std::vector<TRange> Set;
+    };
+    std::vector<TCommand> Commands() {
+        return {
+            {"funds", [this] { TypeInto(Window->CSpinEdit1, "777"); },
+             [this] { return Window->Button4; }, FundsAsk, FundsDone,
+             [](TBytes file) {
+                 PutI32(file, FundsAt, 777);
+                 return file;
+             },
+             FundsSet},
+            {"shares", [this] { TypeInto(Window->CSpinEdit2, "4321"); },
+             [this] { return Window->Button6; }, SharesAsk, SharesDone,
+             [](const TBytes& file) { return WithHolding(file, 0, 4321); }, SharesSet},
+            {"loans", [this] { SelectLoanRow(1); }, [this] { return Window->Button7; }, LoanAsk,
+             LoanDone, [](const TBytes& file) { return WithoutLoan(file, 1); }, LoansSet},
+        };
+    }
+};
+
+TEST_F(TCommandsTest, WithoutASaveTheCommandsWarnAndThePresetsAndSelectorStaySilent) {
+    struct TState {
+        const char* Name;
+        std::function<void()> Reach;
+    };
+    const auto good = Folder / "GOOD.DAT";
+    const auto shortFile = Folder / "SHORT.DAT";
+    WriteFile(good, StandardSave());
+    WriteFile(shortFile, RandomBytes(6271, 5));
+    const std::vector<TState> states{
+        {"nothing chosen yet", [] {}},
+        {"the chosen file did not open", [&] { Choose(Folder / "MISSING.DAT"); }},
+        {"the chosen file was too short", [&] { Choose(shortFile); }},
+        // The areas still hold the earlier save, which must not count as selected.
+        {"a save, then a file that did not open",
+         [&] {
+             Choose(good);
+             Choose(Folder / "MISSING.DAT");
+         }},
+        {"a save, then a file that was too short",
+         [&] {
+             Choose(good);
+             Choose(shortFile);
+         }},
+    };
+    struct THandler {
+        const char* Name;
+        std::function<void()> Act;
+        bool Warns;
+    };
+    const std::vector<THandler> handlers{
+        {"funds preset", [&] { Click(Window->Button3); }, false},
+        {"shares preset", [&] { Click(Window->Button5); }, false},
+        {"stock picked", [&] { PickStock(5); }, false},
+        {"stock typed", [&] { TypeStock(AllStocks); }, false},
+        {"funds", [&] { Click(Window->Button4); }, true},
+        {"shares", [&] { Click(Window->Button6); }, true},
+        {"loan",
+         [&] {
+             // With a row left over from the earlier save, the missing save is what stops it.
+             if (!LoanRowSlots().empty())
+                 SelectLoanRow(LoanRowSlots().front());
+             Click(Window->Button7);
+         },
+         true},
+    };
+    const TBytes goodBytes = ReadFile(good);
+    const TBytes shortBytes = ReadFile(shortFile);
+    for (const auto& state : states) {
+        SCOPED_TRACE(state.Name);
+        Restart();
+        state.Reach();
+        ASSERT_FALSE(SaveSelected());
+        const QString funds = Window->CSpinEdit1->Text();
+        const QString shares = Window->CSpinEdit2->Text();
+        for (const auto& handler : handlers) {
+            SCOPED_TRACE(handler.Name);
+            Boxes->Calls.clear();
+            handler.Act();
+            EXPECT_EQ(Shown(), (handler.Warns ? TBoxes{{NoSave, 48}} : TBoxes{}));
+            EXPECT_EQ(Window->CSpinEdit1->Text(), funds);
+            EXPECT_EQ(Window->CSpinEdit2->Text(), shares);
+        }
+        EXPECT_EQ(ReadFile(good), goodBytes);
+        EXPECT_EQ(ReadFile(shortFile), shortBytes);
+        EXPECT_FALSE(std::filesystem::exists(Folder / "MISSING.DAT"));
+    }
+}
+
+TEST_F(TCommandsTest, FundsPresetThenFundsCommandWritesOnlyTheFunds) {
+    const auto path = Open(StandardSave());
+    const TBytes before = ReadFile(path);
+    Click(Window->Button3);
+    EXPECT_EQ(Window->CSpinEdit1->Text(), QStringLiteral("2100000000"));
+    EXPECT_EQ(Shown(), TBoxes{});
+
+    Click(Window->Button4);
+    EXPECT_EQ(Shown(), (TBoxes{{FundsAsk, 33}, {FundsDone, 64}}));
+    const TBytes after = ReadFile(path);
+    EXPECT_EQ(GetI32(after, FundsAt), 2100000000);
+    EXPECT_TRUE(SameOutside(before, after, FundsSet));
+    EXPECT_EQ(Totals.Funds.get(), 2100000000);
+}
+
+TEST_F(TCommandsTest, TheFundsFieldsTextDecidesTheValueWritten) {
+    const std::vector<std::pair<QString, std::int32_t>> cases{
+        {"", 0}, {"1.5", 0}, {"2147483647", 2147483647}, {"007", 7}, {"0", 0}};
+    for (const auto& [text, written] : cases) {
+        SCOPED_TRACE(text.toStdString());
+        const auto path = Open(StandardSave());
+        const TBytes before = ReadFile(path);
+        TypeInto(Window->CSpinEdit1, text);
+        Click(Window->Button4);
+        EXPECT_EQ(Shown(), (TBoxes{{FundsAsk, 33}, {FundsDone, 64}}));
+        const TBytes after = ReadFile(path);
+        EXPECT_EQ(GetI32(after, FundsAt), written);
+        EXPECT_TRUE(SameOutside(before, after, FundsSet));
+    }
+}
+
+TEST_F(TCommandsTest, AnythingButOkStopsEveryCommandWithNothingChanged) {
+    for (const int answer : {IDCANCEL, 0}) {
+        for (const auto& command : Commands()) {
+            SCOPED_TRACE(testing::Message() << command.Name << ", answer " << answer);
+            const auto path = Open(StandardSave());
+            command.Prepare();
+            const TMemory memory = InMemory();
+            Boxes->Answer(answer);
+            Click(command.Button());
+            EXPECT_EQ(Shown(), (TBoxes{{command.Ask, 33}}));
+            EXPECT_EQ(ReadFile(path), StandardSave());
+            EXPECT_EQ(InMemory(), memory);
+            EXPECT_EQ(LoanRowSlots(), (std::vector<int>{0, 1, 2}));
+        }
+    }
+}
+
+TEST_F(TCommandsTest, TheFieldsAreReadWhenTheConfirmationIsAnswered) {
+    {
+        SCOPED_TRACE("funds");
+        const auto path = Open(StandardSave());
+        TypeInto(Window->CSpinEdit1, "5");
+        Boxes->Answer(IDOK, [&] { Window->CSpinEdit1->SetValue(123); });
+        Click(Window->Button4);
+        EXPECT_EQ(GetI32(ReadFile(path), FundsAt), 123);
+    }
+    // The count is cut to its low 16 bits; a text that is no number counts as 0.
+    const std::vector<std::pair<QString, int>> counts{
+        {"65537", 1}, {"40000", 40000 - 65536}, {"-1", -1}, {"1.5", 0}, {"3", 3}};
+    for (const auto& [text, count] : counts) {
+        SCOPED_TRACE("shares " + text.toStdString());
+        const auto path = Open(StandardSave());
+        PickStock(2);
+        TypeInto(Window->CSpinEdit2, "10");
+        Boxes->Answer(IDOK, [&] {
+            Window->ComboBox1->setCurrentIndex(4);
+            Window->CSpinEdit2->findChild<QLineEdit*>()->setText(text);
+        });
+        Click(Window->Button6);
+        EXPECT_EQ(Shown(), (TBoxes{{SharesAsk, 33}, {SharesDone, 64}}));
+        EXPECT_EQ(ReadFile(path), WithHolding(StandardSave(), 4, count));
+        EXPECT_EQ(Holdings[4].get(), count);
+    }
+    {
+        SCOPED_TRACE("all stocks");
+        const auto path = Open(StandardSave());
+        Boxes->Answer(IDOK, [&] {
+            Window->ComboBox1->setCurrentIndex(36);
+            Window->CSpinEdit2->SetValue(3);
+        });
+        Click(Window->Button6);
+        const TBytes after = ReadFile(path);
+        for (std::size_t i = 0; i < 36; ++i)
+            EXPECT_EQ(GetI16(after, HoldingsAt + 2 * i), 3) << "stock " << i;
+    }
+}
+
+TEST_F(TCommandsTest, BuyingOneStockWritesAllCountsAndTheValueOfAll) {
+    TSaveBuilder save;
+    save.Holding(7, -1).Price(7, 300).Price(3, -20);
+    const auto path = Open(save.Bytes);
+    PickStock(3);
+    EXPECT_EQ(Window->CSpinEdit2->Text(), QStringLiteral("3"));
+    // Another program changes a count behind our back: the whole block goes back as we hold it.
+    TBytes onDisk = ReadFile(path);
+    PutI16(onDisk, HoldingsAt + 2 * 5, 1111);
+    WriteFile(path, onDisk);
+
+    TypeInto(Window->CSpinEdit2, "1234");
+    Click(Window->Button6);
+    EXPECT_EQ(Shown(), (TBoxes{{SharesAsk, 33}, {SharesDone, 64}}));
+    const TBytes after = ReadFile(path);
+    EXPECT_EQ(after, WithHolding(save.Bytes, 3, 1234));
+    EXPECT_EQ(GetI16(after, HoldingsAt + 2 * 7), -1);
+    // 1234 * -20 for the one bought, plus the other 35 as held, -1 * 300 among them.
+    std::int32_t expected = 1234 * -20 - 300;
+    for (int i = 0; i < 36; ++i)
+        if (i != 3 && i != 7)
+            expected += i * (100 + i);
+    EXPECT_EQ(GetI32(after, StockValueAt), expected);
+    ExpectMemoryHolds(after, true);
+}
+
+TEST_F(TCommandsTest, BuyingAllStocksSetsEveryCountAndTheValueWraps) {
+    TSaveBuilder save;
+    std::int64_t prices = 0;
+    for (int i = 0; i < 36; ++i) {
+        save.Price(i, 30000 + 10 * i);
+        prices += 30000 + 10 * i;
+    }
+    const auto path = Open(save.Bytes);
+    PickStock(36);
+    EXPECT_EQ(Window->CSpinEdit2->Text(), QStringLiteral("9999"));
+    TypeInto(Window->CSpinEdit2, "12");
+    Click(Window->Button5);
+    EXPECT_EQ(Window->CSpinEdit2->Text(), QStringLiteral("9999"));
+    Click(Window->Button6);
+    EXPECT_EQ(Shown(), (TBoxes{{SharesAsk, 33}, {SharesDone, 64}}));
+
+    const TBytes after = ReadFile(path);
+    for (std::size_t i = 0; i < 36; ++i)
+        EXPECT_EQ(GetI16(after, HoldingsAt + 2 * i), 9999) << "stock " << i;
+    ASSERT_GT(9999 * prices, std::int64_t{1} << 32);
+    const auto wrapped = static_cast<std::int32_t>(static_cast<std::uint32_t>(9999 * prices));
+    EXPECT_EQ(GetI32(after, StockValueAt), wrapped);
+    EXPECT_TRUE(SameOutside(save.Bytes, after, SharesSet));
+    ExpectMemoryHolds(after, true);
+}
+
+TEST_F(TCommandsTest, TheSelectorShowsTheCountHeldInMemory) {
+    const auto path = Open(TSaveBuilder().Holding(2, -7).Holding(9, 32767).Bytes);
+    struct TCase {
+        const char* Name;
+        std::function<void()> Act;
+        const char* Shown;
+    };
+    const std::vector<TCase> cases{
+        {"negative count", [&] { PickStock(2); }, "0"},
+        {"largest count", [&] { PickStock(9); }, "32767"},
+        {"typed name", [&] { TypeStock(QStringLiteral("ニッポン") + "x"); }, "32767"},
+        {"all stocks typed", [&] { TypeStock(AllStocks); }, "9999"},
+        {"back to one", [&] { PickStock(1); }, "1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        c.Act();
+        EXPECT_EQ(Window->CSpinEdit2->Text(), QString::fromUtf8(c.Shown));
+    }
+    EXPECT_EQ(Shown(), TBoxes{});
+
+    // What a purchase leaves in memory is what the selector shows when it comes back.
+    PickStock(3);
+    TypeInto(Window->CSpinEdit2, "500");
+    Click(Window->Button6);
+    PickStock(4);
+    EXPECT_EQ(Window->CSpinEdit2->Text(), QStringLiteral("4"));
+    PickStock(3);
+    EXPECT_EQ(Window->CSpinEdit2->Text(), QStringLiteral("500"));
+    EXPECT_EQ(GetI16(ReadFile(path), HoldingsAt + 6), 500);
+}
+
+TEST_F(TCommandsTest, SharesWithNoStockNamedWriteNothingAndSaySo) {
+    const auto path = Open(StandardSave());
+    TypeStock(QStringLiteral("9999"));
+    TypeInto(Window->CSpinEdit2, "55");
+    ASSERT_EQ(Window->ComboBox1->currentIndex(), -1);
+    const TMemory memory = InMemory();
+
+    TFileCallsGuard guard;
+    CloseCount = 0;
+    FileCalls().CloseFd = [](int fd) {
+        ++CloseCount;
+        return ::close(fd);
+    };
+    Click(Window->Button6);
+    EXPECT_EQ(Shown(), (TBoxes{{SharesAsk, 33}, {NoStock, 48}}));
+    EXPECT_EQ(CloseCount, 1) << "the file was opened and closed again";
+    EXPECT_EQ(ReadFile(path), StandardSave());
+    EXPECT_EQ(InMemory(), memory);
+}
+
+TEST_F(TCommandsTest, RemovingALoanClosesUpTheTableBehindIt) {
+    struct TCase {
+        const char* Name;
+        TSaveBuilder Save;
+        int Slot;
+        std::vector<int> Rows;
+        bool EmptyEntryMoved = false;
+    };
+    TSaveBuilder full;
+    for (int k = 0; k < 5; ++k)
+        full.Loan(k, k < 3 ? 2000000000 : k, 1990 + k, k + 1, k + 10).Rate(k, k + 3);
+    full.DebtTotal(7);
+    TSaveBuilder gap;
+    gap.Loan(0, 100, 1996, 1, 2).Rate(0, 4).Loan(1, 0, 1997, 6, 15).Rate(1, 9);
+    gap.Loan(2, 300, 1998, 3, 4).Rate(2, 6).DebtTotal(-5);
+    TSaveBuilder only;
+    only.Loan(3, 42, 1999, 9, 9).Rate(3, 2);
+    const std::vector<TCase> cases{
+        {"last slot of a full table", full, 4, {0, 1, 2, 3}},
+        {"first slot of a full table", full, 0, {0, 1, 2, 3}},
+        {"before an empty slot", gap, 0, {1}, true},
+        {"after an empty slot", gap, 2, {0}},
+        {"the only loan", only, 3, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const auto path = Open(c.Save.Bytes);
+        SelectLoanRow(c.Slot);
+        Click(Window->Button7);
+        EXPECT_EQ(Shown(), (TBoxes{{LoanAsk, 33}, {LoanDone, 64}}));
+        const TBytes after = ReadFile(path);
+        EXPECT_EQ(after, WithoutLoan(c.Save.Bytes, c.Slot));
+        ExpectMemoryHolds(after, false);
+        EXPECT_EQ(LoanRowSlots(), c.Rows);
+        EXPECT_TRUE(Window->ListView1->selectedItems().isEmpty());
+        if (c.EmptyEntryMoved) {
+            EXPECT_EQ(GetI32(after, LoansAt), 0);
+            EXPECT_EQ(Area(after, LoansAt + 4, 4), (TBytes{15, 6, 1997 & 0xFF, 1997 >> 8}));
+            EXPECT_EQ(GetI16(after, RatesAt), 9);
+        }
+    }
+}
+
+TEST_F(TCommandsTest, TheDebtTotalIsTheFreshSumAndWraps) {
+    TSaveBuilder save;
+    save.Loan(0, 2147483647, 1, 1, 1).Loan(1, 2147483647, 1, 1, 1).Loan(2, 9, 1, 1, 1);
+    save.Loan(3, -4, 1, 1, 1).DebtTotal(123);
+    const auto path = Open(save.Bytes);
+    SelectLoanRow(2);
+    Click(Window->Button7);
+    // 2 * 2147483647 - 4 wraps to -6.
+    EXPECT_EQ(GetI32(ReadFile(path), DebtAt), -6);
+    EXPECT_EQ(Totals.DebtTotal.get(), -6);
+}
+
+TEST_F(TCommandsTest, ASecondRemovalWorksOnWhatTheFirstLeft) {
+    TSaveBuilder save;
+    for (int k = 0; k < 4; ++k)
+        save.Loan(k, 10 * (k + 1), 2000, k + 1, 1).Rate(k, k + 1);
+    const auto path = Open(save.Bytes);
+    for (int round = 0; round < 2; ++round) {
+        SelectLoanRow(1);
+        Click(Window->Button7);
+    }
+    EXPECT_EQ(Shown(), (TBoxes{{LoanAsk, 33}, {LoanDone, 64}, {LoanAsk, 33}, {LoanDone, 64}}));
+    const TBytes after = ReadFile(path);
+    EXPECT_EQ(after, WithoutLoan(WithoutLoan(save.Bytes, 1), 1));
+    EXPECT_EQ(LoanRowSlots(), (std::vector<int>{0, 1}));
+    ExpectMemoryHolds(after, false);
+}
+
+TEST_F(TCommandsTest, RemovalWithNoRowSelectedWarns) {
+    const auto path = Open(StandardSave());
+    const TMemory memory = InMemory();
+    Click(Window->Button7);
+    EXPECT_EQ(Shown(), (TBoxes{{NoLoan, 48}}));
+    EXPECT_EQ(ReadFile(path), StandardSave());
+    EXPECT_EQ(InMemory(), memory);
+}
+
+TEST_F(TCommandsTest, DoubleClickingARowRemovesItLikeTheButton) {
+    const auto path = Open(StandardSave());
+    SelectLoanRow(2);
+    DoubleClickLoanRow(2);
+    EXPECT_EQ(Shown(), (TBoxes{{LoanAsk, 33}, {LoanDone, 64}}));
+    EXPECT_EQ(ReadFile(path), WithoutLoan(StandardSave(), 2));
+    EXPECT_EQ(LoanRowSlots(), (std::vector<int>{0, 1}));
+}
+
+TEST_F(TCommandsTest, TheLoanIsTheOneSelectedBeforeTheConfirmation) {
+    const auto path = Open(StandardSave());
+    SelectLoanRow(0);
+    Boxes->Answer(IDOK, [&] { SelectLoanRow(2); });
+    Click(Window->Button7);
+    EXPECT_EQ(ReadFile(path), WithoutLoan(StandardSave(), 0));
+}
+
+TEST_F(TCommandsTest, AFileThatNoLongerOpensChangesNothingUntilItDoesAgain) {
+    for (const auto& command : Commands()) {
+        SCOPED_TRACE(command.Name);
+        const auto path = Open(StandardSave());
+        command.Prepare();
+        const TMemory memory = InMemory();
+        ::chmod(path.c_str(), 0444);
+        Click(command.Button());
+        EXPECT_EQ(Shown(), (TBoxes{{command.Ask, 33}, {OpenFailed, 16}}));
+        EXPECT_EQ(ReadFile(path), StandardSave());
+        EXPECT_EQ(InMemory(), memory);
+
+        ::chmod(path.c_str(), 0644);
+        Boxes->Calls.clear();
+        command.Prepare();
+        Click(command.Button());
+        EXPECT_EQ(Shown(), (TBoxes{{command.Ask, 33}, {command.Done, 64}}));
+        const TBytes after = ReadFile(path);
+        EXPECT_EQ(after, command.Apply(StandardSave()));
+        ExpectMemoryHolds(after, command.Button() == Window->Button6);
+    }
+}
+
+TEST_F(TCommandsTest, AFailedWriteOrCloseIsReportedAndMemoryKeepsTheNewValues) {
+    using TPWrite = ssize_t (*)(int, const void*, std::size_t, off_t);
+    using TClose = int (*)(int);
+    struct TFault {
+        const char* Name;
+        TPWrite PWrite;
+        TClose CloseFd;
+        bool Written; // whether the bytes still reached the file
+    };
+    const std::vector<TFault> faults{
+        {"write fails", [](int, const void*, std::size_t, off_t) -> ssize_t { return -1; }, ::close,
+         false},
+        {"write comes up short",
+         [](int fd, const void* b, std::size_t n, off_t o) { return ::pwrite(fd, b, n - 1, o); },
+         ::close, false},
+        // The last write of every set is its 4-byte total or cash value.
+        {"only the last write fails",
+         [](int fd, const void* b, std::size_t n, off_t o) -> ssize_t {
+             return n == 4 ? -1 : ::pwrite(fd, b, n, o);
+         },
+         ::close, false},
+        {"close fails", ::pwrite,
+         [](int fd) {
+             ::close(fd);
+             return -1;
+         },
+         true},
+    };
+    for (const auto& fault : faults) {
+        for (const auto& command : Commands()) {
+            SCOPED_TRACE(testing::Message() << fault.Name << ", " << command.Name);
+            const auto path = Open(StandardSave());
+            command.Prepare();
+            {
+                TFileCallsGuard guard;
+                FileCalls() = {fault.PWrite, fault.CloseFd};
+                Click(command.Button());
+            }
+            EXPECT_EQ(Shown(), (TBoxes{{command.Ask, 33}, {WriteFailed, 16}}));
+            const TBytes expected = command.Apply(StandardSave());
+            ExpectMemoryHolds(expected, command.Button() == Window->Button6);
+            if (fault.Written) {
+                EXPECT_EQ(ReadFile(path), expected);
+            }
+            EXPECT_TRUE(SameOutside(StandardSave(), ReadFile(path), command.Set));
+            if (command.Button() == Window->Button7) {
+                EXPECT_EQ(LoanRowSlots(), (std::vector<int>{0, 1}));
+                EXPECT_TRUE(Window->ListView1->selectedItems().isEmpty());
+            }
+        }
+    }
+}
+
+TEST_F(TCommandsTest, ASaveThatFailsToLoadDuringTheConfirmationStopsTheCommand) {
+    const auto shortFile = PutSave(RandomBytes(6000, 9), "AV2.DAT");
+    const TBytes shortBytes = ReadFile(shortFile);
+    for (const auto& command : Commands()) {
+        SCOPED_TRACE(command.Name);
+        const auto path = Open(StandardSave());
+        command.Prepare();
+        Boxes->Answer(IDOK, [&] { Choose(shortFile); });
+        Click(command.Button());
+        EXPECT_EQ(Shown(), (TBoxes{{command.Ask, 33}, {ReadFailed, 16}, {NoSave, 48}}));
+        EXPECT_EQ(ReadFile(path), StandardSave());
+        EXPECT_EQ(ReadFile(shortFile), shortBytes);
+    }
+}
+
+TEST_F(TCommandsTest, ALoanListRebuiltDuringTheConfirmationStopsTheRemoval) {
+    TBytes other = TSaveBuilder(8192, 2).Loan(1, 70, 2001, 2, 3).Loan(4, 80, 2002, 3, 4).Bytes;
+    const std::vector<std::pair<const char*, const char*>> choices{{"the same save", "AV1.DAT"},
+                                                                   {"another save", "AV2.DAT"}};
+    for (const auto& [name, chosen] : choices) {
+        SCOPED_TRACE(name);
+        const auto path = Open(StandardSave());
+        const auto otherPath = PutSave(other, "AV2.DAT");
+        SelectLoanRow(1);
+        Boxes->Answer(IDOK, [&] { Choose(Folder / chosen); });
+        Click(Window->Button7);
+        EXPECT_EQ(Shown(), (TBoxes{{LoanAsk, 33}}));
+        EXPECT_EQ(ReadFile(path), StandardSave());
+        EXPECT_EQ(ReadFile(otherPath), other);
+        const TBytes now = ReadFile(Folder / chosen);
+        ExpectMemoryHolds(now, false);
+        EXPECT_EQ(LoanRowSlots(),
+                  (now == other ? std::vector<int>{1, 4} : std::vector<int>{0, 1, 2}));
+    }
+    {
+        SCOPED_TRACE("another removal finished meanwhile");
+        const auto path = Open(StandardSave());
+        SelectLoanRow(0);
+        Boxes->Answer(IDOK, [&] {
+            SelectLoanRow(2);
+            Click(Window->Button7);
+        });
+        Click(Window->Button7);
+        EXPECT_EQ(Shown(), (TBoxes{{LoanAsk, 33}, {LoanAsk, 33}, {LoanDone, 64}}));
+        const TBytes after = ReadFile(path);
+        EXPECT_EQ(after, WithoutLoan(StandardSave(), 2));
+        ExpectMemoryHolds(after, false);
+        EXPECT_EQ(LoanRowSlots(), (std::vector<int>{0, 1}));
+    }
+}
+
+void ExpectAreasReleased() {
+    EXPECT_EQ(Header, nullptr);
+    EXPECT_EQ(Stocks, nullptr);
+    EXPECT_EQ(Holdings, nullptr);
+    EXPECT_EQ(LoanRates, nullptr);
+    EXPECT_EQ(Loans, nullptr);
+    EXPECT_FALSE(SaveSelected());
+}
+
+TEST_F(TCommandsTest, ClosingTheWindowDuringTheConfirmationStopsTheCommandEvenOnOk) {
+    for (const auto& command : Commands()) {
+        SCOPED_TRACE(command.Name);
+        const auto path = Open(StandardSave());
+        command.Prepare();
+        Boxes->Answer(IDOK, [&] { Window->close(); });
+        Click(command.Button());
+        EXPECT_EQ(Shown(), (TBoxes{{command.Ask, 33}}));
+        EXPECT_EQ(ReadFile(path), StandardSave());
+        ExpectAreasReleased();
+    }
+}
+
+TEST_F(TCommandsTest, ClosingTheWindowBehindARealConfirmationEndsItAndStopsTheCommand) {
+    for (const auto& command : Commands()) {
+        SCOPED_TRACE(command.Name);
+        const auto path = Open(StandardSave());
+        command.Prepare();
+        Boxes.reset();
+
+        QString asked;
+        bool closed = false;
+        int ticks = 0;
+        QTimer watcher;
+        watcher.setInterval(10);
+        QObject::connect(&watcher, &QTimer::timeout, [&] {
+            QMessageBox* waiting = nullptr;
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible())
+                    waiting = box;
+            if (waiting != nullptr && !closed) {
+                asked = waiting->text();
+                closed = true;
+                // From here on a further box is recorded rather than left waiting for a click.
+                Boxes = std::make_unique<TBoxScript>();
+                Window->close();
+                EXPECT_FALSE(waiting->isVisible()) << "the close left the question open";
+            } else if (waiting != nullptr || ++ticks > 500) {
+                // Only when something is wrong: end it with OK, the answer the command must not
+                // act on once the window is gone.
+                ADD_FAILURE() << "the box did not end with the window";
+                watcher.stop();
+                if (waiting != nullptr)
+                    waiting->button(QMessageBox::Ok)->click();
+                else
+                    CloseAllMessageBoxes();
+            }
+        });
+        watcher.start();
+        Click(command.Button());
+        watcher.stop();
+
+        EXPECT_EQ(asked, QString::fromUtf8(command.Ask));
+        ASSERT_TRUE(Boxes);
+        EXPECT_EQ(Shown(), TBoxes{});
+        EXPECT_EQ(ReadFile(path), StandardSave());
+        ExpectAreasReleased();
+    }
+}
+
+TEST_F(TCommandsTest, RandomCommandsNeverTouchAByteOutsideTheirSets) {
+    TBytes random = RandomBytes(7000, 20240611);
+    // Random amounts, but all taken, so removals have rows to work on.
+    for (std::size_t k = 0; k < 5; ++k)
+        random[LoansAt + 8 * k + 3] &= 0x7F;
+    const auto path = Open(random);
+    const TBytes before = ReadFile(path);
+    std::mt19937 rng(77);
+    bool sharesWritten = false;
+    for (int step = 0; step < 50; ++step) {
+        SCOPED_TRACE(testing::Message() << "step " << step);
+        const int answer = rng() % 4 == 0 ? IDCANCEL : IDOK;
+        switch (rng() % 10) {
+        case 0:
+            Click(Window->Button3);
+            break;
+        case 1:
+            TypeInto(Window->CSpinEdit1, QString::number(rng() % 2147483648u));
+            break;
+        case 2:
+            Boxes->Answer(answer);
+            Click(Window->Button4);
+            break;
+        case 3:
+            Click(Window->Button5);
+            break;
+        case 4:
+            PickStock(static_cast<int>(rng() % 37));
+            break;
+        case 5:
+            TypeInto(Window->CSpinEdit2, QString::number(rng() % 40000));
+            break;
+        case 6:
+            Boxes->Answer(answer);
+            sharesWritten =
+                sharesWritten || (answer == IDOK && Window->ComboBox1->currentIndex() >= 0);
+            Click(Window->Button6);
+            break;
+        case 7: {
+            const auto rows = LoanRowSlots();
+            if (!rows.empty() && rng() % 4 != 0) {
+                SelectLoanRow(rows[rng() % rows.size()]);
+                Boxes->Answer(answer);
+            }
+            Click(Window->Button7);
+            break;
+        }
+        case 8:
+            Choose(path);
+            break;
+        case 9:
+            TypeStock(QStringLiteral("x"));
+            break;
+        }
+        EXPECT_EQ(Boxes->Pending(), 0u);
+    }
+    for (const auto& call : Boxes->Calls)
+        EXPECT_NE(call.Style, 16u) << call.Text.toStdString();
+
+    std::vector<TRange> sets = FundsSet;
+    sets.insert(sets.end(), SharesSet.begin(), SharesSet.end());
+    sets.insert(sets.end(), LoansSet.begin(), LoansSet.end());
+    const TBytes after = ReadFile(path);
+    EXPECT_TRUE(SameOutside(before, after, sets));
+    ExpectMemoryHolds(after, sharesWritten);
+}
+
+} // namespace
