@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -367,6 +368,39 @@ TMatch MatchSection(const std::u16string& name, const QStringList& wanted) {
     return parts.size() == wanted.size() ? TMatch::Exact : TMatch::Below;
 }
 
+// A cheap look at a section line before it is decoded: true when its name surely lies outside
+// `wanted`. Only plain ASCII parts between plain separators are compared; an escape, a byte beyond
+// ASCII or an empty part leaves the decision to the full match. A real hive has many thousands of
+// sections, and decoding every one of them was most of the editor's start-up.
+bool SurelyOutside(std::string_view line, const QStringList& wanted) {
+    std::size_t pos = 1; // past '['
+    for (const QString& part : wanted) {
+        std::size_t end = pos;
+        while (end < line.size() && line[end] != '\\' && line[end] != ']') {
+            if (static_cast<unsigned char>(line[end]) >= 0x80)
+                return false;
+            ++end;
+        }
+        if (end == pos || end >= line.size())
+            return false;
+        const bool separator = line[end] == '\\';
+        if (separator && (end + 1 >= line.size() || line[end + 1] != '\\'))
+            return false; // an escape inside the part
+        const std::string_view raw = line.substr(pos, end - pos);
+        const bool sameLetters =
+            raw.size() == static_cast<std::size_t>(part.size()) &&
+            std::equal(raw.begin(), raw.end(), part.begin(), [](char c, QChar w) {
+                return std::tolower(static_cast<unsigned char>(c)) == w.unicode();
+            });
+        if (!sameLetters)
+            return true;
+        if (!separator)
+            return false; // the name ends here; the full match tells exact from below
+        pos = end + 2;
+    }
+    return false;
+}
+
 // Fills `key` (its Path given) from the hive text. False when the hive has no such key; a key
 // exists when it has a section of its own or one below it.
 bool LoadKey(std::string_view hive, TRegKey& key) {
@@ -385,6 +419,8 @@ bool LoadKey(std::string_view hive, TRegKey& key) {
             continue;
         if (line[0] == '[') {
             inKey = false;
+            if (SurelyOutside(line, key.Path))
+                continue;
             std::size_t namePos = 1;
             const std::optional<std::u16string> name = ParseQuoted(line, namePos, ']');
             if (!name)

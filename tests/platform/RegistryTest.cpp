@@ -133,6 +133,24 @@ TEST(RegistryStartupTest, GivesTheWindowsPathOfTheSaveFolder) {
          Hive(R"([software\\classes\\Kazamidori\\SHELL\\open\\Command] 1700000000)"
               "\n@=\"C:\\\\KZ3\\\\KZ3.EXE\"\n"),
          true, ERROR_SUCCESS, "C:\\KZ3\\USR"},
+        // Key names that only decoding matches: an escaped letter, an empty part, non-ASCII text.
+        {"key name with an escaped letter",
+         Hive(R"([Soft\x0077are\\Classes\\KAZAMIDORI\\shell\\open\\command] 1700000000)"
+              "\n@=\"C:\\\\KZ3\\\\KZ3.EXE\"\n"),
+         true, ERROR_SUCCESS, "C:\\KZ3\\USR"},
+        {"key name with an empty part",
+         Hive(R"([Software\\\\Classes\\KAZAMIDORI\\shell\\open\\command] 1700000000)"
+              "\n@=\"C:\\\\KZ3\\\\KZ3.EXE\"\n"),
+         true, ERROR_SUCCESS, "C:\\KZ3\\USR"},
+        {"many other keys before it", Hive([] {
+             std::string others;
+             for (int i = 0; i < 2000; ++i)
+                 others +=
+                     "[Software\\\\Classes\\\\.x" + std::to_string(i) +
+                     "] 1700000000\n@=\"C:\\\\X.EXE\"\n[Software\\\\Classes\\\\Kazamidorii] 0\n";
+             return others;
+         }() + CommandSection + "@=\"C:\\\\KZ3\\\\KZ3.EXE\"\n"),
+         true, ERROR_SUCCESS, "C:\\KZ3\\USR"},
         {"escapes",
          Hive(CommandSection + R"(@="C:\\K\"Z\x30421\\KZ3.EXE")"
                                "\n"),
