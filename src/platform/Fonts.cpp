@@ -1,6 +1,7 @@
 #include "Fonts.h"
 
 #include <QFont>
+#include <QFontInfo>
 #include <QStringList>
 #include <QWidget>
 
@@ -26,6 +27,9 @@ void UsePixelFonts(QWidget* root, int pixels) {
         if (!widget->testAttribute(Qt::WA_SetFont))
             return;
         QFont font = widget->font();
+        // Already that high (9 points on a 96-dpi screen): setting it again only costs start-up.
+        if (QFontInfo(font).pixelSize() == pixels)
+            return;
         font.setPixelSize(pixels);
         widget->setFont(font);
     };

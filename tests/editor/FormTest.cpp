@@ -6,6 +6,7 @@
 #include "SpinEdit.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTest>
@@ -83,7 +84,7 @@ TEST_F(TFormTest, EveryControlStandsAsTheFormDescribesIt) {
         if (c.GothicFont) {
             EXPECT_EQ(widget->font().family(), Gothic);
         }
-        EXPECT_EQ(widget->font().pixelSize(), 12);
+        EXPECT_EQ(QFontInfo(widget->font()).pixelSize(), 12);
     }
     EXPECT_EQ(Window->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
     EXPECT_EQ(Window->Label1->palette().color(QPalette::WindowText), QColor(Qt::black));
