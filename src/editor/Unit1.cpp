@@ -86,6 +86,17 @@ bool StillSelectedAfterWait() {
     return true;
 }
 
+// How the funds and the share command begin: the no-save guard, the question, and the open.
+std::optional<TSaveFile> ConfirmAndOpen(const char* question) {
+    if (!SaveSelected()) {
+        WarnNoSave();
+        return std::nullopt;
+    }
+    if (!Ask(question) || !StillSelectedAfterWait())
+        return std::nullopt;
+    return OpenSaveFile();
+}
+
 QString HeaderText(const TSaveHeader& header) {
     char buffer[260];
     std::snprintf(buffer, sizeof buffer, "%03d年%02d月%02d日：", header.Year.get(),
@@ -250,13 +261,7 @@ void TForm1::ChangeKabu() {
 }
 
 void TForm1::Button4Click() {
-    if (!SaveSelected()) {
-        WarnNoSave();
-        return;
-    }
-    if (!Ask(Texts::FundsAsk) || !StillSelectedAfterWait())
-        return;
-    auto file = OpenSaveFile();
+    auto file = ConfirmAndOpen(Texts::FundsAsk);
     if (!file)
         return;
     Totals.Funds.set(CSpinEdit1->Value());
@@ -264,13 +269,7 @@ void TForm1::Button4Click() {
 }
 
 void TForm1::Button6Click() {
-    if (!SaveSelected()) {
-        WarnNoSave();
-        return;
-    }
-    if (!Ask(Texts::SharesAsk) || !StillSelectedAfterWait())
-        return;
-    auto file = OpenSaveFile();
+    auto file = ConfirmAndOpen(Texts::SharesAsk);
     if (!file)
         return;
     const int index = ComboBox1->currentIndex();
