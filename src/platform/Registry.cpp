@@ -233,8 +233,9 @@ public:
     }
 
     std::string_view Next() {
-        const std::string_view line = Peek();
         const std::size_t end = Text.find('\n', Pos);
+        const std::string_view line =
+            TrimRight(Text.substr(Pos, end == std::string_view::npos ? end : end - Pos));
         Pos = end == std::string_view::npos ? Text.size() : end + 1;
         return line;
     }
