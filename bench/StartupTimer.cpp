@@ -15,8 +15,8 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFrame>
 #include <QFont>
+#include <QFrame>
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
