@@ -320,3 +320,22 @@ void TForm1::Button7Click() {
     FillLoanList();
     Report(written, Texts::LoanDone);
 }
+
+std::string FormatAmount(std::int32_t v) {
+    char buffer[260];
+    if (v > 99999999)
+        std::snprintf(buffer, sizeof buffer, "% 3d,%03d,%03d,%03d", v / 100000000,
+                      (v % 100000000) / 100000, (v % 100000) / 100, (v % 100) * 10);
+    else if (v > 99999)
+        std::snprintf(buffer, sizeof buffer, "% 7d,%03d,%03d", v / 100000, (v % 100000) / 100,
+                      (v % 100) * 10);
+    else if (v > 99)
+        std::snprintf(buffer, sizeof buffer, "% 11d,%03d", v / 100, (v % 100) * 10);
+    else // 64 bits: the callers pass 1 or more, but nothing below 1 may overflow either
+        std::snprintf(buffer, sizeof buffer, "% 15lld", static_cast<long long>(v) * 10);
+    return buffer;
+}
+
+QString ExtractFileName(const QString& path) {
+    return path.mid(path.lastIndexOf(u'/') + 1);
+}

@@ -6,7 +6,6 @@
 #include "MessageBox.h"
 #include "Texts.h"
 
-#include <cstdio>
 #include <cstring>
 
 using namespace savedata;
@@ -96,32 +95,15 @@ bool WriteFunds(TSaveFile& file) {
 bool WriteShares(TSaveFile& file) {
     // Both writes are tried even when the first fails, as the set always was.
     const bool holdings = WriteBlock(file, HoldingsRegion.Offset, Holdings, HoldingsRegion.Size);
-    const bool value = WriteBlock(file, StockValueRegion.Offset, &Totals.StockValue, 4);
+    const bool value =
+        WriteBlock(file, StockValueRegion.Offset, &Totals.StockValue, StockValueRegion.Size);
     return holdings && value;
 }
 
 bool WriteLoans(TSaveFile& file) {
     const bool loans = WriteBlock(file, LoansRegion.Offset, Loans, LoansRegion.Size);
     const bool rates = WriteBlock(file, LoanRatesRegion.Offset, LoanRates, LoanRatesRegion.Size);
-    const bool debt = WriteBlock(file, DebtTotalRegion.Offset, &Totals.DebtTotal, 4);
+    const bool debt =
+        WriteBlock(file, DebtTotalRegion.Offset, &Totals.DebtTotal, DebtTotalRegion.Size);
     return loans && rates && debt;
-}
-
-std::string FormatAmount(std::int32_t v) {
-    char buffer[260];
-    if (v > 99999999)
-        std::snprintf(buffer, sizeof buffer, "% 3d,%03d,%03d,%03d", v / 100000000,
-                      (v % 100000000) / 100000, (v % 100000) / 100, (v % 100) * 10);
-    else if (v > 99999)
-        std::snprintf(buffer, sizeof buffer, "% 7d,%03d,%03d", v / 100000, (v % 100000) / 100,
-                      (v % 100) * 10);
-    else if (v > 99)
-        std::snprintf(buffer, sizeof buffer, "% 11d,%03d", v / 100, (v % 100) * 10);
-    else
-        std::snprintf(buffer, sizeof buffer, "% 15d", v * 10);
-    return buffer;
-}
-
-QString ExtractFileName(const QString& path) {
-    return path.mid(path.lastIndexOf(u'/') + 1);
 }

@@ -3,8 +3,16 @@
 #include <cstdlib>
 
 namespace {
-THeapAllocFn AllocFn = std::malloc;
-THeapFreeFn FreeFn = std::free;
+// Wrapped: the address of a standard library function is not one a program may rely on.
+void* SystemAlloc(std::size_t size) {
+    return std::malloc(size);
+}
+void SystemFree(void* block) {
+    std::free(block);
+}
+
+THeapAllocFn AllocFn = SystemAlloc;
+THeapFreeFn FreeFn = SystemFree;
 } // namespace
 
 void* HeapAlloc(std::size_t size) {
@@ -17,6 +25,6 @@ void HeapFree(void* block) {
 }
 
 void SetHeapFunctions(THeapAllocFn alloc, THeapFreeFn free) {
-    AllocFn = alloc != nullptr ? alloc : std::malloc;
-    FreeFn = free != nullptr ? free : std::free;
+    AllocFn = alloc != nullptr ? alloc : SystemAlloc;
+    FreeFn = free != nullptr ? free : SystemFree;
 }

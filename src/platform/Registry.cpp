@@ -7,7 +7,6 @@
 #include <QString>
 #include <QStringList>
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -391,7 +390,10 @@ bool SurelyOutside(std::string_view line, const QStringList& wanted) {
         const bool sameLetters =
             raw.size() == static_cast<std::size_t>(part.size()) &&
             std::equal(raw.begin(), raw.end(), part.begin(), [](char c, QChar w) {
-                return std::tolower(static_cast<unsigned char>(c)) == w.unicode();
+                // ASCII folding only: the C library's would follow the user's locale (a Turkish
+                // one keeps 'I' apart from 'i').
+                const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+                return static_cast<char16_t>(static_cast<unsigned char>(lower)) == w.unicode();
             });
         if (!sameLetters)
             return true;

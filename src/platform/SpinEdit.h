@@ -8,8 +8,7 @@
 //  3. Losing the focus reads the field by rule 1 and, when the number is out of range, sets it by
 //     rule 2; an in-range text stays as typed ("007" stays "007").
 //  4. Up/Down keys and the buttons step by Increment from Value(), set by rule 2, never
-//  overflowing;
-//     holding a button repeats.
+//     overflowing; holding a button repeats.
 
 #include <QAbstractSpinBox>
 

@@ -20,6 +20,8 @@ std::int32_t DebtTotalOf(const TLoanEntry* loans) {
 }
 
 void CloseUpLoans(TLoanEntry* loans, TLeI16* rates, int index) {
+    if (index < 0 || index >= LoanCount)
+        return;
     for (int i = index; i < LoanCount - 1; ++i) {
         loans[i] = loans[i + 1];
         rates[i] = rates[i + 1];

@@ -80,6 +80,7 @@ std::int32_t DebtTotalOf(const TLoanEntry* loans);
 
 // Removes the loan in slot `index` (0 to LoanCount-1): the slots behind it move down by one with
 // their rates, and the last slot and its rate are cleared. Other gaps are left where they are.
+// Any other index changes nothing.
 void CloseUpLoans(TLoanEntry* loans, TLeI16* rates, int index);
 
 } // namespace savedata

@@ -22,6 +22,8 @@ TEST(FormatAmount, GivesYenInFifteenCharactersWithGroups) {
         EXPECT_EQ(FormatAmount(amount), text);
         EXPECT_EQ(FormatAmount(amount).size(), 15u);
     }
+    // Never asked for, but it must not overflow either.
+    EXPECT_EQ(FormatAmount(INT32_MIN), "   -21474836480");
 }
 
 using TLoanListTest = TEditorTest;

@@ -343,4 +343,21 @@ INSTANTIATE_TEST_SUITE_P(
                                  {GapTable[0], GapTable[1], GapTable[3], GapTable[4], Cleared}}),
     [](const testing::TestParamInfo<TCloseUpCase>& info) { return std::string(info.param.Name); });
 
+TEST(CloseUpLoans, AnIndexOutsideTheTableChangesNothing) {
+    std::array<TLoanEntry, LoanCount> loans;
+    std::array<TLeI16, LoanCount> rates;
+    for (int k = 0; k < LoanCount; ++k) {
+        loans[k].Amount.set(FullTable[k].Amount);
+        rates[k].set(static_cast<std::int16_t>(FullTable[k].Rate));
+    }
+    const auto loansBefore = loans;
+    const auto ratesBefore = rates;
+    for (const int index : {-1, LoanCount, 1000}) {
+        SCOPED_TRACE(index);
+        CloseUpLoans(loans.data(), rates.data(), index);
+        EXPECT_EQ(std::memcmp(loans.data(), loansBefore.data(), sizeof loans), 0);
+        EXPECT_EQ(std::memcmp(rates.data(), ratesBefore.data(), sizeof rates), 0);
+    }
+}
+
 } // namespace
