@@ -62,14 +62,6 @@ void PrintTo(const TBox& box, std::ostream* out) {
 }
 using TBoxes = std::vector<TBox>;
 
-TBytes Area(const void* area, std::size_t size) {
-    const auto* bytes = static_cast<const std::uint8_t*>(area);
-    return TBytes(bytes, bytes + size);
-}
-TBytes Area(const TBytes& file, std::size_t at, std::size_t size) {
-    return TBytes(file.begin() + at, file.begin() + at + size);
-}
-
 // What the commands may change in memory, for "nothing changed" checks.
 struct TMemory {
     TBytes HoldingBytes, RateBytes, LoanBytes;
@@ -77,17 +69,17 @@ struct TMemory {
     bool operator==(const TMemory&) const = default;
 };
 TMemory InMemory() {
-    return {Area(Holdings, 72), Area(LoanRates, 10),     Area(Loans, 40),
-            Totals.Funds.get(), Totals.StockValue.get(), Totals.DebtTotal.get()};
+    return {Slice(Holdings, 72), Slice(LoanRates, 10),    Slice(Loans, 40),
+            Totals.Funds.get(),  Totals.StockValue.get(), Totals.DebtTotal.get()};
 }
 
 // The work areas hold what `file` holds in the write sets. The stock value is not part of a load,
 // so it is compared only where a share command has set it.
 void ExpectMemoryHolds(const TBytes& file, bool withStockValue) {
     ASSERT_NE(Holdings, nullptr);
-    EXPECT_EQ(Area(Holdings, 72), Area(file, HoldingsAt, 72)) << "holdings";
-    EXPECT_EQ(Area(LoanRates, 10), Area(file, RatesAt, 10)) << "loan rates";
-    EXPECT_EQ(Area(Loans, 40), Area(file, LoansAt, 40)) << "loans";
+    EXPECT_EQ(Slice(Holdings, 72), Slice(file, HoldingsAt, 72)) << "holdings";
+    EXPECT_EQ(Slice(LoanRates, 10), Slice(file, RatesAt, 10)) << "loan rates";
+    EXPECT_EQ(Slice(Loans, 40), Slice(file, LoansAt, 40)) << "loans";
     EXPECT_EQ(Totals.Funds.get(), GetI32(file, FundsAt)) << "funds";
     EXPECT_EQ(Totals.DebtTotal.get(), GetI32(file, DebtAt)) << "debt total";
     if (withStockValue) {
@@ -137,14 +129,6 @@ TBytes StandardSave() {
         .DebtTotal(1)
         .Bytes;
 }
-
-class TFileCallsGuard {
-public:
-    TFileCallsGuard() = default;
-    TFileCallsGuard(const TFileCallsGuard&) = delete;
-    TFileCallsGuard& operator=(const TFileCallsGuard&) = delete;
-    ~TFileCallsGuard() { FileCalls() = SystemFileCalls(); }
-};
 
 int CloseCount = 0;
 
@@ -536,7 +520,7 @@ TEST_F(TCommandsTest, RemovingALoanClosesUpTheTableBehindIt) {
         EXPECT_TRUE(Window->ListView1->selectedItems().isEmpty());
         if (c.EmptyEntryMoved) {
             EXPECT_EQ(GetI32(after, LoansAt), 0);
-            EXPECT_EQ(Area(after, LoansAt + 4, 4), (TBytes{15, 6, 1997 & 0xFF, 1997 >> 8}));
+            EXPECT_EQ(Slice(after, LoansAt + 4, 4), (TBytes{15, 6, 1997 & 0xFF, 1997 >> 8}));
             EXPECT_EQ(GetI16(after, RatesAt), 9);
         }
     }

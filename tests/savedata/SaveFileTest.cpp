@@ -41,24 +41,6 @@ TSaveFile OpenWithin(const std::string& path) {
     return pending.get();
 }
 
-class TFileCallsGuard {
-public:
-    explicit TFileCallsGuard(TFileCalls calls) { FileCalls() = calls; }
-    ~TFileCallsGuard() { FileCalls() = SystemFileCalls(); }
-    TFileCallsGuard(const TFileCallsGuard&) = delete;
-    TFileCallsGuard& operator=(const TFileCallsGuard&) = delete;
-};
-
-TBytes Slice(const TBytes& bytes, std::size_t offset, std::size_t size) {
-    return TBytes(bytes.begin() + offset, bytes.begin() + offset + size);
-}
-
-template <typename T> TBytes BytesOf(const T& value) {
-    TBytes bytes(sizeof(T));
-    std::memcpy(bytes.data(), &value, sizeof(T));
-    return bytes;
-}
-
 // The open rule
 
 struct TRefusedCase {

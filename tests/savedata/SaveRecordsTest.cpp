@@ -23,16 +23,6 @@ template <typename T> T FromRegion(const TBytes& bytes, TRegion region) {
     return record;
 }
 
-template <typename T> TBytes BytesOf(const T& record) {
-    TBytes bytes(sizeof(T));
-    std::memcpy(bytes.data(), &record, sizeof(T));
-    return bytes;
-}
-
-TBytes Slice(const TBytes& bytes, std::size_t offset, std::size_t size) {
-    return TBytes(bytes.begin() + offset, bytes.begin() + offset + size);
-}
-
 template <typename T> struct TLeCase {
     std::array<std::uint8_t, sizeof(T)> Bytes;
     T Value;

@@ -47,6 +47,15 @@ TBytes ReadFile(const std::filesystem::path& path) {
     return TBytes(std::istreambuf_iterator<char>(in), {});
 }
 
+TBytes Slice(const TBytes& bytes, std::size_t offset, std::size_t size) {
+    return TBytes(bytes.begin() + offset, bytes.begin() + offset + size);
+}
+
+TBytes Slice(const void* area, std::size_t size) {
+    const auto* bytes = static_cast<const std::uint8_t*>(area);
+    return TBytes(bytes, bytes + size);
+}
+
 void PutI8(TBytes& bytes, std::size_t offset, int value) {
     bytes.at(offset) = static_cast<std::uint8_t>(value);
 }

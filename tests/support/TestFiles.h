@@ -1,7 +1,10 @@
 #pragma once
 // Temporary folders and save files built in code: no fixture is checked in.
 
+#include "SaveFile.h"
+
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -25,6 +28,27 @@ private:
 TBytes RandomBytes(std::size_t size, std::uint32_t seed);
 void WriteFile(const std::filesystem::path& path, const TBytes& bytes);
 TBytes ReadFile(const std::filesystem::path& path);
+
+// `size` bytes of `bytes` from `offset`; `size` bytes of memory from `area`.
+TBytes Slice(const TBytes& bytes, std::size_t offset, std::size_t size);
+TBytes Slice(const void* area, std::size_t size);
+
+// The byte image of a record as it stands in memory.
+template <typename T> TBytes BytesOf(const T& value) {
+    TBytes bytes(sizeof(T));
+    std::memcpy(bytes.data(), &value, sizeof(T));
+    return bytes;
+}
+
+// Puts the system's write and close calls back when it goes, whatever a test put in their place.
+class TFileCallsGuard {
+public:
+    TFileCallsGuard() = default;
+    explicit TFileCallsGuard(savedata::TFileCalls calls) { savedata::FileCalls() = calls; }
+    ~TFileCallsGuard() { savedata::FileCalls() = savedata::SystemFileCalls(); }
+    TFileCallsGuard(const TFileCallsGuard&) = delete;
+    TFileCallsGuard& operator=(const TFileCallsGuard&) = delete;
+};
 
 void PutI8(TBytes& bytes, std::size_t offset, int value);
 void PutI16(TBytes& bytes, std::size_t offset, int value);
