@@ -1,24 +1,13 @@
+// TSaveFile and the block transfers, the same on every system; the calls themselves are in
+// SystemFile*.cpp.
+
 #include "SaveFile.h"
 
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "SystemFile.h"
+
 #include <utility>
 
 namespace savedata {
-
-namespace {
-
-bool IsWritableRegularFile(const struct stat& st) {
-    return S_ISREG(st.st_mode) && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
-}
-
-} // namespace
-
-TFileCalls SystemFileCalls() {
-    return TFileCalls{::pwrite, ::close};
-}
 
 TFileCalls& FileCalls() {
     static TFileCalls calls = SystemFileCalls();
@@ -40,47 +29,59 @@ TSaveFile::~TSaveFile() {
 }
 
 TSaveFile TSaveFile::OpenExisting(const std::string& path) {
-    // Looking first keeps us from opening a device or a FIFO at all; the check after the open
-    // covers a path that was swapped in between.
-    struct stat st {};
-    if (path.empty() || ::stat(path.c_str(), &st) != 0 || !IsWritableRegularFile(st))
-        return TSaveFile{};
-
-    // O_NONBLOCK so that nothing swapped in can make the open wait.
-    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return TSaveFile{};
-    if (::fstat(fd, &st) != 0 || !IsWritableRegularFile(st)) {
-        ::close(fd);
-        return TSaveFile{};
-    }
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0)
-        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    return TSaveFile{fd};
+    return TSaveFile{OpenExistingDescriptor(path)};
 }
 
 bool TSaveFile::Close() {
     if (Fd < 0)
         return true;
     const int fd = std::exchange(Fd, -1);
-    // After a failed close the descriptor is gone all the same; it must not be closed again.
-    return FileCalls().CloseFd(fd) == 0;
+    // After a failed close the descriptor is gone all the same; it must not be closed again. An
+    // interrupted close has released it too, and what was written was flushed before.
+    return FileCalls().Close(fd) != TIoStatus::Failed;
 }
 
-bool ReadBlock(TSaveFile& file, std::int64_t offset, void* destination, std::size_t size) {
+namespace {
+
+// Moves `size` bytes with `call`, again after an interruption and on from where a short transfer
+// stopped. A transfer of nothing ends it: the end of the file, or a write that cannot go on.
+template <typename TBuffer, typename TCall>
+bool Transfer(TSaveFile& file, std::int64_t offset, TBuffer* buffer, std::size_t size, TCall call) {
     if (!file.IsOpen())
         return false;
-    const ssize_t n = ::pread(file.Descriptor(), destination, size, static_cast<off_t>(offset));
-    return n >= 0 && static_cast<std::size_t>(n) == size;
+    std::size_t moved = 0;
+    while (moved < size) {
+        const TIoResult r = call(file.Descriptor(), buffer + moved, size - moved,
+                                 offset + static_cast<std::int64_t>(moved));
+        if (r.Status == TIoStatus::Interrupted)
+            continue;
+        if (r.Status == TIoStatus::Failed || r.Count == 0 || r.Count > size - moved)
+            return false;
+        moved += r.Count;
+    }
+    return true;
+}
+
+} // namespace
+
+bool ReadBlock(TSaveFile& file, std::int64_t offset, void* destination, std::size_t size) {
+    return Transfer(file, offset, static_cast<unsigned char*>(destination), size,
+                    FileCalls().ReadAt);
 }
 
 bool WriteBlock(TSaveFile& file, std::int64_t offset, const void* source, std::size_t size) {
+    return Transfer(file, offset, static_cast<const unsigned char*>(source), size,
+                    FileCalls().WriteAt);
+}
+
+bool FlushFile(TSaveFile& file) {
     if (!file.IsOpen())
         return false;
-    const ssize_t n =
-        FileCalls().PWrite(file.Descriptor(), source, size, static_cast<off_t>(offset));
-    return n >= 0 && static_cast<std::size_t>(n) == size;
+    TIoStatus status;
+    do
+        status = FileCalls().Flush(file.Descriptor());
+    while (status == TIoStatus::Interrupted);
+    return status == TIoStatus::Done;
 }
 
 bool ReadSaveImage(TSaveFile& file, TSaveImage& image) {

@@ -1,6 +1,6 @@
 #pragma once
-// Access to one save file: the open rule and single-transfer block reads and writes at absolute
-// positions. A TSaveFile is opened for one operation and closed before that operation ends.
+// Access to one save file: the open rule and block reads and writes at absolute positions. A
+// TSaveFile is opened for one operation and closed before that operation ends.
 
 #include "SaveRecords.h"
 
@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <sys/types.h>
 
 namespace savedata {
 
@@ -22,8 +21,9 @@ public:
     ~TSaveFile();
 
     // The open rule: an existing regular file, opened for reading and writing, never created or
-    // truncated, position at 0, no locks taken so other programs keep their access. A file with
-    // no write permission bit at all counts as marked read-only and is refused, whoever runs us.
+    // truncated, position at 0, no locks taken so other programs keep their access. A file marked
+    // read-only is refused, whoever runs us. `path` is in the system's own encoding of file names
+    // (UTF-8 where the system's calls are wide). An interrupted open is tried again.
     static TSaveFile OpenExisting(const std::string& path);
 
     bool IsOpen() const { return Fd >= 0; }
@@ -37,10 +37,13 @@ private:
     int Fd = -1;
 };
 
-// One read of `size` bytes at `offset`; true only when every byte was delivered.
+// Reads `size` bytes at `offset`; true only when every byte was delivered. Normally one call; an
+// interrupted call is made again and a short one goes on where it stopped.
 bool ReadBlock(TSaveFile& file, std::int64_t offset, void* destination, std::size_t size);
-// One write of `size` bytes at `offset`; true only when every byte was written.
+// Writes `size` bytes at `offset`; true only when every byte was written. Retries as ReadBlock.
 bool WriteBlock(TSaveFile& file, std::int64_t offset, const void* source, std::size_t size);
+// Puts what was written on the disk; true when the system says it is there.
+bool FlushFile(TSaveFile& file);
 
 // Everything a load brings from the file, staged so that a load is all or nothing.
 struct TSaveImage {
@@ -57,10 +60,21 @@ struct TSaveImage {
 // On false the image is partly filled and must not be used.
 bool ReadSaveImage(TSaveFile& file, TSaveImage& image);
 
-// The write and close calls, replaceable so tests can make them fail or come up short.
+// How one system call on an open save ended. Interrupted: nothing happened and the same call may
+// simply be made again (EINTR).
+enum class TIoStatus { Done, Interrupted, Failed };
+struct TIoResult {
+    TIoStatus Status;
+    std::size_t Count; // bytes moved, when Done
+};
+
+// The calls on an open save, replaceable so that tests can make them fail, come up short or be
+// interrupted. One implementation per system.
 struct TFileCalls {
-    ssize_t (*PWrite)(int fd, const void* buffer, std::size_t size, off_t offset);
-    int (*CloseFd)(int fd);
+    TIoResult (*ReadAt)(int fd, void* buffer, std::size_t size, std::int64_t offset);
+    TIoResult (*WriteAt)(int fd, const void* buffer, std::size_t size, std::int64_t offset);
+    TIoStatus (*Flush)(int fd);
+    TIoStatus (*Close)(int fd);
 };
 TFileCalls& FileCalls();
 TFileCalls SystemFileCalls();

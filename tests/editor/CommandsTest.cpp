@@ -472,9 +472,9 @@ TEST_F(TCommandsTest, SharesWithNoStockNamedWriteNothingAndSaySo) {
 
     TFileCallsGuard guard;
     CloseCount = 0;
-    FileCalls().CloseFd = [](int fd) {
+    FileCalls().Close = [](int fd) {
         ++CloseCount;
-        return ::close(fd);
+        return SystemFileCalls().Close(fd);
     };
     Click(Window->Button6);
     EXPECT_EQ(Shown(), (TBoxes{{SharesAsk, 33}, {NoStock, 48}}));
@@ -604,30 +604,38 @@ TEST_F(TCommandsTest, AFileThatNoLongerOpensChangesNothingUntilItDoesAgain) {
 }
 
 TEST_F(TCommandsTest, AFailedWriteOrCloseIsReportedAndMemoryKeepsTheNewValues) {
-    using TPWrite = ssize_t (*)(int, const void*, std::size_t, off_t);
-    using TClose = int (*)(int);
+    using TWriteAt = TIoResult (*)(int, const void*, std::size_t, std::int64_t);
+    using TClose = TIoStatus (*)(int);
     struct TFault {
         const char* Name;
-        TPWrite PWrite;
-        TClose CloseFd;
+        TWriteAt WriteAt;
+        TClose Close;
         bool Written; // whether the bytes still reached the file
     };
+    const TFileCalls system = SystemFileCalls();
     const std::vector<TFault> faults{
-        {"write fails", [](int, const void*, std::size_t, off_t) -> ssize_t { return -1; }, ::close,
-         false},
-        {"write comes up short",
-         [](int fd, const void* b, std::size_t n, off_t o) { return ::pwrite(fd, b, n - 1, o); },
-         ::close, false},
+        {"write fails",
+         [](int, const void*, std::size_t, std::int64_t) {
+             return TIoResult{TIoStatus::Failed, 0};
+         },
+         system.Close, false},
+        {"write stops short",
+         [](int fd, const void* b, std::size_t n, std::int64_t o) {
+             return n > 1 ? SystemFileCalls().WriteAt(fd, b, n - 1, o)
+                          : TIoResult{TIoStatus::Failed, 0};
+         },
+         system.Close, false},
         // The last write of every set is its 4-byte total or cash value.
         {"only the last write fails",
-         [](int fd, const void* b, std::size_t n, off_t o) -> ssize_t {
-             return n == 4 ? -1 : ::pwrite(fd, b, n, o);
+         [](int fd, const void* b, std::size_t n, std::int64_t o) {
+             return n == 4 ? TIoResult{TIoStatus::Failed, 0}
+                           : SystemFileCalls().WriteAt(fd, b, n, o);
          },
-         ::close, false},
-        {"close fails", ::pwrite,
+         system.Close, false},
+        {"close fails", system.WriteAt,
          [](int fd) {
-             ::close(fd);
-             return -1;
+             SystemFileCalls().Close(fd);
+             return TIoStatus::Failed;
          },
          true},
     };
@@ -638,7 +646,8 @@ TEST_F(TCommandsTest, AFailedWriteOrCloseIsReportedAndMemoryKeepsTheNewValues) {
             command.Prepare();
             {
                 TFileCallsGuard guard;
-                FileCalls() = {fault.PWrite, fault.CloseFd};
+                FileCalls().WriteAt = fault.WriteAt;
+                FileCalls().Close = fault.Close;
                 Click(command.Button());
             }
             EXPECT_EQ(Shown(), (TBoxes{{command.Ask, 33}, {WriteFailed, 16}}));

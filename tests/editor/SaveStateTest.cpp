@@ -224,15 +224,20 @@ TEST_F(TSaveStateTest, AFailingOrShortWriteIsReported) {
     Load(Folder / "AV1.DAT");
     ASSERT_EQ(Result, TLoadResult::Loaded);
 
-    using TPWrite = ssize_t (*)(int, const void*, std::size_t, off_t);
-    const std::vector<std::pair<const char*, TPWrite>> faults{
-        {"fails", [](int, const void*, std::size_t, off_t) -> ssize_t { return -1; }},
-        {"short",
-         [](int fd, const void* b, std::size_t n, off_t o) { return ::pwrite(fd, b, n - 1, o); }},
+    using TWriteAt = TIoResult (*)(int, const void*, std::size_t, std::int64_t);
+    const std::vector<std::pair<const char*, TWriteAt>> faults{
+        {"fails",
+         [](int, const void*, std::size_t, std::int64_t) {
+             return TIoResult{TIoStatus::Failed, 0};
+         }},
+        {"writes nothing",
+         [](int, const void*, std::size_t, std::int64_t) {
+             return TIoResult{TIoStatus::Done, 0};
+         }},
     };
-    for (const auto& [name, pwrite] : faults) {
+    for (const auto& [name, writeAt] : faults) {
         SCOPED_TRACE(name);
-        FileCalls().PWrite = pwrite;
+        FileCalls().WriteAt = writeAt;
         for (bool (*write)(TSaveFile&) : {WriteFunds, WriteShares, WriteLoans}) {
             auto file = TSaveFile::OpenExisting(SavePath);
             EXPECT_FALSE(write(file));

@@ -270,79 +270,183 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Failures through the seam
 
-struct TPWriteLog {
-    int Calls = 0;
-    int Fd = -1;
-    std::size_t Size = 0;
-    off_t Offset = -1;
-    ssize_t (*Result)(std::size_t size) = nullptr;
-};
-TPWriteLog PWriteLog;
+// A scripted system: each call takes the next step of its script and reports it; the real call
+// does the moving, so whatever reaches the file is what the steps let through.
+enum class TStep { All, OneByte, Nothing, Interrupted, Failed };
 
-ssize_t FakePWrite(int fd, const void*, std::size_t size, off_t offset) {
-    ++PWriteLog.Calls;
-    PWriteLog.Fd = fd;
-    PWriteLog.Size = size;
-    PWriteLog.Offset = offset;
-    const ssize_t result = PWriteLog.Result(size);
-    if (result < 0)
-        errno = ENOSPC;
-    return result;
+struct TCallLog {
+    std::vector<TStep> Script;                               // steps past its end move everything
+    std::vector<std::pair<std::int64_t, std::size_t>> Calls; // offset, size asked for
+    TStep Next() {
+        const std::size_t i = Calls.size() - 1;
+        return i < Script.size() ? Script[i] : TStep::All;
+    }
+};
+TCallLog Log;
+
+template <typename TBuffer, typename TReal>
+TIoResult Scripted(int fd, TBuffer buffer, std::size_t size, std::int64_t offset, TReal real) {
+    Log.Calls.emplace_back(offset, size);
+    switch (Log.Next()) {
+    case TStep::All:
+        return real(fd, buffer, size, offset);
+    case TStep::OneByte:
+        return real(fd, buffer, 1, offset);
+    case TStep::Nothing:
+        return {TIoStatus::Done, 0};
+    case TStep::Interrupted:
+        return {TIoStatus::Interrupted, 0};
+    case TStep::Failed:
+        break;
+    }
+    return {TIoStatus::Failed, 0};
 }
 
-struct TPWriteCase {
+TIoResult ScriptedWrite(int fd, const void* buffer, std::size_t size, std::int64_t offset) {
+    return Scripted(fd, buffer, size, offset, SystemFileCalls().WriteAt);
+}
+TIoResult ScriptedRead(int fd, void* buffer, std::size_t size, std::int64_t offset) {
+    return Scripted(fd, buffer, size, offset, SystemFileCalls().ReadAt);
+}
+TIoStatus ScriptedFlush(int fd) {
+    Log.Calls.emplace_back(-1, 0);
+    switch (Log.Next()) {
+    case TStep::Interrupted:
+        return TIoStatus::Interrupted;
+    case TStep::Failed:
+        return TIoStatus::Failed;
+    default:
+        return SystemFileCalls().Flush(fd);
+    }
+}
+
+struct TTransferCase {
     const char* Name;
-    ssize_t (*Result)(std::size_t size);
-    bool Expected;
+    std::vector<TStep> Script;
+    bool Complete;
+    std::size_t Calls;
 };
 
-void PrintTo(const TPWriteCase& c, std::ostream* os) {
+void PrintTo(const TTransferCase& c, std::ostream* os) {
     *os << c.Name;
 }
 
-class WriteBlockResults : public testing::TestWithParam<TPWriteCase> {};
+const std::vector<TTransferCase> TransferCases{
+    {"AllAtOnce", {TStep::All}, true, 1},
+    {"Fails", {TStep::Failed}, false, 1},
+    // A transfer of nothing would otherwise be asked for again for ever.
+    {"MovesNothing", {TStep::Nothing}, false, 1},
+    {"InterruptedThenAll", {TStep::Interrupted, TStep::Interrupted, TStep::All}, true, 3},
+    {"ShortThenTheRest", {TStep::OneByte, TStep::OneByte, TStep::All}, true, 3},
+    {"ShortThenFails", {TStep::OneByte, TStep::Failed}, false, 2},
+};
 
-TEST_P(WriteBlockResults, TrueOnlyWhenEveryByteIsWritten) {
+class Transfers : public testing::TestWithParam<TTransferCase> {
+protected:
+    void SetUp() override {
+        WriteFile(Path, Before);
+        File = OpenWithin(Path.string());
+        ASSERT_TRUE(File.IsOpen());
+        Log = {};
+        Log.Script = GetParam().Script;
+    }
+    // Each call is asked for the rest of the block, from where the one before stopped.
+    void ExpectCallsFollowOn(TRegion block) {
+        ASSERT_EQ(Log.Calls.size(), GetParam().Calls);
+        std::size_t done = 0;
+        for (std::size_t i = 0; i < Log.Calls.size(); ++i) {
+            EXPECT_EQ(Log.Calls[i].first, block.Offset + static_cast<std::int64_t>(done));
+            EXPECT_EQ(Log.Calls[i].second, block.Size - done);
+            if (i < Log.Script.size() && Log.Script[i] == TStep::OneByte)
+                ++done;
+        }
+    }
+
+    TTempDir Dir;
+    fs::path Path = Dir / "AV1.DAT";
+    TBytes Before = TSaveBuilder().Bytes;
+    TSaveFile File;
+};
+
+TEST_P(Transfers, WriteGoesOnUntilEveryByteIsWritten) {
+    TFileCallsGuard guard({SystemFileCalls().ReadAt, ScriptedWrite, SystemFileCalls().Flush,
+                           SystemFileCalls().Close});
+    const TBytes data(HoldingsRegion.Size, 0x55);
+    EXPECT_EQ(WriteBlock(File, HoldingsRegion.Offset, data.data(), data.size()),
+              GetParam().Complete);
+    ExpectCallsFollowOn(HoldingsRegion);
+    ASSERT_TRUE(File.Close());
+    if (GetParam().Complete) {
+        EXPECT_EQ(Slice(ReadFile(Path), HoldingsRegion.Offset, HoldingsRegion.Size), data);
+    }
+    EXPECT_TRUE(SameOutside(Before, ReadFile(Path), {{4688, 4760}}));
+}
+
+TEST_P(Transfers, ReadGoesOnUntilEveryByteIsRead) {
+    TFileCallsGuard guard({ScriptedRead, SystemFileCalls().WriteAt, SystemFileCalls().Flush,
+                           SystemFileCalls().Close});
+    TBytes data(HoldingsRegion.Size, 0);
+    EXPECT_EQ(ReadBlock(File, HoldingsRegion.Offset, data.data(), data.size()),
+              GetParam().Complete);
+    ExpectCallsFollowOn(HoldingsRegion);
+    if (GetParam().Complete) {
+        EXPECT_EQ(data, Slice(Before, HoldingsRegion.Offset, HoldingsRegion.Size));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SaveFile, Transfers, testing::ValuesIn(TransferCases),
+                         [](const testing::TestParamInfo<TTransferCase>& info) {
+                             return std::string(info.param.Name);
+                         });
+
+TEST(SaveFile, ReadingPastTheEndIsIncomplete) {
+    TTempDir dir;
+    const fs::path path = dir / "AV1.DAT";
+    WriteFile(path, RandomBytes(6250, 4));
+    TSaveFile file = OpenWithin(path.string());
+    ASSERT_TRUE(file.IsOpen());
+    TBytes loans(LoansRegion.Size);
+    EXPECT_FALSE(ReadBlock(file, LoansRegion.Offset, loans.data(), loans.size()));
+}
+
+TEST(SaveFile, FlushIsTriedAgainWhenInterruptedAndReportsAFailure) {
     TTempDir dir;
     const fs::path path = dir / "AV1.DAT";
     WriteFile(path, TSaveBuilder().Bytes);
     TSaveFile file = OpenWithin(path.string());
     ASSERT_TRUE(file.IsOpen());
+    TFileCallsGuard guard({SystemFileCalls().ReadAt, SystemFileCalls().WriteAt, ScriptedFlush,
+                           SystemFileCalls().Close});
 
-    PWriteLog = {};
-    PWriteLog.Result = GetParam().Result;
-    TFileCallsGuard guard({FakePWrite, SystemFileCalls().CloseFd});
-    const TBytes data(HoldingsRegion.Size, 0x55);
-    EXPECT_EQ(WriteBlock(file, HoldingsRegion.Offset, data.data(), data.size()),
-              GetParam().Expected);
-    EXPECT_EQ(PWriteLog.Calls, 1);
-    EXPECT_EQ(PWriteLog.Fd, file.Descriptor());
-    EXPECT_EQ(PWriteLog.Size, HoldingsRegion.Size);
-    EXPECT_EQ(PWriteLog.Offset, HoldingsRegion.Offset);
+    Log = {};
+    Log.Script = {TStep::Interrupted, TStep::Interrupted, TStep::All};
+    EXPECT_TRUE(FlushFile(file));
+    EXPECT_EQ(Log.Calls.size(), 3u);
+
+    Log = {};
+    Log.Script = {TStep::Interrupted, TStep::Failed};
+    EXPECT_FALSE(FlushFile(file));
+    EXPECT_EQ(Log.Calls.size(), 2u);
+
+    TSaveFile closed;
+    EXPECT_FALSE(FlushFile(closed));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SaveFile, WriteBlockResults,
-    testing::Values(TPWriteCase{"Fails", [](std::size_t) -> ssize_t { return -1; }, false},
-                    TPWriteCase{"WritesNothing", [](std::size_t) -> ssize_t { return 0; }, false},
-                    TPWriteCase{"OneByteShort",
-                                [](std::size_t size) { return static_cast<ssize_t>(size) - 1; },
-                                false},
-                    TPWriteCase{"WritesAll",
-                                [](std::size_t size) { return static_cast<ssize_t>(size); }, true}),
-    [](const testing::TestParamInfo<TPWriteCase>& info) { return std::string(info.param.Name); });
-
 std::vector<int> ClosedFds;
-bool CloseFails = false;
+
+TIoStatus CloseAnswer = TIoStatus::Done;
 
 // Really closes, so nothing leaks, and then reports as asked.
-int FakeCloseFd(int fd) {
+TIoStatus FakeClose(int fd) {
     ClosedFds.push_back(fd);
     ::close(fd);
-    if (!CloseFails)
-        return 0;
-    errno = EIO;
-    return -1;
+    return CloseAnswer;
+}
+
+TFileCalls WithFakeClose() {
+    TFileCalls calls = SystemFileCalls();
+    calls.Close = FakeClose;
+    return calls;
 }
 
 TEST(SaveFile, FailedCloseIsReportedAndNotRepeated) {
@@ -350,8 +454,8 @@ TEST(SaveFile, FailedCloseIsReportedAndNotRepeated) {
     const fs::path path = dir / "AV1.DAT";
     WriteFile(path, TSaveBuilder().Bytes);
     ClosedFds.clear();
-    CloseFails = true;
-    TFileCallsGuard guard({SystemFileCalls().PWrite, FakeCloseFd});
+    CloseAnswer = TIoStatus::Failed;
+    TFileCallsGuard guard(WithFakeClose());
 
     int reused = -1;
     {
@@ -375,8 +479,8 @@ TEST(SaveFile, MovedFilesCloseEachDescriptorOnce) {
     WriteFile(dir / "AV1.DAT", TSaveBuilder().Bytes);
     WriteFile(dir / "AV2.DAT", TSaveBuilder().Bytes);
     ClosedFds.clear();
-    CloseFails = false;
-    TFileCallsGuard guard({SystemFileCalls().PWrite, FakeCloseFd});
+    CloseAnswer = TIoStatus::Done;
+    TFileCallsGuard guard(WithFakeClose());
 
     int first = -1;
     int second = -1;
@@ -394,6 +498,20 @@ TEST(SaveFile, MovedFilesCloseEachDescriptorOnce) {
         EXPECT_EQ(c.Descriptor(), first);
     }
     EXPECT_EQ(ClosedFds, (std::vector<int>{second, first}));
+}
+
+// Linux releases the descriptor also when close is interrupted; what was written had been flushed.
+TEST(SaveFile, AnInterruptedCloseHasClosed) {
+    TTempDir dir;
+    const fs::path path = dir / "AV1.DAT";
+    WriteFile(path, TSaveBuilder().Bytes);
+    ClosedFds.clear();
+    CloseAnswer = TIoStatus::Interrupted;
+    TFileCallsGuard guard(WithFakeClose());
+    TSaveFile file = OpenWithin(path.string());
+    ASSERT_TRUE(file.IsOpen());
+    EXPECT_TRUE(file.Close());
+    EXPECT_EQ(ClosedFds.size(), 1u);
 }
 
 } // namespace
