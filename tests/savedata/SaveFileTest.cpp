@@ -1,59 +1,51 @@
+// The save file on every system. What only one system has is in SaveFile<system>Test.cpp.
+
 #include "SaveFile.h"
 #include "SaveLayout.h"
+#include "SystemFileTest.h"
 #include "TestFiles.h"
 
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <future>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <string>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 using namespace savedata;
 namespace fs = std::filesystem;
 
-namespace {
-
-// An open that waits (on a FIFO, say) must fail the test, not hang the suite.
+// An open that waits must fail the test, not hang the suite.
 TSaveFile OpenWithin(const std::string& path) {
     using namespace std::chrono_literals;
     auto pending = std::async(std::launch::async, [path] { return TSaveFile::OpenExisting(path); });
     if (pending.wait_for(5s) == std::future_status::timeout) {
         ADD_FAILURE() << "opening " << path << " waited";
-        // Both ends at once release an open waiting on a FIFO.
-        const int release = ::open(path.c_str(), O_RDWR | O_NONBLOCK);
+        const int release = ReleaseWaitingOpen(path);
         if (pending.wait_for(5s) == std::future_status::timeout) {
             std::fprintf(stderr, "opening %s still waits; giving up\n", path.c_str());
             std::_Exit(1);
         }
         if (release >= 0)
-            ::close(release);
+            CloseDescriptor(release);
     }
     return pending.get();
 }
-
-// The open rule
-
-struct TRefusedCase {
-    const char* Name;
-    // Prepares the path to open inside the folder.
-    std::string (*Make)(const TTempDir& dir);
-};
 
 void PrintTo(const TRefusedCase& c, std::ostream* os) {
     *os << c.Name;
 }
 
-class OpenExistingRefuses : public testing::TestWithParam<TRefusedCase> {};
+std::string RefusedCaseName(const testing::TestParamInfo<TRefusedCase>& info) {
+    return info.param.Name;
+}
+
+namespace {
+
+// The open rule
 
 TEST_P(OpenExistingRefuses, AnythingButAWritableRegularFile) {
     TTempDir dir;
@@ -77,32 +69,25 @@ TEST_P(OpenExistingRefuses, AnythingButAWritableRegularFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     SaveFile, OpenExistingRefuses,
-    testing::Values(
-        TRefusedCase{"EmptyPath", [](const TTempDir&) { return std::string(); }},
-        TRefusedCase{"Missing", [](const TTempDir& dir) { return (dir / "AV1.DAT").string(); }},
-        // Refused also for root, who could write it anyway.
-        TRefusedCase{"ReadOnly",
-                     [](const TTempDir& dir) {
-                         const fs::path path = dir / "AV1.DAT";
-                         WriteFile(path, TSaveBuilder().Bytes);
-                         fs::permissions(path, fs::perms::owner_read | fs::perms::group_read |
-                                                   fs::perms::others_read);
-                         return path.string();
-                     }},
-        TRefusedCase{"Folder",
-                     [](const TTempDir& dir) {
-                         fs::create_directory(dir / "AV1.DAT");
-                         return (dir / "AV1.DAT").string();
-                     }},
-        TRefusedCase{"Fifo",
-                     [](const TTempDir& dir) {
-                         const std::string path = (dir / "AV1.DAT").string();
-                         if (::mkfifo(path.c_str(), 0666) != 0)
-                             ADD_FAILURE() << "mkfifo: " << std::strerror(errno);
-                         return path;
-                     }},
-        TRefusedCase{"Device", [](const TTempDir&) { return std::string("/dev/null"); }}),
-    [](const testing::TestParamInfo<TRefusedCase>& info) { return std::string(info.param.Name); });
+    testing::Values(TRefusedCase{"EmptyPath", [](const TTempDir&) { return std::string(); }},
+                    TRefusedCase{"Missing",
+                                 [](const TTempDir& dir) { return (dir / "AV1.DAT").string(); }},
+                    // Refused also for root, who could write it anyway.
+                    TRefusedCase{"ReadOnly",
+                                 [](const TTempDir& dir) {
+                                     const fs::path path = dir / "AV1.DAT";
+                                     WriteFile(path, TSaveBuilder().Bytes);
+                                     fs::permissions(path, fs::perms::owner_read |
+                                                               fs::perms::group_read |
+                                                               fs::perms::others_read);
+                                     return path.string();
+                                 }},
+                    TRefusedCase{"Folder",
+                                 [](const TTempDir& dir) {
+                                     fs::create_directory(dir / "AV1.DAT");
+                                     return (dir / "AV1.DAT").string();
+                                 }}),
+    RefusedCaseName);
 
 TEST(SaveFile, OpenNeitherTruncatesNorMovesThePosition) {
     TTempDir dir;
@@ -113,37 +98,12 @@ TEST(SaveFile, OpenNeitherTruncatesNorMovesThePosition) {
     TSaveFile file = OpenWithin(path.string());
     ASSERT_TRUE(file.IsOpen());
     EXPECT_EQ(fs::file_size(path), bytes.size());
-    EXPECT_EQ(::lseek(file.Descriptor(), 0, SEEK_CUR), 0);
+    EXPECT_EQ(PositionOf(file.Descriptor()), 0);
     TBytes first(16);
-    ASSERT_EQ(::read(file.Descriptor(), first.data(), first.size()), 16);
+    ASSERT_EQ(ReadHere(file.Descriptor(), first.data(), first.size()), 16);
     EXPECT_EQ(first, Slice(bytes, 0, 16));
     EXPECT_TRUE(file.Close());
     EXPECT_EQ(ReadFile(path), bytes);
-}
-
-TEST(SaveFile, OpensAFileHeldOpenElsewhereAndTakesNoLock) {
-    TTempDir dir;
-    const fs::path path = dir / "AV1.DAT";
-    WriteFile(path, TSaveBuilder().Funds(1000).Bytes);
-    const int other = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-    ASSERT_GE(other, 0);
-
-    TSaveFile file = OpenWithin(path.string());
-    ASSERT_TRUE(file.IsOpen());
-    // The game, or anyone else, can still lock the file while we hold it.
-    EXPECT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0) << std::strerror(errno);
-
-    TLeI32 funds;
-    ASSERT_TRUE(ReadBlock(file, FundsRegion.Offset, &funds, sizeof funds));
-    EXPECT_EQ(funds.get(), 1000);
-    funds.set(-7);
-    ASSERT_TRUE(WriteBlock(file, FundsRegion.Offset, &funds, sizeof funds));
-    TLeI32 seen;
-    ASSERT_EQ(::pread(other, &seen, sizeof seen, FundsRegion.Offset), 4);
-    EXPECT_EQ(seen.get(), -7);
-
-    EXPECT_TRUE(file.Close());
-    ::close(other);
 }
 
 TEST(SaveFile, BlocksNeedAnOpenFile) {
@@ -439,7 +399,7 @@ TIoStatus CloseAnswer = TIoStatus::Done;
 // Really closes, so nothing leaks, and then reports as asked.
 TIoStatus FakeClose(int fd) {
     ClosedFds.push_back(fd);
-    ::close(fd);
+    CloseDescriptor(fd);
     return CloseAnswer;
 }
 
@@ -466,12 +426,12 @@ TEST(SaveFile, FailedCloseIsReportedAndNotRepeated) {
         EXPECT_FALSE(file.IsOpen());
         EXPECT_TRUE(file.Close());
         // The number is free again and goes to the next open; a second close would hit that.
-        reused = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        reused = OpenForReading(path.string());
         ASSERT_EQ(reused, fd);
     }
     EXPECT_EQ(ClosedFds.size(), 1u);
-    EXPECT_NE(::fcntl(reused, F_GETFD), -1) << "descriptor closed a second time";
-    ::close(reused);
+    EXPECT_TRUE(IsOpenDescriptor(reused)) << "descriptor closed a second time";
+    CloseDescriptor(reused);
 }
 
 TEST(SaveFile, MovedFilesCloseEachDescriptorOnce) {
@@ -501,6 +461,7 @@ TEST(SaveFile, MovedFilesCloseEachDescriptorOnce) {
 }
 
 // Linux releases the descriptor also when close is interrupted; what was written had been flushed.
+// (Windows has no interrupted close; the rule is the same code on both.)
 TEST(SaveFile, AnInterruptedCloseHasClosed) {
     TTempDir dir;
     const fs::path path = dir / "AV1.DAT";
