@@ -1,0 +1,135 @@
+// The registry on Windows: the real one, only read. Names and string data go through the wide
+// calls and are converted from and to CP932 here, so the bytes handed out are those the ANSI
+// calls give on a Japanese Windows, whatever the system's code page.
+
+#include "Registry.h"
+
+#include "SystemCalls.h"
+
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct TRegKey {
+    win32::TNativeKey Native = nullptr;
+};
+
+namespace {
+
+TRegKey MachineRoot;
+
+std::map<const TRegKey*, std::unique_ptr<TRegKey>>& OpenKeys() {
+    static std::map<const TRegKey*, std::unique_ptr<TRegKey>> keys;
+    return keys;
+}
+
+// Only reading is ever granted: KEY_SET_VALUE, KEY_CREATE_SUB_KEY, KEY_CREATE_LINK, DELETE,
+// WRITE_DAC, WRITE_OWNER, GENERIC_ALL and GENERIC_WRITE are refused.
+constexpr DWORD WriteRights =
+    0x0002 | 0x0004 | 0x0020 | 0x00010000 | 0x00040000 | 0x00080000 | 0x10000000 | 0x40000000;
+
+bool IsStringType(DWORD type) {
+    return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ;
+}
+
+win32::TNativeKey NativeOf(HKEY key) {
+    if (key == &MachineRoot)
+        return win32::MachineKey();
+    const auto it = OpenKeys().find(key);
+    return it == OpenKeys().end() ? nullptr : it->second->Native;
+}
+
+std::wstring WideName(const char* name) {
+    return name == nullptr ? std::wstring() : win32::DecodeCp932(name, std::strlen(name));
+}
+
+} // namespace
+
+const HKEY HKEY_LOCAL_MACHINE = &MachineRoot;
+
+LONG RegOpenKeyExA(HKEY key, const char* subKey, DWORD /*options*/, DWORD samDesired,
+                   HKEY* result) {
+    if (result == nullptr)
+        return ERROR_INVALID_PARAMETER;
+    *result = nullptr;
+    const win32::TNativeKey parent = NativeOf(key);
+    if (parent == nullptr)
+        return ERROR_INVALID_HANDLE;
+
+    // Software\Classes is one for 32- and 64-bit programs, so the game's key is seen from here
+    // as the game's own installer wrote it.
+    win32::TNativeKey native = nullptr;
+    const LONG status = win32::OpenKey(parent, WideName(subKey), &native);
+    if (status != ERROR_SUCCESS)
+        return status;
+    if ((samDesired & WriteRights) != 0) {
+        win32::CloseKey(native);
+        return ERROR_ACCESS_DENIED;
+    }
+    auto opened = std::make_unique<TRegKey>();
+    opened->Native = native;
+    TRegKey* handle = opened.get();
+    OpenKeys().emplace(handle, std::move(opened));
+    *result = handle;
+    return ERROR_SUCCESS;
+}
+
+LONG RegQueryValueExA(HKEY key, const char* valueName, DWORD* reserved, DWORD* type, BYTE* data,
+                      DWORD* dataSize) {
+    const win32::TNativeKey native = NativeOf(key);
+    if (native == nullptr)
+        return ERROR_INVALID_HANDLE;
+    if (reserved != nullptr || (data != nullptr && dataSize == nullptr))
+        return ERROR_INVALID_PARAMETER;
+
+    DWORD valueType = REG_NONE;
+    std::vector<BYTE> raw;
+    const LONG status = win32::QueryValue(native, WideName(valueName), valueType, raw);
+    if (status != ERROR_SUCCESS)
+        return status;
+
+    std::string converted;
+    const BYTE* bytes = raw.data();
+    std::size_t size = raw.size();
+    if (IsStringType(valueType)) {
+        std::wstring units(size / 2, L'\0');
+        for (std::size_t i = 0; i < units.size(); ++i)
+            units[i] = static_cast<wchar_t>(raw[2 * i] | (raw[2 * i + 1] << 8));
+        converted = win32::EncodeCp932(units.data(), units.size());
+        // The text always ends in its zero, also when it was stored without one.
+        if (units.empty() || units.back() != L'\0')
+            converted += '\0';
+        bytes = reinterpret_cast<const BYTE*>(converted.data());
+        size = converted.size();
+    }
+    const auto needed = static_cast<DWORD>(size);
+
+    if (type != nullptr)
+        *type = valueType;
+    if (data == nullptr) {
+        if (dataSize != nullptr)
+            *dataSize = needed;
+        return ERROR_SUCCESS;
+    }
+    if (needed > *dataSize) {
+        *dataSize = needed;
+        return ERROR_MORE_DATA;
+    }
+    if (size != 0)
+        std::memcpy(data, bytes, size);
+    *dataSize = needed;
+    return ERROR_SUCCESS;
+}
+
+LONG RegCloseKey(HKEY key) {
+    if (key == &MachineRoot)
+        return ERROR_SUCCESS;
+    const auto it = OpenKeys().find(key);
+    if (it == OpenKeys().end())
+        return ERROR_INVALID_HANDLE;
+    const LONG status = win32::CloseKey(it->second->Native);
+    OpenKeys().erase(it);
+    return status;
+}
