@@ -1,0 +1,525 @@
+#!/usr/bin/env python3
+"""Turns a Qt Designer form file (Unit1.ui) into a C++ table of its controls (FormTable.h).
+
+    formgen.py FORM.ui OUTPUT.h [--namespace NAME]
+
+The Qt build reads the same form through uic; a back end without Qt builds its controls from this
+table, so a control added to the form file appears in both. Only what the form uses today is
+understood. Anything else -- a widget class, a property, a value, an element -- stops the build
+with its line in the form file, so that it is added here on purpose instead of being lost.
+"""
+
+import os
+import re
+import sys
+import xml.parsers.expat
+
+
+class FormError(Exception):
+    pass
+
+
+class Node:
+    def __init__(self, tag, attrs, line):
+        self.tag = tag
+        self.attrs = attrs
+        self.line = line
+        self.children = []
+        self.text = ""
+
+    def child(self, tag):
+        for c in self.children:
+            if c.tag == tag:
+                return c
+        return None
+
+
+def parse(path):
+    """The form file as a tree of Nodes that know their line."""
+    parser = xml.parsers.expat.ParserCreate("UTF-8")
+    stack = []
+    root = []
+
+    def start(tag, attrs):
+        node = Node(tag, attrs, parser.CurrentLineNumber)
+        if stack:
+            stack[-1].children.append(node)
+        else:
+            root.append(node)
+        stack.append(node)
+
+    def end(_tag):
+        stack.pop()
+
+    def chars(data):
+        if stack:
+            stack[-1].text += data
+
+    parser.StartElementHandler = start
+    parser.EndElementHandler = end
+    parser.CharacterDataHandler = chars
+    try:
+        with open(path, "rb") as f:
+            parser.ParseFile(f)
+    except xml.parsers.expat.ExpatError as e:
+        raise FormError(f"{path}:{e.lineno}: not well-formed XML: {e}") from None
+    return root[0]
+
+
+class Generator:
+    # Widget classes and the properties each may have. The form itself is the top QWidget.
+    CLASSES = {
+        "QWidget": {"geometry", "windowTitle", "font", "windowIcon"},
+        "TOpenDialog": {"Title", "Filter"},
+        "TLabel": {"geometry", "font", "palette", "Caption"},
+        "TCSpinEdit": {"geometry", "MaxValue", "focusPolicy"},
+        "TComboBox": {"geometry", "font", "editable", "maxVisibleItems", "insertPolicy"},
+        "TListView": {"geometry", "font"},
+        "QFrame": {"geometry", "frameShape", "frameShadow"},
+        "QPushButton": {"geometry", "font", "text", "autoDefault"},
+    }
+    # Child elements other than <property> that a class may hold.
+    CHILDREN = {"TComboBox": {"item"}, "TListView": {"column"}}
+
+    ENUMS = {
+        "focusPolicy": {"Qt::StrongFocus": "form::TFocusPolicy::Strong"},
+        "insertPolicy": {"QComboBox::NoInsert": "form::TInsertPolicy::NoInsert"},
+        "frameShape": {"QFrame::HLine": "form::TFrameShape::HLine"},
+        "frameShadow": {"QFrame::Sunken": "form::TFrameShadow::Sunken"},
+    }
+    ALIGNMENT = {
+        "AlignLeading": "form::AlignLeft",
+        "AlignLeft": "form::AlignLeft",
+        "AlignTrailing": "form::AlignRight",
+        "AlignRight": "form::AlignRight",
+        "AlignHCenter": "form::AlignHCenter",
+        "AlignTop": "form::AlignTop",
+        "AlignBottom": "form::AlignBottom",
+        "AlignVCenter": "form::AlignVCenter",
+        "AlignCenter": "form::AlignCenter",
+    }
+    COLOR_GROUPS = {"active": "Active", "inactive": "Inactive", "disabled": "Disabled"}
+    COLOR_ROLES = {"WindowText"}
+    # Attributes of <string> that do not change the text.
+    STRING_NOTES = {"notr", "comment", "extracomment"}
+
+    def __init__(self, path):
+        self.path = path
+        self.arrays = []  # C++ definitions that the controls point into
+
+    def fail(self, node, message):
+        raise FormError(f"{self.path}:{node.line}: {message}")
+
+    def expect_children(self, node, allowed, what):
+        for c in node.children:
+            if c.tag not in allowed:
+                self.fail(c, f"<{c.tag}> in {what} is not known to the form generator")
+
+    def expect_attrs(self, node, allowed, what):
+        for a in node.attrs:
+            if a not in allowed:
+                self.fail(node, f'attribute {a}="{node.attrs[a]}" of <{node.tag}> in {what} '
+                          "is not known to the form generator")
+
+    def only_child(self, node, what):
+        if len(node.children) != 1:
+            self.fail(node, f"{what} must hold exactly one value")
+        return node.children[0]
+
+    # Values
+
+    def string(self, node, what):
+        if node.tag != "string":
+            self.fail(node, f"{what}: expected <string>, found <{node.tag}>")
+        self.expect_attrs(node, self.STRING_NOTES, what)
+        self.expect_children(node, set(), what)
+        return node.text
+
+    def integer(self, node, what):
+        self.expect_attrs(node, set(), what)
+        self.expect_children(node, set(), what)
+        if not re.fullmatch(r"-?[0-9]+", node.text.strip()):
+            self.fail(node, f"{what}: {node.text!r} is not a whole number")
+        return int(node.text.strip())
+
+    def number(self, node, what):
+        if node.tag != "number":
+            self.fail(node, f"{what}: expected <number>, found <{node.tag}>")
+        return self.integer(node, what)
+
+    def boolean(self, node, what):
+        if node.tag != "bool" or node.text.strip() not in ("true", "false"):
+            self.fail(node, f"{what}: expected <bool>true</bool> or <bool>false</bool>")
+        return node.text.strip() == "true"
+
+    def rect(self, node, what):
+        if node.tag != "rect":
+            self.fail(node, f"{what}: expected <rect>, found <{node.tag}>")
+        parts = {}
+        for c in node.children:
+            if c.tag not in ("x", "y", "width", "height") or c.tag in parts:
+                self.fail(c, f"{what}: <{c.tag}> in <rect> is not known to the form generator")
+            parts[c.tag] = self.integer(c, what)
+        if len(parts) != 4:
+            self.fail(node, f"{what}: <rect> needs x, y, width and height")
+        return "form::TRect{%d, %d, %d, %d}" % (parts["x"], parts["y"], parts["width"],
+                                                  parts["height"])
+
+    def font(self, node, what):
+        if node.tag != "font":
+            self.fail(node, f"{what}: expected <font>, found <{node.tag}>")
+        family = None
+        size = None
+        for c in node.children:
+            if c.tag == "family" and family is None:
+                self.expect_children(c, set(), what)
+                family = c.text
+            elif c.tag == "pointsize" and size is None:
+                size = self.integer(c, what)
+            else:
+                self.fail(c, f"{what}: <{c.tag}> in <font> is not known to the form generator")
+        if family is None or size is None:
+            self.fail(node, f"{what}: <font> needs <family> and <pointsize>")
+        return "form::TFont{%s, %d}" % (cstring(family), size)
+
+    def enum(self, node, name, what):
+        if node.tag != "enum":
+            self.fail(node, f"{what}: expected <enum>, found <{node.tag}>")
+        self.expect_children(node, set(), what)
+        value = node.text.strip()
+        if value not in self.ENUMS[name]:
+            self.fail(node, f"{what}: value {value} is not known to the form generator")
+        return self.ENUMS[name][value]
+
+    def alignment(self, node, what):
+        if node.tag != "set":
+            self.fail(node, f"{what}: expected <set>, found <{node.tag}>")
+        flags = []
+        for flag in node.text.strip().split("|"):
+            flag = flag.strip().removeprefix("Qt::")
+            if flag not in self.ALIGNMENT:
+                self.fail(node, f"{what}: alignment {flag} is not known to the form generator")
+            flags.append(self.ALIGNMENT[flag])
+        return " | ".join(flags)
+
+    def iconset(self, node, what):
+        if node.tag != "iconset":
+            self.fail(node, f"{what}: expected <iconset>, found <{node.tag}>")
+        self.expect_attrs(node, {"resource"}, what)
+        self.expect_children(node, {"normaloff"}, what)
+        normal = node.child("normaloff")
+        if normal is None:
+            self.fail(node, f"{what}: <iconset> needs <normaloff>")
+        return normal.text.strip()
+
+    def palette(self, node, owner, what):
+        if node.tag != "palette":
+            self.fail(node, f"{what}: expected <palette>, found <{node.tag}>")
+        entries = []
+        for group in node.children:
+            if group.tag not in self.COLOR_GROUPS:
+                self.fail(group, f"{what}: colour group <{group.tag}> is not known")
+            for role in group.children:
+                if role.tag != "colorrole" or role.attrs.get("role") not in self.COLOR_ROLES:
+                    self.fail(role, f"{what}: colour role {role.attrs.get('role', role.tag)} "
+                              "is not known to the form generator")
+                self.expect_attrs(role, {"role"}, what)
+                brush = self.only_child(role, what)
+                if brush.tag != "brush" or brush.attrs != {"brushstyle": "SolidPattern"}:
+                    self.fail(brush, f"{what}: only solid brushes are known")
+                color = self.only_child(brush, what)
+                if color.tag != "color":
+                    self.fail(color, f"{what}: expected <color>, found <{color.tag}>")
+                self.expect_attrs(color, {"alpha"}, what)
+                parts = {}
+                for c in color.children:
+                    if c.tag not in ("red", "green", "blue") or c.tag in parts:
+                        self.fail(c, f"{what}: <{c.tag}> in <color> is not known")
+                    parts[c.tag] = self.integer(c, what)
+                if len(parts) != 3:
+                    self.fail(color, f"{what}: <color> needs red, green and blue")
+                alpha = color.attrs.get("alpha", "255")
+                if not re.fullmatch(r"[0-9]{1,3}", alpha):
+                    self.fail(color, f"{what}: alpha {alpha!r} is not a number")
+                alpha = int(alpha)
+                entries.append("{form::TColorGroup::%s, form::TColorRole::%s, {%d, %d, %d, %d}}"
+                               % (self.COLOR_GROUPS[group.tag], role.attrs["role"],
+                                  parts["red"], parts["green"], parts["blue"], alpha))
+        if not entries:
+            return None
+        return self.array("form::TPaletteColor", f"{owner}Palette", entries)
+
+    def array(self, type_, name, entries):
+        body = "".join(f"    {e},\n" for e in entries)
+        self.arrays.append(f"inline constexpr {type_} {name}[] = {{\n{body}}};\n")
+        return name
+
+    # Widgets
+
+    def widget(self, node, parent, tab_order):
+        self.expect_attrs(node, {"class", "name"}, "<widget>")
+        cls = node.attrs.get("class")
+        name = node.attrs.get("name")
+        if not name or not re.fullmatch(r"[A-Za-z_][A-Za-z0-9_]*", name):
+            self.fail(node, f"widget name {name!r} is not a C++ name")
+        what = f"widget {name} ({cls})"
+        if cls not in self.CLASSES or (parent is None) != (cls == "QWidget"):
+            self.fail(node, f"{what}: widget class {cls} is not known to the form generator"
+                      + (" here" if cls in self.CLASSES else ""))
+        allowed = self.CLASSES[cls]
+        fields = [("Class", cstring(cls)), ("Name", cstring(name))]
+        if parent is not None:
+            fields.append(("Parent", cstring(parent)))
+        values = {}
+        items = []
+        columns = []
+        children = []
+        for c in node.children:
+            if c.tag == "property":
+                self.property(c, cls, name, allowed, values, what)
+            elif c.tag == "item" and "item" in self.CHILDREN.get(cls, ()):
+                items.append(self.item(c, what))
+            elif c.tag == "column" and "column" in self.CHILDREN.get(cls, ()):
+                columns.append(self.column(c, what))
+            elif c.tag == "widget" and parent is None:
+                children.append(c)
+            else:
+                self.fail(c, f"{what}: <{c.tag}> is not known to the form generator here")
+        order = ["Geometry", "Text", "Font", "Palette", "TabOrder", "Icon", "FocusPolicy",
+                 "MaxValue", "Editable", "MaxVisibleItems", "InsertPolicy", "Items", "Columns",
+                 "FrameShape", "FrameShadow", "AutoDefault", "Title", "Filter"]
+        if name in tab_order:
+            values["TabOrder"] = str(tab_order[name])
+        if items:
+            values["Items"] = self.array("const char* const", f"{name}Items", items)
+        if columns:
+            values["Columns"] = self.array("form::TColumn", f"{name}Columns", columns)
+        fields += [(k, values[k]) for k in order if k in values]
+        controls = ["form::TControl{" + ", ".join(f".{k} = {v}" for k, v in fields) + "}"]
+        for c in children:
+            controls += self.widget(c, name, tab_order)
+        return controls
+
+    def property(self, node, cls, owner, allowed, values, what):
+        self.expect_attrs(node, {"name", "stdset"}, what)
+        name = node.attrs.get("name")
+        if name not in allowed:
+            self.fail(node, f"{what}: property {name} is not known to the form generator")
+        where = f"{what}, property {name}"
+        if name == "palette":
+            array = self.palette(self.only_child(node, where), owner, where)
+            if array:
+                values["Palette"] = array
+            return
+        value = self.only_child(node, where)
+        if name == "geometry":
+            values["Geometry"] = self.rect(value, where)
+        elif name in ("windowTitle", "text", "Caption"):
+            values["Text"] = cstring(self.string(value, where))
+        elif name in ("Title", "Filter"):
+            values[name] = cstring(self.string(value, where))
+        elif name == "font":
+            values["Font"] = self.font(value, where)
+        elif name == "windowIcon":
+            values["Icon"] = cstring(self.iconset(value, where))
+        elif name in self.ENUMS:
+            key = name[0].upper() + name[1:]
+            values[key] = self.enum(value, name, where)
+        elif name == "MaxValue":
+            values["MaxValue"] = str(self.number(value, where))
+        elif name == "maxVisibleItems":
+            values["MaxVisibleItems"] = str(self.number(value, where))
+        elif name in ("editable", "autoDefault"):
+            values[name[0].upper() + name[1:]] = "true" if self.boolean(value, where) else "false"
+        else:  # a name in CLASSES without a reader here
+            self.fail(node, f"{where}: no reader for this property in the form generator")
+
+    def item(self, node, what):
+        self.expect_attrs(node, set(), what)
+        text = None
+        for p in node.children:
+            if p.tag != "property" or p.attrs.get("name") != "text" or text is not None:
+                self.fail(p, f"{what}: only one text property is known in an <item>")
+            text = self.string(self.only_child(p, what), f"{what}, item")
+        if text is None:
+            self.fail(node, f"{what}: <item> without text")
+        return cstring(text)
+
+    def column(self, node, what):
+        self.expect_attrs(node, set(), what)
+        text = None
+        align = None
+        for p in node.children:
+            name = p.attrs.get("name") if p.tag == "property" else None
+            if name == "text" and text is None:
+                text = self.string(self.only_child(p, what), f"{what}, column")
+            elif name == "textAlignment" and align is None:
+                align = self.alignment(self.only_child(p, what), f"{what}, column")
+            else:
+                self.fail(p, f"{what}: {name or '<' + p.tag + '>'} in a <column> is not known "
+                          "to the form generator")
+        if text is None:
+            self.fail(node, f"{what}: <column> without text")
+        return "{%s, %s}" % (cstring(text), align or "form::AlignLeft | form::AlignVCenter")
+
+    # The file
+
+    def generate(self, root, namespace):
+        if root.tag != "ui":
+            self.fail(root, "not a Qt Designer form")
+        self.expect_attrs(root, {"version"}, "<ui>")
+        known = {"class", "widget", "customwidgets", "tabstops", "resources", "connections",
+                 "slots"}
+        self.expect_children(root, known, "<ui>")
+        form = root.child("widget")
+        if form is None or sum(1 for c in root.children if c.tag == "widget") != 1:
+            self.fail(root, "the form needs exactly one top <widget>")
+        form_class = root.child("class")
+        if form_class is None or form_class.text.strip() != form.attrs.get("name"):
+            self.fail(form_class or root, "<class> must name the top widget")
+
+        names = {form.attrs.get("name")}
+        for w in form.children:
+            if w.tag == "widget":
+                if w.attrs.get("name") in names:
+                    self.fail(w, f"widget name {w.attrs.get('name')} is used twice")
+                names.add(w.attrs.get("name"))
+
+        self.custom_widgets(root.child("customwidgets"))
+        tab_order = self.tab_stops(root.child("tabstops"), names)
+        declared = self.slots(root.child("slots"))
+        if root.child("resources") is not None:
+            self.expect_children(root.child("resources"), {"include"}, "<resources>")
+        controls = self.widget(form, None, tab_order)
+        connections = self.connections(root.child("connections"), names,
+                                       form.attrs["name"], declared)
+
+        out = [f"// Generated from {os.path.basename(self.path)} by tools/formgen/formgen.py. "
+               "Change the form file, not this.\n",
+               "#pragma once\n\n#include \"FormTable.h\"\n\n",
+               f"namespace {namespace} {{\n\n",
+               f"inline constexpr const char* FormClass = {cstring(form_class.text.strip())};\n\n"]
+        out += [a + "\n" for a in self.arrays]
+        out.append(self.array_text("form::TControl", "Controls", controls))
+        out.append("\n")
+        out.append(self.array_text("form::TConnection", "Connections", connections))
+        out.append(f"\n}} // namespace {namespace}\n")
+        return "".join(out)
+
+    @staticmethod
+    def array_text(type_, name, entries):
+        body = "".join(f"    {e},\n" for e in entries)
+        return f"inline constexpr {type_} {name}[] = {{\n{body}}};\n"
+
+    def custom_widgets(self, node):
+        if node is None:
+            return
+        self.expect_children(node, {"customwidget"}, "<customwidgets>")
+        for c in node.children:
+            self.expect_children(c, {"class", "extends", "header"}, "<customwidget>")
+            cls = c.child("class")
+            if cls is None or cls.text.strip() not in self.CLASSES:
+                self.fail(c, f"custom widget {cls.text.strip() if cls is not None else '?'} is "
+                          "not known to the form generator")
+
+    def tab_stops(self, node, names):
+        order = {}
+        if node is None:
+            return order
+        self.expect_children(node, {"tabstop"}, "<tabstops>")
+        for c in node.children:
+            name = c.text.strip()
+            if name not in names or name in order:
+                self.fail(c, f"tab stop {name} names no widget, or names one twice")
+            order[name] = len(order)
+        return order
+
+    def slots(self, node):
+        declared = set()
+        if node is None:
+            return declared
+        self.expect_children(node, {"slot", "signal"}, "<slots>")
+        for c in node.children:
+            if c.tag == "slot":
+                declared.add(c.text.strip())
+        return declared
+
+    def connections(self, node, names, form, declared):
+        result = []
+        if node is None:
+            return result
+        self.expect_children(node, {"connection"}, "<connections>")
+        for c in node.children:
+            self.expect_children(c, {"sender", "signal", "receiver", "slot", "hints"},
+                                 "<connection>")
+            parts = {}
+            for tag in ("sender", "signal", "receiver", "slot"):
+                part = c.child(tag)
+                if part is None:
+                    self.fail(c, f"<connection> without <{tag}>")
+                parts[tag] = part.text.strip()
+            if parts["sender"] not in names:
+                self.fail(c, f"connection from {parts['sender']}, which is no widget")
+            if parts["receiver"] != form:
+                self.fail(c, f"connection to {parts['receiver']}: only handlers of {form} "
+                          "are known to the form generator")
+            for tag in ("signal", "slot"):
+                if not re.fullmatch(r"[A-Za-z_][A-Za-z0-9_]*\(\)", parts[tag]):
+                    self.fail(c, f"{tag} {parts[tag]}: only events without arguments are known "
+                              "to the form generator")
+            if parts["slot"] not in declared:
+                self.fail(c, f"handler {parts['slot']} is not declared in <slots>")
+            result.append("form::TConnection{%s, %s, %s}" % (
+                cstring(parts["sender"]), cstring(parts["signal"][:-2]),
+                cstring(parts["slot"][:-2])))
+        return result
+
+
+def cstring(text):
+    """A C++ literal of the UTF-8 bytes of `text`; octal escapes never run into what follows."""
+    out = ['"']
+    for byte in text.encode("utf-8"):
+        if byte in (0x22, 0x5C):
+            out.append("\\" + chr(byte))
+        elif 0x20 <= byte < 0x7F:
+            out.append(chr(byte))
+        else:
+            out.append("\\%03o" % byte)
+    out.append('"')
+    return "".join(out)
+
+
+def main(argv):
+    args = argv[1:]
+    namespace = "form::Unit1"
+    if len(args) == 4 and args[2] == "--namespace":
+        namespace = args[3]
+        args = args[:2]
+    if len(args) != 2:
+        print("usage: formgen.py FORM.ui OUTPUT.h [--namespace NAME]", file=sys.stderr)
+        return 2
+    source, target = args
+    try:
+        text = Generator(source).generate(parse(source), namespace)
+    except FormError as e:
+        print(f"formgen: error: {e}", file=sys.stderr)
+        return 1
+    except OSError as e:
+        print(f"formgen: error: {e}", file=sys.stderr)
+        return 1
+    # Left alone when unchanged, so that nothing that includes it is built again.
+    try:
+        with open(target, encoding="utf-8") as f:
+            if f.read() == text:
+                return 0
+    except OSError:
+        pass
+    tmp = target + ".tmp"
+    with open(tmp, "w", encoding="utf-8") as f:
+        f.write(text)
+    os.replace(tmp, target)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
