@@ -64,12 +64,12 @@ struct TControl {
     const char* Class = nullptr; // as the form file names it: TLabel, QPushButton, …
     const char* Name = nullptr;  // its designer name
     const char* Parent = nullptr;
-    std::optional<TRect> Geometry{}; // the form's: its position and its client area
-    const char* Text = nullptr;    // caption, button text or window title
+    std::optional<TRect> Geometry{}; // for the form: its position and its client area
+    const char* Text = nullptr;      // caption, button text or window title
     std::optional<TFont> Font{};
     std::span<const TPaletteColor> Palette{};
     std::optional<int> TabOrder{}; // place among the tab stops, from 0
-    const char* Icon = nullptr;  // resource path of the window icon
+    const char* Icon = nullptr;    // resource path of the window icon
     std::optional<TFocusPolicy> FocusPolicy{};
     std::optional<std::int64_t> MaxValue{};
     std::optional<bool> Editable{};
