@@ -51,6 +51,14 @@ TPatchStatus WriteWhole(TSaveFile& file, const TSavePatch& patch, std::vector<TB
     // without a check (the totals) may have been changed by the game, and must come back as the
     // file held them.
     for (const TBlock& write : patch.Writes) {
+        // A block just compared holds its expected bytes; no need to read it twice.
+        const auto checked =
+            std::find_if(patch.Expected.begin(), patch.Expected.end(),
+                         [&](const TBlock& b) { return b.Region == write.Region; });
+        if (checked != patch.Expected.end()) {
+            replaced.push_back(*checked);
+            continue;
+        }
         TBlock old{write.Region, TBlockBytes(write.Region.Size)};
         if (!ReadBlock(file, old.Region.Offset, old.Bytes.data(), old.Bytes.size()))
             return TPatchStatus::Failed;
