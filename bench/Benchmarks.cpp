@@ -71,28 +71,35 @@ void BenchReadSaveBlocks(benchmark::State& state) {
 }
 BENCHMARK(BenchReadSaveBlocks)->Name("ReadSaveBlocks");
 
-// The write set alone, on a file the command has already opened.
-void BenchWriteSet(benchmark::State& state, bool (*writeSet)(TSaveFile&)) {
+// A command's write set with its checks, writes, flush and close, on a file opened for it; each
+// takes back the one before, so the file stays as loaded.
+TPatchStatus FundsSet(TSaveFile& file) {
+    return CanUndo() ? WriteUndo(file) : WriteFunds(file, 777);
+}
+TPatchStatus SharesSet(TSaveFile& file) {
+    return CanUndo() ? WriteUndo(file) : WriteShares(file, 0, 4321);
+}
+TPatchStatus LoansSet(TSaveFile& file) {
+    return CanUndo() ? WriteUndo(file) : WriteLoans(file, 0);
+}
+
+void BenchWriteSet(benchmark::State& state, TPatchStatus (*writeSet)(TSaveFile&)) {
     TChosenSave save;
     if (!save.Ready || ReadSaveBlocks() != TLoadResult::Loaded) {
         state.SkipWithError("load failed");
         return;
     }
-    TSaveFile file = TSaveFile::OpenExisting(SavePath);
-    if (!file.IsOpen()) {
-        state.SkipWithError("open failed");
-        return;
-    }
     for (auto _ : state) {
-        if (!writeSet(file)) {
+        TSaveFile file = TSaveFile::OpenExisting(SavePath);
+        if (writeSet(file) != TPatchStatus::Done) {
             state.SkipWithError("write failed");
             break;
         }
     }
 }
-BENCHMARK_CAPTURE(BenchWriteSet, Funds, &WriteFunds)->Name("WriteFunds");
-BENCHMARK_CAPTURE(BenchWriteSet, Shares, &WriteShares)->Name("WriteShares");
-BENCHMARK_CAPTURE(BenchWriteSet, Loans, &WriteLoans)->Name("WriteLoans");
+BENCHMARK_CAPTURE(BenchWriteSet, Funds, &FundsSet)->Name("WriteFunds");
+BENCHMARK_CAPTURE(BenchWriteSet, Shares, &SharesSet)->Name("WriteShares");
+BENCHMARK_CAPTURE(BenchWriteSet, Loans, &LoansSet)->Name("WriteLoans");
 
 void BenchFormatAmount(benchmark::State& state) {
     auto amount = static_cast<std::int32_t>(state.range(0));

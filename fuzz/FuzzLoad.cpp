@@ -1,5 +1,6 @@
 // A save file of any bytes and any length, chosen in the real window: a refused load leaves
-// everything on screen and in the work areas as it was; an accepted one brings the file's bytes.
+// everything on screen and in the work areas as it was; an accepted one brings the file's bytes,
+// and its date and name and every column of every loan row read as a formatter of our own says.
 
 #include "FuzzSupport.h"
 
@@ -64,6 +65,70 @@ TSnapshot Take() {
     return shot;
 }
 
+// The window's texts formed again here, from the file's bytes, without printf.
+
+int I16(const std::uint8_t* b, std::size_t at) {
+    return static_cast<std::int16_t>(b[at] | b[at + 1] << 8);
+}
+std::int32_t I32(const std::uint8_t* b, std::size_t at) {
+    return static_cast<std::int32_t>(std::uint32_t{b[at]} | std::uint32_t{b[at + 1]} << 8 |
+                                     std::uint32_t{b[at + 2]} << 16 |
+                                     std::uint32_t{b[at + 3]} << 24);
+}
+
+// At least `width` characters, zeros after the sign; wider values in full.
+std::string Padded(long long value, int width, char fill = '0') {
+    std::string digits;
+    unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
+                                             : static_cast<unsigned long long>(value);
+    do {
+        digits.insert(digits.begin(), static_cast<char>('0' + magnitude % 10));
+        magnitude /= 10;
+    } while (magnitude != 0);
+    const std::string sign = value < 0 ? "-" : "";
+    const int pad = width - static_cast<int>(sign.size() + digits.size());
+    if (fill == '0')
+        return sign + std::string(pad > 0 ? pad : 0, '0') + digits;
+    return std::string(pad > 0 ? pad : 0, fill) + sign + digits;
+}
+
+std::string DateText(int year, int month, int day) {
+    return Padded(year, 3) + "年" + Padded(month, 2) + "月" + Padded(day, 2) + "日";
+}
+
+// The rate: a blank where a plus sign would stand, at least three characters.
+std::string RateText(int rate) {
+    const std::string signed_ = (rate < 0 ? "" : " ") + Padded(rate, 0);
+    return std::string(signed_.size() < 3 ? 3 - signed_.size() : 0, ' ') + signed_;
+}
+
+// Yen with commas between groups of three, right-aligned in 15 characters.
+std::string AmountText(std::int32_t amount) {
+    std::string digits = Padded(static_cast<long long>(amount) * 10, 0);
+    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
+        digits.insert(static_cast<std::size_t>(at), ",");
+    return std::string(digits.size() < 15 ? 15 - digits.size() : 0, ' ') + digits;
+}
+
+// The date and the name. A name of plain ASCII must come out as its bytes; any other name must
+// come out as no more characters than it has bytes, after the date.
+void CheckHeaderText(const std::uint8_t* data) {
+    const QString shown = Form1->Label2->text();
+    const QString date =
+        QString::fromStdString(DateText(I16(data, 10), I16(data, 8), I16(data, 6)) + "：");
+    FUZZ_CHECK(shown.startsWith(date));
+    const auto* name = reinterpret_cast<const char*>(data + 32);
+    std::size_t length = 0;
+    while (length < 28 && name[length] != 0)
+        ++length;
+    const bool ascii =
+        std::all_of(name, name + length, [](char c) { return c >= 0x20 && c < 0x7F; });
+    if (ascii)
+        FUZZ_CHECK(shown == date + QString::fromLatin1(name, static_cast<qsizetype>(length)));
+    else
+        FUZZ_CHECK(shown.size() - date.size() <= static_cast<qsizetype>(length));
+}
+
 bool Holds(const void* area, const std::uint8_t* file, TRegion region) {
     return std::memcmp(area, file + region.Offset, region.Size) == 0;
 }
@@ -91,14 +156,22 @@ void CheckAccepted(const std::uint8_t* data, const TSnapshot& before) {
     if (stock >= 0 && stock < StockCount)
         FUZZ_CHECK(Form1->CSpinEdit2->Text() == Clamped(Form1->CSpinEdit2, Holdings[stock].get()));
 
+    CheckHeaderText(data);
     int row = 0;
     for (int slot = 0; slot < LoanCount; ++slot) {
-        if (Loans[slot].Amount.get() < 1)
+        const std::size_t at = 6232 + 8 * slot;
+        const std::int32_t amount = I32(data, at);
+        if (amount < 1)
             continue;
         FUZZ_CHECK(row < Form1->ListView1->topLevelItemCount());
         const QTreeWidgetItem* item = Form1->ListView1->topLevelItem(row++);
         FUZZ_CHECK(item->text(0) == QString::number(slot));
-        FUZZ_CHECK(item->text(3) == QString::fromStdString(FormatAmount(Loans[slot].Amount.get())));
+        const int day = static_cast<std::int8_t>(data[at + 4]);
+        const int month = static_cast<std::int8_t>(data[at + 5]);
+        FUZZ_CHECK(item->text(1) ==
+                   QString::fromStdString(DateText(I16(data, at + 6), month, day)));
+        FUZZ_CHECK(item->text(2) == QString::fromStdString(RateText(I16(data, 4778 + 2 * slot))));
+        FUZZ_CHECK(item->text(3) == QString::fromStdString(AmountText(amount)));
     }
     FUZZ_CHECK(row == Form1->ListView1->topLevelItemCount());
 }

@@ -1,6 +1,8 @@
 // Any bytes as the Wine prefix's machine hive, or as the game's command value inside a valid
 // one, read the way the window reads its starting folder: the 260-byte buffer is never
-// overrun, the answers agree with each other, and mapping the value never fails.
+// overrun, the answers agree with each other, and mapping the value never fails. Or the bytes
+// choose keys and values that are written in Wine's file format, and every one must read back
+// exactly as it was written.
 
 #include "FuzzSupport.h"
 
@@ -14,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -31,10 +34,11 @@ std::string HivePath;
 QString DriveC;
 
 // The first byte says how the rest is used: as the whole hive, as the quoted default value of
-// the game's key, or as everything after "@=" (so that any data type can be written).
+// the game's key, as everything after "@=" (so that any data type can be written), or (3) as the
+// choices of the round trip.
 std::string HiveText(const std::uint8_t* data, std::size_t size) {
     const std::string rest(reinterpret_cast<const char*>(data + 1), size - 1);
-    switch (data[0] % 3) {
+    switch (data[0] % 4) {
     case 0:
         return rest;
     case 1:
@@ -63,6 +67,175 @@ void MapAsStartingFolder(const std::array<BYTE, Capacity + CanarySize>& buffer, 
     }
 }
 
+// The round trip
+
+struct TInput {
+    const std::uint8_t* Data;
+    std::size_t Size;
+    std::size_t At = 0;
+    std::uint8_t Byte() { return At < Size ? Data[At++] : 0; }
+};
+
+// A character of a string value: how Wine's file spells it, and its CP932 bytes.
+struct TChar {
+    const char* Written;
+    const char* Escaped; // another spelling Wine uses, or null
+    std::string Bytes;
+};
+const TChar Chars[] = {
+    {"a", nullptr, "a"},
+    {"Z", nullptr, "Z"},
+    {"7", nullptr, "7"},
+    {" ", nullptr, " "},
+    {":", nullptr, ":"},
+    {"%", nullptr, "%"},
+    {"\\\\", nullptr, "\\"},
+    {"\\\"", nullptr, "\""},
+    {"\\n", nullptr, "\n"},
+    {"\\t", nullptr, "\t"},
+    {"\\x0041", nullptr, "A"},
+    {"[", nullptr, "["},
+    {"\xe3\x81\x82", "\\x3042", "\x82\xa0"}, // あ
+    {"\xe3\x82\xab", "\\x30ab", "\x83\x4a"}, // カ
+    {"\xe6\xbc\xa2", "\\x6f22", "\x8a\xbf"}, // 漢
+    {"\xef\xbc\x93", "\\xff13", "\x82\x52"}, // ３
+};
+constexpr char NameChars[] = "AbCdEfGh0123 _.-";
+
+struct TValue {
+    std::string Name; // empty: the default value
+    DWORD Type;
+    std::vector<BYTE> Data;
+};
+struct TKey {
+    std::string Name;
+    std::vector<TValue> Values;
+};
+
+std::string Folded(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+std::string NameFrom(TInput& in, std::size_t most) {
+    std::string name;
+    const std::size_t length = 1 + in.Byte() % most;
+    for (std::size_t i = 0; i < length; ++i)
+        name += NameChars[in.Byte() % (sizeof NameChars - 1)];
+    return name;
+}
+
+// Flips the case of some letters: names are found regardless of case.
+std::string Recased(std::string name, TInput& in) {
+    for (char& c : name)
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))
+            if (in.Byte() & 1)
+                c = static_cast<char>(c ^ 0x20);
+    return name;
+}
+
+void RoundTrip(TInput& in) {
+    std::string hive = "WINE REGISTRY Version 2\n;; All keys relative to \\\\Machine\n\n";
+    std::vector<TKey> keys;
+    const int keyCount = 1 + in.Byte() % 4;
+    for (int k = 0; k < keyCount; ++k) {
+        TKey key{NameFrom(in, 8), {}};
+        bool known = false;
+        for (const TKey& other : keys)
+            known = known || Folded(other.Name) == Folded(key.Name);
+        if (known)
+            continue;
+        hive += "[Software\\\\Fuzz\\\\" + key.Name + "] 1700000000\n#time=1d9a3b2c4e5f601\n";
+        const int valueCount = in.Byte() % 5;
+        for (int v = 0; v < valueCount; ++v) {
+            TValue value{in.Byte() % 3 == 0 ? std::string() : NameFrom(in, 6), REG_SZ, {}};
+            bool taken = false;
+            for (const TValue& other : key.Values)
+                taken = taken || Folded(other.Name) == Folded(value.Name);
+            if (taken)
+                continue;
+            std::string line = value.Name.empty() ? "@=" : "\"" + value.Name + "\"=";
+            switch (in.Byte() % 3) {
+            case 0: {
+                line += '"';
+                const int length = in.Byte() % 24;
+                for (int i = 0; i < length; ++i) {
+                    const std::uint8_t pick = in.Byte();
+                    const TChar& c = Chars[pick % std::size(Chars)];
+                    line += c.Escaped != nullptr && (pick & 0x80) ? c.Escaped : c.Written;
+                    value.Data.insert(value.Data.end(), c.Bytes.begin(), c.Bytes.end());
+                }
+                line += '"';
+                value.Data.push_back(0);
+                break;
+            }
+            case 1: {
+                value.Type = REG_DWORD;
+                std::uint32_t word = 0;
+                for (int i = 0; i < 4; ++i)
+                    word = word << 8 | in.Byte();
+                char text[16];
+                std::snprintf(text, sizeof text, "dword:%08x", word);
+                line += text;
+                for (int i = 0; i < 4; ++i)
+                    value.Data.push_back(static_cast<BYTE>(word >> (8 * i)));
+                break;
+            }
+            default: {
+                value.Type = REG_BINARY;
+                line += "hex:";
+                const int length = in.Byte() % 40;
+                for (int i = 0; i < length; ++i) {
+                    const std::uint8_t b = in.Byte();
+                    // Wine breaks long lists into lines that end in a backslash.
+                    if (i > 0)
+                        line += i % 16 == 0 ? ",\\\n  " : ",";
+                    char text[4];
+                    std::snprintf(text, sizeof text, "%02x", b);
+                    line += text;
+                    value.Data.push_back(b);
+                }
+                break;
+            }
+            }
+            hive += line + "\n";
+            key.Values.push_back(std::move(value));
+        }
+        hive += "\n";
+        keys.push_back(std::move(key));
+    }
+    WriteWholeFile(HivePath, hive.data(), hive.size());
+
+    for (const TKey& written : keys) {
+        HKEY key = nullptr;
+        const std::string path = "Software\\Fuzz\\" + Recased(written.Name, in);
+        FUZZ_CHECK(RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_QUERY_VALUE, &key) ==
+                   ERROR_SUCCESS);
+        for (const TValue& value : written.Values) {
+            const std::string name = Recased(value.Name, in);
+            const char* asked = value.Name.empty() ? nullptr : name.c_str();
+            DWORD type = REG_NONE;
+            DWORD size = 0;
+            FUZZ_CHECK(RegQueryValueExA(key, asked, nullptr, &type, nullptr, &size) ==
+                       ERROR_SUCCESS);
+            FUZZ_CHECK(type == value.Type);
+            FUZZ_CHECK(size == value.Data.size());
+            std::vector<BYTE> data(size + 1, 0xEE);
+            DWORD got = static_cast<DWORD>(data.size());
+            FUZZ_CHECK(RegQueryValueExA(key, asked, nullptr, &type, data.data(), &got) ==
+                       ERROR_SUCCESS);
+            FUZZ_CHECK(got == value.Data.size());
+            FUZZ_CHECK(std::equal(value.Data.begin(), value.Data.end(), data.begin()));
+        }
+        DWORD size = 0;
+        FUZZ_CHECK(RegQueryValueExA(key, "no such value here", nullptr, nullptr, nullptr, &size) ==
+                   ERROR_FILE_NOT_FOUND);
+        FUZZ_CHECK(RegCloseKey(key) == ERROR_SUCCESS);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -80,6 +253,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1)
         return 0;
+    if (data[0] % 4 == 3) {
+        TInput in{data + 1, size - 1};
+        RoundTrip(in);
+        return 0;
+    }
     const std::string hive = HiveText(data, size);
     WriteWholeFile(HivePath, hive.data(), hive.size());
 

@@ -7,6 +7,7 @@
 #include "Fonts.h"
 #include "MessageBox.h"
 #include "OpenDialog.h"
+#include "Processes.h"
 #include "Registry.h"
 #include "SpinEdit.h"
 #include "Texts.h"
@@ -30,12 +31,12 @@ namespace {
 
 constexpr char GameCommandKey[] = "Software\\CLASSES\\KAZAMIDORI\\shell\\open\\command";
 
-// The game's saves live in USR beside its program: the registered command ends in the program's
-// 7-byte file name (a three-letter name and ".EXE"), which is cut off and replaced.
-QString StartingFolder() {
+// The command the game registered for its files, read once at start-up; empty when there is none.
+std::string RegisteredCommand(bool& keyFound) {
     HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, GameCommandKey, 0, KEY_QUERY_VALUE, &key) !=
-        ERROR_SUCCESS)
+    keyFound = RegOpenKeyExA(HKEY_LOCAL_MACHINE, GameCommandKey, 0, KEY_QUERY_VALUE, &key) ==
+               ERROR_SUCCESS;
+    if (!keyFound)
         return {};
     std::array<BYTE, 260> buffer{};
     DWORD size = buffer.size();
@@ -44,12 +45,23 @@ QString StartingFolder() {
         const auto* bytes = reinterpret_cast<const char*>(buffer.data());
         text.assign(bytes, strnlen(bytes, std::min<std::size_t>(size, buffer.size())));
     }
+    RegCloseKey(key);
+    return text;
+}
+
+// The game's saves live in USR beside its program: the registered command ends in the program's
+// 7-byte file name (a three-letter name and ".EXE"), which is cut off and replaced.
+QString StartingFolder(bool keyFound, std::string text) {
+    if (!keyFound)
+        return {};
     if (text.size() >= 7)
         text.resize(text.size() - 7);
     text += "USR";
-    RegCloseKey(key);
     return MapWindowsPath(text);
 }
+
+// The game's program, from its registered command; empty when the game is not registered.
+std::string GameProgram;
 
 void Say(const char* text, unsigned style) {
     MessageBoxA(nullptr, text, Texts::Title, style);
@@ -59,19 +71,6 @@ bool Ask(const char* text) {
 }
 void WarnNoSave() {
     Say(Texts::NoSave, MB_OK | MB_ICONWARNING);
-}
-
-// The message that ends a command: done, or the write that failed.
-void Report(bool written, const char* done) {
-    if (written)
-        Say(done, MB_OK | MB_ICONINFORMATION);
-    else
-        Say(Texts::WriteFailed, MB_OK | MB_ICONERROR);
-}
-
-// Closes the file and tells whether the writes and the close all succeeded.
-bool Finish(TSaveFile& file, bool written) {
-    return file.Close() && written;
 }
 
 // A confirmation does not block the window, so by the time it is answered the window may have
@@ -86,13 +85,20 @@ bool StillSelectedAfterWait() {
     return true;
 }
 
+// The game saves over whatever we write meanwhile; the player should know before saying OK.
+void WarnIfGameRuns() {
+    if (!GameProgram.empty() && IsProgramRunning(GameProgram))
+        Say(Texts::GameRunning, MB_OK | MB_ICONWARNING);
+}
+
 // How the funds and the share command begin: the no-save guard, the question, and the open.
 std::optional<TSaveFile> ConfirmAndOpen(const char* question) {
     if (!SaveSelected()) {
         WarnNoSave();
         return std::nullopt;
     }
-    if (!Ask(question) || !StillSelectedAfterWait())
+    WarnIfGameRuns();
+    if (Header == nullptr || !Ask(question) || !StillSelectedAfterWait())
         return std::nullopt;
     return OpenSaveFile();
 }
@@ -136,7 +142,10 @@ TForm1::TForm1(QObject* owner) : QWidget(nullptr) {
     auto* closeKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this);
     connect(closeKey, &QShortcut::activated, this, &QWidget::close);
 
-    OpenDialog1->SetInitialDir(StartingFolder());
+    bool keyFound = false;
+    const std::string command = RegisteredCommand(keyFound);
+    OpenDialog1->SetInitialDir(StartingFolder(keyFound, command));
+    GameProgram = ProgramOfCommand(command);
 
     if (!AllocWorkAreas()) {
         Say(Texts::AllocFailed, MB_OK | MB_ICONERROR);
@@ -195,7 +204,10 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::LoadSaveData() {
-    switch (ReadSaveBlocks()) {
+    const TLoadResult loaded = ReadSaveBlocks();
+    // A load forgets what could be taken back, whatever its outcome.
+    ShowUndoState();
+    switch (loaded) {
     case TLoadResult::OpenFailed:
         return;
     case TLoadResult::ReadFailed:
@@ -260,12 +272,39 @@ void TForm1::ChangeKabu() {
     ShowShareCount();
 }
 
+void TForm1::ShowUndoState() {
+    Button8->setEnabled(CanUndo());
+}
+
+void TForm1::Report(TPatchStatus status, const char* done) {
+    ShowUndoState();
+    switch (status) {
+    case TPatchStatus::Done:
+        Say(done, MB_OK | MB_ICONINFORMATION);
+        break;
+    case TPatchStatus::CloseFailed:
+        Say(Texts::CloseFailed, MB_OK | MB_ICONWARNING);
+        break;
+    case TPatchStatus::Failed:
+        Say(Texts::WriteFailed, MB_OK | MB_ICONERROR);
+        break;
+    case TPatchStatus::PartlyWritten:
+        Say(Texts::WriteFailedPartly, MB_OK | MB_ICONERROR);
+        break;
+    case TPatchStatus::Changed:
+        Say(Texts::ChangedOutside, MB_OK | MB_ICONERROR);
+        // The box does not block: the window may have closed meanwhile.
+        if (Header != nullptr && SaveSelected())
+            LoadSaveData();
+        break;
+    }
+}
+
 void TForm1::Button4Click() {
     auto file = ConfirmAndOpen(Texts::FundsAsk);
     if (!file)
         return;
-    Totals.Funds.set(CSpinEdit1->Value());
-    Report(Finish(*file, WriteFunds(*file)), Texts::FundsDone);
+    Report(WriteFunds(*file, CSpinEdit1->Value()), Texts::FundsDone);
 }
 
 void TForm1::Button6Click() {
@@ -278,15 +317,7 @@ void TForm1::Button6Click() {
         Say(Texts::NoStock, MB_OK | MB_ICONWARNING);
         return;
     }
-    const std::int16_t count = LowHalf(CSpinEdit2->Value());
-    if (index >= AllStocksIndex) {
-        for (int i = 0; i < StockCount; ++i)
-            Holdings[i].set(count);
-    } else {
-        Holdings[index].set(count);
-    }
-    Totals.StockValue.set(StockValueOf(Stocks, Holdings));
-    Report(Finish(*file, WriteShares(*file)), Texts::SharesDone);
+    Report(WriteShares(*file, index, LowHalf(CSpinEdit2->Value())), Texts::SharesDone);
 }
 
 void TForm1::Button7Click() {
@@ -304,21 +335,63 @@ void TForm1::Button7Click() {
     if (!isNumber || slot < 0 || slot >= LoanCount)
         return;
     const unsigned generation = LoanListGeneration;
-    if (!Ask(Texts::LoanAsk))
+    WarnIfGameRuns();
+    if (Header == nullptr || !Ask(Texts::LoanAsk) || Header == nullptr)
         return;
-    // The list was rebuilt while the question waited: the slot may name another loan now.
-    if (Header != nullptr && generation != LoanListGeneration)
+    // The list was rebuilt while a box waited: the slot may name another loan now.
+    if (generation != LoanListGeneration) {
+        Say(Texts::LoanListChanged, MB_OK | MB_ICONWARNING);
         return;
+    }
     if (!StillSelectedAfterWait())
         return;
     auto file = OpenSaveFile();
     if (!file)
         return;
-    CloseUpLoans(Loans, LoanRates, slot);
-    Totals.DebtTotal.set(DebtTotalOf(Loans));
-    const bool written = Finish(*file, WriteLoans(*file));
-    FillLoanList();
-    Report(written, Texts::LoanDone);
+    const TPatchStatus status = WriteLoans(*file, slot);
+    if (Written(status))
+        FillLoanList();
+    Report(status, Texts::LoanDone);
+}
+
+void TForm1::Button8Click() {
+    if (!SaveSelected()) {
+        WarnNoSave();
+        return;
+    }
+    if (!CanUndo())
+        return;
+    const unsigned generation = HistoryGeneration();
+    WarnIfGameRuns();
+    if (Header == nullptr || !Ask(Texts::UndoAsk) || Header == nullptr)
+        return;
+    // Another command, another undo or a choice of a save came in between: what the question
+    // was about is no longer the latest change.
+    if (generation != HistoryGeneration()) {
+        Say(Texts::HistoryChanged, MB_OK | MB_ICONWARNING);
+        return;
+    }
+    if (!StillSelectedAfterWait())
+        return;
+    auto file = OpenSaveFile();
+    if (!file)
+        return;
+    const TCommandKind kind = LastCommand();
+    const TPatchStatus status = WriteUndo(*file);
+    if (Written(status)) {
+        switch (kind) {
+        case TCommandKind::Funds:
+            CSpinEdit1->SetValue(Totals.Funds.get());
+            break;
+        case TCommandKind::Shares:
+            ShowShareCount();
+            break;
+        case TCommandKind::Loans:
+            FillLoanList();
+            break;
+        }
+    }
+    Report(status, Texts::UndoDone);
 }
 
 std::string FormatAmount(std::int32_t v) {

@@ -2,6 +2,7 @@
 // Unit1: the editor's one window and the process-wide state of the chosen save.
 
 #include "SaveFile.h"
+#include "SavePatch.h"
 #include "SaveRecords.h"
 
 #include "ui_Unit1.h"
@@ -44,10 +45,25 @@ enum class TLoadResult { Loaded, OpenFailed, ReadFailed };
 // The file side of a load: all seven blocks or nothing reach the work areas and Totals.
 TLoadResult ReadSaveBlocks();
 
-// The write sets of the three commands; true when every block was written whole.
-bool WriteFunds(savedata::TSaveFile& file);
-bool WriteShares(savedata::TSaveFile& file);
-bool WriteLoans(savedata::TSaveFile& file);
+// The write sets of the three commands, on a file the command has opened, which they close: all
+// or nothing, never over blocks another program has changed since the load (ApplyPatch). Once
+// the change is on the disk the work areas take it and it can be taken back; otherwise they keep
+// what they held.
+savedata::TPatchStatus WriteFunds(savedata::TSaveFile& file, std::int32_t funds);
+// `stock` 0 to 35 sets that stock's count, AllStocksIndex every count.
+savedata::TPatchStatus WriteShares(savedata::TSaveFile& file, int stock, std::int16_t count);
+savedata::TPatchStatus WriteLoans(savedata::TSaveFile& file, int slot);
+
+// Undo, in memory only: the commands written since the save was chosen, taken back one at a time,
+// the latest first. Choosing a save forgets them.
+enum class TCommandKind { Funds, Shares, Loans };
+bool CanUndo();
+// The kind of command WriteUndo would take back.
+TCommandKind LastCommand();
+// Changes whenever the history does, so a handler can tell that it changed while a box waited.
+unsigned HistoryGeneration();
+// Puts back what the latest command replaced, only while the file still holds what it wrote.
+savedata::TPatchStatus WriteUndo(savedata::TSaveFile& file);
 
 // An amount in units of 10 yen (1 or more) as yen: 15 characters, right-aligned, comma groups.
 std::string FormatAmount(std::int32_t amount);
@@ -58,7 +74,7 @@ QString ExtractFileName(const QString& path);
 // The window
 
 // The form from Unit1.ui, whose controls (OpenDialog1, Label1…Label8, CSpinEdit1, CSpinEdit2,
-// ComboBox1, ListView1, Bevel1…Bevel3, Button1…Button7) become members of the window.
+// ComboBox1, ListView1, Bevel1…Bevel3, Button1…Button8) become members of the window.
 class TForm1 : public QWidget, public Ui::TForm1 {
     Q_OBJECT
 public:
@@ -75,6 +91,7 @@ public slots:
     void Button5Click();
     void Button6Click();
     void Button7Click();
+    void Button8Click();
     void ChangeKabu();
 
 signals:
@@ -88,6 +105,9 @@ private:
     void LoadSaveData();
     void FillLoanList();
     void ShowShareCount();
+    // The message that ends a writing command; a save found changed is read again.
+    void Report(savedata::TPatchStatus status, const char* done);
+    void ShowUndoState();
 
     bool Centred = false;
     bool Closed = false;

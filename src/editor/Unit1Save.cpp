@@ -33,6 +33,36 @@ template <typename T> void Release(T*& area) {
     area = nullptr;
 }
 
+struct TDone {
+    TCommandKind Kind;
+    TSavePatch Undo;
+};
+// The commands written since the load, the latest last, each with what takes it back.
+std::vector<TDone> History;
+unsigned Generation = 0;
+
+void ForgetHistory() {
+    History.clear();
+    ++Generation;
+}
+
+TWorkAreas Areas() {
+    return {Header, Stocks, Holdings, LoanRates, Loans, &Totals};
+}
+
+// The areas take the new blocks only once they are on the disk, so they hold what the file holds
+// and a retry after a failure does what the first try did. After PartlyWritten they keep the old
+// blocks; the next command's check then finds the difference and reads the save again.
+TPatchStatus Commit(TSaveFile& file, TCommandKind kind, const TSavePatch& patch) {
+    TPatchResult result = ApplyPatch(file, patch);
+    if (Written(result.Status)) {
+        TakeIntoAreas(Areas(), patch);
+        History.push_back({kind, std::move(result.Undo)});
+        ++Generation;
+    }
+    return result.Status;
+}
+
 } // namespace
 
 bool AllocWorkAreas() {
@@ -48,6 +78,7 @@ void FreeWorkAreas() {
     Release(Stocks);
     Release(Header);
     LoadedPath.clear();
+    ForgetHistory();
 }
 
 bool SaveSelected() {
@@ -67,6 +98,7 @@ TLoadResult ReadSaveBlocks() {
     // Whatever the outcome, the areas no longer hold the save SavePath now names until this load
     // has brought every byte.
     LoadedPath.clear();
+    ForgetHistory();
     auto file = OpenSaveFile();
     if (!file)
         return TLoadResult::OpenFailed;
@@ -88,22 +120,41 @@ TLoadResult ReadSaveBlocks() {
     return TLoadResult::Loaded;
 }
 
-bool WriteFunds(TSaveFile& file) {
-    return WriteBlock(file, FundsRegion.Offset, &Totals.Funds, FundsRegion.Size);
+TPatchStatus WriteFunds(TSaveFile& file, std::int32_t funds) {
+    return Commit(file, TCommandKind::Funds, FundsPatch(funds));
 }
 
-bool WriteShares(TSaveFile& file) {
-    // Both writes are tried even when the first fails, as the set always was.
-    const bool holdings = WriteBlock(file, HoldingsRegion.Offset, Holdings, HoldingsRegion.Size);
-    const bool value =
-        WriteBlock(file, StockValueRegion.Offset, &Totals.StockValue, StockValueRegion.Size);
-    return holdings && value;
+TPatchStatus WriteShares(TSaveFile& file, int stock, std::int16_t count) {
+    return Commit(file, TCommandKind::Shares, SharesPatch(Areas(), stock, count));
 }
 
-bool WriteLoans(TSaveFile& file) {
-    const bool loans = WriteBlock(file, LoansRegion.Offset, Loans, LoansRegion.Size);
-    const bool rates = WriteBlock(file, LoanRatesRegion.Offset, LoanRates, LoanRatesRegion.Size);
-    const bool debt =
-        WriteBlock(file, DebtTotalRegion.Offset, &Totals.DebtTotal, DebtTotalRegion.Size);
-    return loans && rates && debt;
+TPatchStatus WriteLoans(TSaveFile& file, int slot) {
+    return Commit(file, TCommandKind::Loans, LoanRemovalPatch(Areas(), slot));
+}
+
+bool CanUndo() {
+    return !History.empty();
+}
+
+unsigned HistoryGeneration() {
+    return Generation;
+}
+
+TCommandKind LastCommand() {
+    return History.empty() ? TCommandKind::Funds : History.back().Kind;
+}
+
+TPatchStatus WriteUndo(TSaveFile& file) {
+    if (History.empty()) {
+        file.Close();
+        return TPatchStatus::Failed;
+    }
+    const TSavePatch& undo = History.back().Undo;
+    const TPatchResult result = ApplyPatch(file, undo);
+    if (Written(result.Status)) {
+        TakeIntoAreas(Areas(), undo);
+        History.pop_back();
+        ++Generation;
+    }
+    return result.Status;
 }

@@ -11,6 +11,7 @@ struct TRegion {
     std::int64_t Offset;
     std::size_t Size;
     constexpr std::int64_t End() const { return Offset + static_cast<std::int64_t>(Size); }
+    constexpr bool operator==(const TRegion&) const = default;
 };
 
 inline constexpr int StockCount = 36;

@@ -1,9 +1,7 @@
 // The presets and the three writing commands, driven through the real window: what each asks,
 // what it writes into the file and what it reports.
 
-#include "Controls.h"
-#include "EditorFixture.h"
-#include "SpinEdit.h"
+#include "CommandsFixture.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -11,216 +9,12 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <algorithm>
-#include <functional>
-#include <ostream>
 #include <random>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
-using namespace savedata;
-
-// Where the file keeps what the commands touch; written out here so a wrong offset in the code
-// cannot hide behind the same constant in the test.
-constexpr std::size_t PricesAt = 3752;
-constexpr std::size_t PriceStride = 26;
-constexpr std::size_t HoldingsAt = 4688;
-constexpr std::size_t RatesAt = 4778;
-constexpr std::size_t FundsAt = 5044;
-constexpr std::size_t StockValueAt = 5068;
-constexpr std::size_t DebtAt = 6188;
-constexpr std::size_t LoansAt = 6232;
-
-const std::vector<TRange> FundsSet{{5044, 5048}};
-const std::vector<TRange> SharesSet{{4688, 4760}, {5068, 5072}};
-const std::vector<TRange> LoansSet{{6232, 6272}, {4778, 4788}, {6188, 6192}};
-
-const char* const Title = "カザミドリ３ Editor";
-const char* const NoSave = "セーブデータが選択されていません。";
-const char* const NoLoan = "借金が選択されていません。";
-const char* const NoStock = "銘柄が選択されていません。";
-const char* const OpenFailed = "ファイルのオープンに失敗しました。";
-const char* const ReadFailed = "セーブデータの読み込みに失敗しました。";
-const char* const WriteFailed = "ファイルの書き込みに失敗しました。";
-const char* const FundsAsk = "資金調達を実行します。";
-const char* const FundsDone = "資金調達を実行しました。";
-const char* const SharesAsk = "株式購入を実行します。";
-const char* const SharesDone = "株式購入を実行しました。";
-const char* const LoanAsk = "借金免除を実行します。";
-const char* const LoanDone = "借金免除を実行しました。";
-const QString AllStocks = QStringLiteral("[全銘柄]");
-
-struct TBox {
-    std::string Text;
-    unsigned Style;
-    bool operator==(const TBox&) const = default;
-};
-void PrintTo(const TBox& box, std::ostream* out) {
-    *out << box.Text << " (" << box.Style << ")";
-}
-using TBoxes = std::vector<TBox>;
-
-// What the commands may change in memory, for "nothing changed" checks.
-struct TMemory {
-    TBytes HoldingBytes, RateBytes, LoanBytes;
-    std::int32_t Funds, StockValue, DebtTotal;
-    bool operator==(const TMemory&) const = default;
-};
-TMemory InMemory() {
-    return {Slice(Holdings, 72), Slice(LoanRates, 10),    Slice(Loans, 40),
-            Totals.Funds.get(),  Totals.StockValue.get(), Totals.DebtTotal.get()};
-}
-
-// The work areas hold what `file` holds in the write sets. The stock value is not part of a load,
-// so it is compared only where a share command has set it.
-void ExpectMemoryHolds(const TBytes& file, bool withStockValue) {
-    ASSERT_NE(Holdings, nullptr);
-    EXPECT_EQ(Slice(Holdings, 72), Slice(file, HoldingsAt, 72)) << "holdings";
-    EXPECT_EQ(Slice(LoanRates, 10), Slice(file, RatesAt, 10)) << "loan rates";
-    EXPECT_EQ(Slice(Loans, 40), Slice(file, LoansAt, 40)) << "loans";
-    EXPECT_EQ(Totals.Funds.get(), GetI32(file, FundsAt)) << "funds";
-    EXPECT_EQ(Totals.DebtTotal.get(), GetI32(file, DebtAt)) << "debt total";
-    if (withStockValue) {
-        EXPECT_EQ(Totals.StockValue.get(), GetI32(file, StockValueAt)) << "stock value";
-    }
-}
-
-std::int32_t StockValueIn(const TBytes& file) {
-    std::uint32_t sum = 0;
-    for (std::size_t i = 0; i < 36; ++i)
-        sum += static_cast<std::uint32_t>(GetI16(file, HoldingsAt + 2 * i) *
-                                          GetI16(file, PricesAt + PriceStride * i));
-    return static_cast<std::int32_t>(sum);
-}
-
-TBytes WithHolding(TBytes file, int stock, int count) {
-    PutI16(file, HoldingsAt + 2 * stock, count);
-    PutI32(file, StockValueAt, StockValueIn(file));
-    return file;
-}
-
-// The file as a removal of `slot` leaves it.
-TBytes WithoutLoan(TBytes file, int slot) {
-    for (int k = slot; k < 4; ++k) {
-        std::copy_n(file.begin() + LoansAt + 8 * (k + 1), 8, file.begin() + LoansAt + 8 * k);
-        std::copy_n(file.begin() + RatesAt + 2 * (k + 1), 2, file.begin() + RatesAt + 2 * k);
-    }
-    std::fill_n(file.begin() + LoansAt + 32, 8, 0);
-    std::fill_n(file.begin() + RatesAt + 8, 2, 0);
-    std::uint32_t debt = 0;
-    for (int k = 0; k < 5; ++k)
-        debt += static_cast<std::uint32_t>(GetI32(file, LoansAt + 8 * k));
-    PutI32(file, DebtAt, static_cast<std::int32_t>(debt));
-    return file;
-}
-
-// Funds 1000, stock i held i times at 100 + i, loans in slots 0 to 2, a stored debt total that
-// does not match them.
-TBytes StandardSave() {
-    return TSaveBuilder()
-        .Loan(0, 500, 1996, 4, 1)
-        .Rate(0, 5)
-        .Loan(1, 12345, 1997, 5, 2)
-        .Rate(1, 7)
-        .Loan(2, 99, 1998, 6, 3)
-        .Rate(2, 9)
-        .DebtTotal(1)
-        .Bytes;
-}
-
-int CloseCount = 0;
-
-class TCommandsTest : public TEditorTest {
-protected:
-    // A fresh window with `bytes` chosen as the save, and no box recorded yet.
-    std::filesystem::path Open(const TBytes& bytes, const std::string& name = "AV1.DAT") {
-        Restart();
-        const auto path = PutSave(bytes, name);
-        Choose(path);
-        EXPECT_TRUE(SaveSelected());
-        Boxes->Calls.clear();
-        return path;
-    }
-
-    void Restart() {
-        if (Window)
-            Window->close();
-        Window.reset();
-        Form1 = nullptr;
-        ResetSaveState();
-        StartEditor();
-    }
-
-    TBoxes Shown() const {
-        TBoxes boxes;
-        for (const auto& call : Boxes->Calls) {
-            EXPECT_EQ(call.Title, QString::fromUtf8(Title));
-            boxes.push_back({call.Text.toStdString(), call.Style});
-        }
-        return boxes;
-    }
-
-    // Moves through the stock selector with the arrow keys, as a player does.
-    void PickStock(int index) {
-        TComboBox* combo = Window->ComboBox1;
-        combo->setFocus(Qt::TabFocusReason);
-        QWidget* focused = QApplication::focusWidget();
-        ASSERT_TRUE(focused == combo || focused == combo->lineEdit());
-        for (int guard = 0; guard < 80 && combo->currentIndex() != index; ++guard)
-            QTest::keyClick(focused, combo->currentIndex() < index ? Qt::Key_Down : Qt::Key_Up);
-        ASSERT_EQ(combo->currentIndex(), index);
-    }
-
-    // Types into the stock selector's field; QTest's own typing knows only Latin-1.
-    void TypeStock(const QString& text) {
-        QLineEdit* edit = Window->ComboBox1->lineEdit();
-        Window->ComboBox1->setFocus(Qt::TabFocusReason);
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
-        for (const QChar c : text)
-            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-
-    void DoubleClickLoanRow(int slot) {
-        auto* list = Window->ListView1;
-        for (int row = 0; row < list->topLevelItemCount(); ++row)
-            if (list->topLevelItem(row)->text(0) == QString::number(slot)) {
-                const QRect where = list->visualItemRect(list->topLevelItem(row));
-                QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, where.center());
-                return;
-            }
-        ADD_FAILURE() << "no row for slot " << slot;
-    }
-
-    // The three writing commands on StandardSave(), each set up to change something.
-    struct TCommand {
-        const char* Name;
-        std::function<void()> Prepare;
-        std::function<QPushButton*()> Button;
-        const char* Ask;
-        const char* Done;
-        std::function<TBytes(const TBytes&)> Apply;
-        std::vector<TRange> Set;
-    };
-    std::vector<TCommand> Commands() {
-        return {
-            {"funds", [this] { TypeInto(Window->CSpinEdit1, "777"); },
-             [this] { return Window->Button4; }, FundsAsk, FundsDone,
-             [](TBytes file) {
-                 PutI32(file, FundsAt, 777);
-                 return file;
-             },
-             FundsSet},
-            {"shares", [this] { TypeInto(Window->CSpinEdit2, "4321"); },
-             [this] { return Window->Button6; }, SharesAsk, SharesDone,
-             [](const TBytes& file) { return WithHolding(file, 0, 4321); }, SharesSet},
-            {"loans", [this] { SelectLoanRow(1); }, [this] { return Window->Button7; }, LoanAsk,
-             LoanDone, [](const TBytes& file) { return WithoutLoan(file, 1); }, LoansSet},
-        };
-    }
-};
+using namespace commands_test;
 
 TEST_F(TCommandsTest, WithoutASaveTheCommandsWarnAndThePresetsAndSelectorStaySilent) {
     struct TState {
@@ -385,11 +179,6 @@ TEST_F(TCommandsTest, BuyingOneStockWritesAllCountsAndTheValueOfAll) {
     const auto path = Open(save.Bytes);
     PickStock(3);
     EXPECT_EQ(Window->CSpinEdit2->Text(), QStringLiteral("3"));
-    // Another program changes a count behind our back: the whole block goes back as we hold it.
-    TBytes onDisk = ReadFile(path);
-    PutI16(onDisk, HoldingsAt + 2 * 5, 1111);
-    WriteFile(path, onDisk);
-
     TypeInto(Window->CSpinEdit2, "1234");
     Click(Window->Button6);
     EXPECT_EQ(Shown(), (TBoxes{{SharesAsk, 33}, {SharesDone, 64}}));
@@ -603,68 +392,6 @@ TEST_F(TCommandsTest, AFileThatNoLongerOpensChangesNothingUntilItDoesAgain) {
     }
 }
 
-TEST_F(TCommandsTest, AFailedWriteOrCloseIsReportedAndMemoryKeepsTheNewValues) {
-    using TWriteAt = TIoResult (*)(int, const void*, std::size_t, std::int64_t);
-    using TClose = TIoStatus (*)(int);
-    struct TFault {
-        const char* Name;
-        TWriteAt WriteAt;
-        TClose Close;
-        bool Written; // whether the bytes still reached the file
-    };
-    const TFileCalls system = SystemFileCalls();
-    const std::vector<TFault> faults{
-        {"write fails",
-         [](int, const void*, std::size_t, std::int64_t) {
-             return TIoResult{TIoStatus::Failed, 0};
-         },
-         system.Close, false},
-        {"write stops short",
-         [](int fd, const void* b, std::size_t n, std::int64_t o) {
-             return n > 1 ? SystemFileCalls().WriteAt(fd, b, n - 1, o)
-                          : TIoResult{TIoStatus::Failed, 0};
-         },
-         system.Close, false},
-        // The last write of every set is its 4-byte total or cash value.
-        {"only the last write fails",
-         [](int fd, const void* b, std::size_t n, std::int64_t o) {
-             return n == 4 ? TIoResult{TIoStatus::Failed, 0}
-                           : SystemFileCalls().WriteAt(fd, b, n, o);
-         },
-         system.Close, false},
-        {"close fails", system.WriteAt,
-         [](int fd) {
-             SystemFileCalls().Close(fd);
-             return TIoStatus::Failed;
-         },
-         true},
-    };
-    for (const auto& fault : faults) {
-        for (const auto& command : Commands()) {
-            SCOPED_TRACE(testing::Message() << fault.Name << ", " << command.Name);
-            const auto path = Open(StandardSave());
-            command.Prepare();
-            {
-                TFileCallsGuard guard;
-                FileCalls().WriteAt = fault.WriteAt;
-                FileCalls().Close = fault.Close;
-                Click(command.Button());
-            }
-            EXPECT_EQ(Shown(), (TBoxes{{command.Ask, 33}, {WriteFailed, 16}}));
-            const TBytes expected = command.Apply(StandardSave());
-            ExpectMemoryHolds(expected, command.Button() == Window->Button6);
-            if (fault.Written) {
-                EXPECT_EQ(ReadFile(path), expected);
-            }
-            EXPECT_TRUE(SameOutside(StandardSave(), ReadFile(path), command.Set));
-            if (command.Button() == Window->Button7) {
-                EXPECT_EQ(LoanRowSlots(), (std::vector<int>{0, 1}));
-                EXPECT_TRUE(Window->ListView1->selectedItems().isEmpty());
-            }
-        }
-    }
-}
-
 TEST_F(TCommandsTest, ASaveThatFailsToLoadDuringTheConfirmationStopsTheCommand) {
     const auto shortFile = PutSave(RandomBytes(6000, 9), "AV2.DAT");
     const TBytes shortBytes = ReadFile(shortFile);
@@ -680,7 +407,7 @@ TEST_F(TCommandsTest, ASaveThatFailsToLoadDuringTheConfirmationStopsTheCommand) 
     }
 }
 
-TEST_F(TCommandsTest, ALoanListRebuiltDuringTheConfirmationStopsTheRemoval) {
+TEST_F(TCommandsTest, ALoanListRebuiltDuringTheConfirmationStopsTheRemovalAndSaysSo) {
     TBytes other = TSaveBuilder(8192, 2).Loan(1, 70, 2001, 2, 3).Loan(4, 80, 2002, 3, 4).Bytes;
     const std::vector<std::pair<const char*, const char*>> choices{{"the same save", "AV1.DAT"},
                                                                    {"another save", "AV2.DAT"}};
@@ -691,7 +418,7 @@ TEST_F(TCommandsTest, ALoanListRebuiltDuringTheConfirmationStopsTheRemoval) {
         SelectLoanRow(1);
         Boxes->Answer(IDOK, [&] { Choose(Folder / chosen); });
         Click(Window->Button7);
-        EXPECT_EQ(Shown(), (TBoxes{{LoanAsk, 33}}));
+        EXPECT_EQ(Shown(), (TBoxes{{LoanAsk, 33}, {LoanListChanged, 48}}));
         EXPECT_EQ(ReadFile(path), StandardSave());
         EXPECT_EQ(ReadFile(otherPath), other);
         const TBytes now = ReadFile(Folder / chosen);
@@ -708,7 +435,8 @@ TEST_F(TCommandsTest, ALoanListRebuiltDuringTheConfirmationStopsTheRemoval) {
             Click(Window->Button7);
         });
         Click(Window->Button7);
-        EXPECT_EQ(Shown(), (TBoxes{{LoanAsk, 33}, {LoanAsk, 33}, {LoanDone, 64}}));
+        EXPECT_EQ(Shown(),
+                  (TBoxes{{LoanAsk, 33}, {LoanAsk, 33}, {LoanDone, 64}, {LoanListChanged, 48}}));
         const TBytes after = ReadFile(path);
         EXPECT_EQ(after, WithoutLoan(StandardSave(), 2));
         ExpectMemoryHolds(after, false);

@@ -44,6 +44,7 @@ const TControl Controls[] = {
     {"Button5", "QPushButton", {272, 112, 73, 21}, "99,990株", true},
     {"Button6", "QPushButton", {352, 112, 73, 21}, "株式購入", true},
     {"Button7", "QPushButton", {352, 192, 73, 21}, "借金免除", true},
+    {"Button8", "QPushButton", {352, 256, 73, 21}, "元に戻す", true},
     {"CSpinEdit1", "TCSpinEdit", {64, 64, 89, 21}, "0", false},
     {"ComboBox1", "TComboBox", {64, 112, 89, 20}, "四菱商事", true},
     {"CSpinEdit2", "TCSpinEdit", {64, 144, 89, 21}, "0", false},
@@ -132,6 +133,22 @@ TEST_F(TFormTest, TabVisitsTheControlsInTheFormsOrder) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
     EXPECT_EQ(seen, order);
+}
+
+TEST_F(TFormTest, TheUndoButtonWaitsDisabledLastInTheTabOrderWithCtrlZ) {
+    StartEditor();
+    EXPECT_FALSE(Window->Button8->isEnabled()) << "nothing to take back yet";
+    EXPECT_EQ(Window->Button8->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    // Beside the loan list, under 借金免除, ending where the list ends.
+    EXPECT_EQ(Window->Button8->geometry().bottom(), Window->ListView1->geometry().bottom());
+    EXPECT_GT(Window->Button8->y(), Window->Button7->geometry().bottom());
+
+    Window->Button8->setEnabled(true);
+    Window->ListView1->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), Window->Button8);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), Window->Button1);
 }
 
 TEST_F(TFormTest, TheStockSelectorListsTheThirtySevenEntries) {

@@ -178,53 +178,61 @@ TEST_F(TSaveStateTest, NothingIsSelectedBeforeTheFirstLoadOrAfterAFailedOne) {
     EXPECT_FALSE(SaveSelected()) << "the same path, but its load failed";
 }
 
-TEST_F(TSaveStateTest, EachWriteSetChangesExactlyItsBytes) {
+TEST_F(TSaveStateTest, EachWriteSetChangesExactlyItsBytesAndMemoryTakesThem) {
     ASSERT_TRUE(AllocWorkAreas());
     const TBytes before = RandomBytes(9000, 7);
     const auto path = Folder / "AV1.DAT";
 
     struct TCase {
         const char* Name;
-        bool (*Write)(TSaveFile&);
+        TPatchStatus (*Write)(TSaveFile&);
         std::vector<TRange> Ranges;
     };
     const std::vector<TCase> cases{
-        {"funds", WriteFunds, {{5044, 5048}}},
-        {"shares", WriteShares, {{4688, 4760}, {5068, 5072}}},
-        {"loans", WriteLoans, {{6232, 6272}, {4778, 4788}, {6188, 6192}}},
+        {"funds",
+         [](TSaveFile& f) { return WriteFunds(f, static_cast<std::int32_t>(0xA5A5A5A5)); },
+         {{5044, 5048}}},
+        {"shares",
+         [](TSaveFile& f) {
+             return WriteShares(f, AllStocksIndex, static_cast<std::int16_t>(0xA5A5));
+         },
+         {{4688, 4760}, {5068, 5072}}},
+        {"loans",
+         [](TSaveFile& f) { return WriteLoans(f, 0); },
+         {{6232, 6272}, {4778, 4788}, {6188, 6192}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         WriteFile(path, before);
         Load(path);
         ASSERT_EQ(Result, TLoadResult::Loaded);
-        // Change every byte the set carries, so a missed or misplaced write shows.
-        std::memset(Holdings, 0xA5, 72);
-        std::memset(LoanRates, 0xA5, 10);
-        std::memset(Loans, 0xA5, 40);
-        Totals.Funds.set(static_cast<std::int32_t>(0xA5A5A5A5));
-        Totals.StockValue.set(static_cast<std::int32_t>(0xA5A5A5A5));
-        Totals.DebtTotal.set(static_cast<std::int32_t>(0xA5A5A5A5));
 
         auto file = TSaveFile::OpenExisting(SavePath);
-        ASSERT_TRUE(c.Write(file));
-        ASSERT_TRUE(file.Close());
+        ASSERT_EQ(c.Write(file), TPatchStatus::Done);
+        EXPECT_FALSE(file.IsOpen());
 
         const TBytes after = ReadFile(path);
         EXPECT_TRUE(SameOutside(before, after, c.Ranges));
-        for (const auto& r : c.Ranges)
-            for (std::size_t i = r.First; i < r.Last; ++i)
-                ASSERT_EQ(after[i], 0xA5) << "byte " << i;
+        EXPECT_NE(after, before);
+        EXPECT_EQ(Slice(Holdings, 72), Slice(after, 4688, 72));
+        EXPECT_EQ(Slice(LoanRates, 10), Slice(after, 4778, 10));
+        EXPECT_EQ(Slice(Loans, 40), Slice(after, 6232, 40));
+        EXPECT_EQ(Slice(&Totals.Funds, 4), Slice(after, 5044, 4));
+        EXPECT_EQ(Slice(&Totals.DebtTotal, 4), Slice(after, 6188, 4));
+        EXPECT_TRUE(CanUndo());
     }
 }
 
-TEST_F(TSaveStateTest, AFailingOrShortWriteIsReported) {
+TEST_F(TSaveStateTest, AFailingOrShortWriteLeavesFileAndMemoryAsTheyWere) {
     ASSERT_TRUE(AllocWorkAreas());
-    WriteFile(Folder / "AV1.DAT", TSaveBuilder().Bytes);
+    const TBytes save = TSaveBuilder().Loan(0, 10, 1, 1, 1).Bytes;
+    WriteFile(Folder / "AV1.DAT", save);
     Load(Folder / "AV1.DAT");
     ASSERT_EQ(Result, TLoadResult::Loaded);
+    const TBytes memory = Slice(Loans, 40);
 
     using TWriteAt = TIoResult (*)(int, const void*, std::size_t, std::int64_t);
+    // Every write fails, the ones that put the old bytes back too: nothing reaches the file.
     const std::vector<std::pair<const char*, TWriteAt>> faults{
         {"fails",
          [](int, const void*, std::size_t, std::int64_t) {
@@ -238,9 +246,16 @@ TEST_F(TSaveStateTest, AFailingOrShortWriteIsReported) {
     for (const auto& [name, writeAt] : faults) {
         SCOPED_TRACE(name);
         FileCalls().WriteAt = writeAt;
-        for (bool (*write)(TSaveFile&) : {WriteFunds, WriteShares, WriteLoans}) {
+        for (TPatchStatus (*write)(TSaveFile&) :
+             {+[](TSaveFile& f) { return WriteFunds(f, 1); },
+              +[](TSaveFile& f) { return WriteShares(f, 0, 1); },
+              +[](TSaveFile& f) { return WriteLoans(f, 0); }}) {
             auto file = TSaveFile::OpenExisting(SavePath);
-            EXPECT_FALSE(write(file));
+            EXPECT_EQ(write(file), TPatchStatus::PartlyWritten);
+            EXPECT_EQ(ReadFile(Folder / "AV1.DAT"), save);
+            EXPECT_EQ(Slice(Loans, 40), memory);
+            EXPECT_EQ(Totals.Funds.get(), 1000);
+            EXPECT_FALSE(CanUndo());
         }
     }
 }

@@ -1,0 +1,74 @@
+#pragma once
+// One command's change to a save as data: the blocks it writes and the blocks that must still hold
+// what the editor last read, so that a change is written whole or not at all, is never written
+// over a copy that another program has changed meanwhile, and can be taken back.
+
+#include "SaveFile.h"
+#include "SaveRecords.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace savedata {
+
+using TBlockBytes = std::vector<std::uint8_t>;
+
+struct TBlock {
+    TRegion Region;
+    TBlockBytes Bytes;
+    bool operator==(const TBlock&) const = default;
+};
+
+struct TSavePatch {
+    // Compared with the file before anything is written; a difference means another program has
+    // written the save since the editor read it.
+    std::vector<TBlock> Expected;
+    // Written in this order.
+    std::vector<TBlock> Writes;
+};
+
+// Where the work areas of a loaded save are.
+struct TWorkAreas {
+    TSaveHeader* Header;
+    TStockEntry* Stocks;
+    TLeI16* Holdings;
+    TLeI16* LoanRates;
+    TLoanEntry* Loans;
+    TTotals* Totals;
+};
+
+enum class TPatchStatus {
+    Done,          // written, on the disk and closed
+    CloseFailed,   // written and on the disk, but the close failed
+    Changed,       // the file no longer holds what was expected, or is too short: nothing written
+    Failed,        // a read, write or flush failed; every touched block holds its old bytes again
+    PartlyWritten, // a write failed and putting the old bytes back failed too
+};
+
+struct TPatchResult {
+    TPatchStatus Status;
+    // For Done and CloseFailed: the patch that puts back what this one replaced, allowed only
+    // while the file still holds what this one wrote.
+    TSavePatch Undo;
+};
+
+// True for the outcomes after which the file holds the patch's writes.
+inline bool Written(TPatchStatus status) {
+    return status == TPatchStatus::Done || status == TPatchStatus::CloseFailed;
+}
+
+// Checks, keeps the bytes each write replaces, writes, flushes; on a failed write or flush puts
+// the kept bytes back into every block touched and flushes again. Closes the file in every case.
+TPatchResult ApplyPatch(TSaveFile& file, const TSavePatch& patch);
+
+// The commands' patches, built from the work areas as they stand; the areas are not changed.
+TSavePatch FundsPatch(std::int32_t funds);
+// `stock` 0 to StockCount-1 sets one count, AllStocksIndex every count.
+TSavePatch SharesPatch(const TWorkAreas& areas, int stock, std::int16_t count);
+// `slot` 0 to LoanCount-1.
+TSavePatch LoanRemovalPatch(const TWorkAreas& areas, int slot);
+
+// Puts the blocks a patch wrote into the work areas, so that they hold what the file holds.
+void TakeIntoAreas(const TWorkAreas& areas, const TSavePatch& patch);
+
+} // namespace savedata

@@ -1,0 +1,556 @@
+// A save is never lost: failed writes are undone, a copy another program has changed is never
+// written back, every command can be taken back, and the player hears when the game runs.
+
+#include "CommandsFixture.h"
+
+#include "Processes.h"
+
+namespace {
+
+using namespace commands_test;
+
+// Call-level faults on the save, counted from the moment they are armed.
+struct TFaults {
+    enum TCall { None, Write, Flush, Close };
+    static inline TCall Call = None;
+    static inline int At = 0;              // the n-th call of that kind, from 1
+    static inline bool FromThenOn = false; // every later call of that kind fails too
+    static inline int Writes = 0, Flushes = 0, Closes = 0;
+
+    static bool Hits(TCall call, int count) {
+        return Call == call && (count == At || (FromThenOn && count > At));
+    }
+    static TFileCalls Calls() {
+        Writes = Flushes = Closes = 0;
+        TFileCalls calls = SystemFileCalls();
+        calls.WriteAt = [](int fd, const void* b, std::size_t n, std::int64_t o) {
+            return Hits(Write, ++Writes) ? TIoResult{TIoStatus::Failed, 0}
+                                         : SystemFileCalls().WriteAt(fd, b, n, o);
+        };
+        calls.Flush = [](int fd) {
+            return Hits(Flush, ++Flushes) ? TIoStatus::Failed : SystemFileCalls().Flush(fd);
+        };
+        calls.Close = [](int fd) {
+            const TIoStatus status = SystemFileCalls().Close(fd);
+            return Hits(Close, ++Closes) ? TIoStatus::Failed : status;
+        };
+        return calls;
+    }
+};
+
+// `target` with the first `count` ranges of a write set taken from `source`: what a write set
+// that stopped after `count` blocks leaves.
+TBytes FirstBlocks(TBytes target, const TBytes& source, const std::vector<TRange>& set,
+                   std::size_t count) {
+    for (std::size_t i = 0; i < count && i < set.size(); ++i)
+        std::copy(source.begin() + set[i].First, source.begin() + set[i].Last,
+                  target.begin() + set[i].First);
+    return target;
+}
+
+class TSaveSafetyTest : public TCommandsTest {
+protected:
+    void TearDown() override {
+        SetProcessFolder({});
+        TCommandsTest::TearDown();
+    }
+
+    // A command, or the undo of one, run with a fault armed.
+    void RunWith(TFaults::TCall call, int at, bool fromThenOn, const std::function<void()>& act) {
+        TFaults::Call = call;
+        TFaults::At = at;
+        TFaults::FromThenOn = fromThenOn;
+        TFileCallsGuard guard(TFaults::Calls());
+        act();
+    }
+
+    // Ctrl+Z clicks the undo button the way a shortcut does, with the button's short press; true
+    // when the undo ran.
+    bool PressCtrlZ() {
+        const std::size_t before = Boxes->Calls.size();
+        QTest::keyClick(Window.get(), Qt::Key_Z, Qt::ControlModifier);
+        return QTest::qWaitFor([&] { return Boxes->Calls.size() > before; }, 500);
+    }
+
+    // What the loan list shows, row by row.
+    std::vector<QStringList> LoanRows() const {
+        std::vector<QStringList> rows;
+        for (int row = 0; row < Window->ListView1->topLevelItemCount(); ++row) {
+            QStringList texts;
+            for (int c = 0; c < 4; ++c)
+                texts << Window->ListView1->topLevelItem(row)->text(c);
+            rows.push_back(texts);
+        }
+        return rows;
+    }
+
+    // Registers the game in the prefix and lets the process list show `programs`.
+    void GameRegisteredAndRunning(const std::vector<std::string>& programs) {
+        WriteFile(Prefix / "system.reg", [] {
+            const std::string text =
+                "WINE REGISTRY Version 2\n;; All keys relative to \\\\Machine\n\n"
+                "[Software\\\\Classes\\\\KAZAMIDORI\\\\shell\\\\open\\\\command] 1700000000\n"
+                "@=\"C:\\\\KZ3\\\\KZ3.EXE\"\n";
+            return TBytes(text.begin(), text.end());
+        }());
+        const auto processes = Folder / "proc";
+        std::filesystem::remove_all(processes);
+        for (std::size_t i = 0; i < programs.size(); ++i) {
+            const auto folder = processes / std::to_string(100 + i);
+            std::filesystem::create_directories(folder);
+            // As Wine leaves it: the program, its arguments, then zero bytes.
+            TBytes line(programs[i].begin(), programs[i].end());
+            line.resize(line.size() + 20, 0);
+            WriteFile(folder / "cmdline", line);
+        }
+        std::filesystem::create_directories(processes / "self");
+        SetProcessFolder(processes.string());
+    }
+};
+
+// All or nothing
+
+TEST_F(TSaveSafetyTest, AFailedWriteOrFlushPutsTheOldBytesBackAndARetryDoesWhatTheFirstTryDid) {
+    struct TFault {
+        const char* Name;
+        TFaults::TCall Call;
+        int At;
+        bool FromThenOn;
+    };
+    const std::vector<TFault> faults{
+        {"first write", TFaults::Write, 1, false},     {"second write", TFaults::Write, 2, false},
+        {"third write", TFaults::Write, 3, false},     {"flush", TFaults::Flush, 1, false},
+        {"flush, and again", TFaults::Flush, 1, true},
+    };
+    for (const auto& fault : faults) {
+        for (const auto& command : Commands()) {
+            if (fault.Call == TFaults::Write &&
+                static_cast<std::size_t>(fault.At) > command.Set.size())
+                continue;
+            SCOPED_TRACE(testing::Message() << fault.Name << ", " << command.Name);
+            const auto path = Open(StandardSave());
+            command.Prepare();
+            const auto rows = LoanRows();
+            RunWith(fault.Call, fault.At, fault.FromThenOn, [&] { Click(command.Button()); });
+            // A flush that keeps failing leaves the old bytes written but maybe not on the disk.
+            const char* said = fault.FromThenOn ? WriteFailedPartly : WriteFailed;
+            EXPECT_EQ(Shown(), (TBoxes{{command.Ask, 33}, {said, 16}}));
+            EXPECT_EQ(ReadFile(path), StandardSave());
+            ExpectMemoryHolds(StandardSave(), false);
+            EXPECT_EQ(LoanRows(), rows);
+            EXPECT_FALSE(Window->Button8->isEnabled());
+
+            Boxes->Calls.clear();
+            Click(command.Button());
+            EXPECT_EQ(Shown(), (TBoxes{{command.Ask, 33}, {command.Done, 64}}));
+            const TBytes after = ReadFile(path);
+            EXPECT_EQ(after, command.Apply(StandardSave()));
+            ExpectMemoryHolds(after, command.Button() == Window->Button6);
+        }
+    }
+}
+
+TEST_F(TSaveSafetyTest, WhenPuttingTheOldBytesBackFailsTooTheNextCommandReadsTheSaveAgain) {
+    for (const auto& command : Commands()) {
+        for (std::size_t k = 1; k <= command.Set.size(); ++k) {
+            SCOPED_TRACE(testing::Message() << command.Name << ", writes fail from " << k);
+            const auto path = Open(StandardSave());
+            command.Prepare();
+            RunWith(TFaults::Write, static_cast<int>(k), true, [&] { Click(command.Button()); });
+            EXPECT_EQ(Shown(), (TBoxes{{command.Ask, 33}, {WriteFailedPartly, 16}}));
+            const TBytes partly =
+                FirstBlocks(StandardSave(), command.Apply(StandardSave()), command.Set, k - 1);
+            EXPECT_EQ(ReadFile(path), partly);
+
+            // The areas kept the old blocks; where the file holds part of the change, the retry
+            // finds that out and shows what the file holds instead of writing over it.
+            Boxes->Calls.clear();
+            command.Prepare();
+            Click(command.Button());
+            if (partly == StandardSave()) {
+                EXPECT_EQ(Shown(), (TBoxes{{command.Ask, 33}, {command.Done, 64}}));
+                EXPECT_EQ(ReadFile(path), command.Apply(StandardSave()));
+            } else {
+                EXPECT_EQ(Shown(), (TBoxes{{command.Ask, 33}, {ChangedOutside, 16}}));
+                EXPECT_EQ(ReadFile(path), partly);
+                ExpectMemoryHolds(partly, false);
+            }
+        }
+    }
+}
+
+TEST_F(TSaveSafetyTest, AFailedCloseKeepsTheChangeThatIsOnTheDiskAndSaysSo) {
+    for (const auto& command : Commands()) {
+        SCOPED_TRACE(command.Name);
+        const auto path = Open(StandardSave());
+        command.Prepare();
+        RunWith(TFaults::Close, 1, false, [&] { Click(command.Button()); });
+        EXPECT_EQ(Shown(), (TBoxes{{command.Ask, 33}, {CloseFailed, 48}}));
+        const TBytes after = ReadFile(path);
+        EXPECT_EQ(after, command.Apply(StandardSave()));
+        ExpectMemoryHolds(after, command.Button() == Window->Button6);
+        if (command.Button() == Window->Button7) {
+            EXPECT_EQ(LoanRowSlots(), (std::vector<int>{0, 1}));
+        }
+        EXPECT_TRUE(Window->Button8->isEnabled());
+    }
+}
+
+TEST_F(TSaveSafetyTest, AFailedUndoLeavesTheChangeInPlaceAndCanBeTriedAgain) {
+    struct TFault {
+        const char* Name;
+        TFaults::TCall Call;
+        int At;
+    };
+    const std::vector<TFault> faults{{"first write", TFaults::Write, 1},
+                                     {"second write", TFaults::Write, 2},
+                                     {"third write", TFaults::Write, 3},
+                                     {"flush", TFaults::Flush, 1},
+                                     {"close", TFaults::Close, 1}};
+    for (const auto& fault : faults) {
+        for (const auto& command : Commands()) {
+            if (fault.Call == TFaults::Write &&
+                static_cast<std::size_t>(fault.At) > command.Set.size())
+                continue;
+            SCOPED_TRACE(testing::Message() << fault.Name << ", " << command.Name);
+            const auto path = Open(StandardSave());
+            command.Prepare();
+            Click(command.Button());
+            const TBytes changed = ReadFile(path);
+            ASSERT_EQ(changed, command.Apply(StandardSave()));
+            Boxes->Calls.clear();
+            RunWith(fault.Call, fault.At, false, [&] { Click(Window->Button8); });
+            if (fault.Call == TFaults::Close) {
+                EXPECT_EQ(Shown(), (TBoxes{{UndoAsk, 33}, {CloseFailed, 48}}));
+                EXPECT_EQ(ReadFile(path), StandardSave());
+                EXPECT_FALSE(Window->Button8->isEnabled());
+                continue;
+            }
+            EXPECT_EQ(Shown(), (TBoxes{{UndoAsk, 33}, {WriteFailed, 16}}));
+            EXPECT_EQ(ReadFile(path), changed);
+            ExpectMemoryHolds(changed, command.Button() == Window->Button6);
+            EXPECT_TRUE(Window->Button8->isEnabled());
+
+            Boxes->Calls.clear();
+            Click(Window->Button8);
+            EXPECT_EQ(Shown(), (TBoxes{{UndoAsk, 33}, {UndoDone, 64}}));
+            EXPECT_EQ(ReadFile(path), StandardSave());
+        }
+    }
+}
+
+TEST_F(TSaveSafetyTest, InterruptedAndShortCallsAreMadeAgainAndChangeNothing) {
+    static bool interrupt = false;
+    struct TVariant {
+        const char* Name;
+        TFileCalls Calls;
+    };
+    TFileCalls every = SystemFileCalls();
+    // Every call is interrupted once before it goes through.
+    every.ReadAt = [](int fd, void* b, std::size_t n, std::int64_t o) {
+        return (interrupt = !interrupt) ? TIoResult{TIoStatus::Interrupted, 0}
+                                        : SystemFileCalls().ReadAt(fd, b, n, o);
+    };
+    every.WriteAt = [](int fd, const void* b, std::size_t n, std::int64_t o) {
+        return (interrupt = !interrupt) ? TIoResult{TIoStatus::Interrupted, 0}
+                                        : SystemFileCalls().WriteAt(fd, b, n, o);
+    };
+    every.Flush = [](int fd) {
+        return (interrupt = !interrupt) ? TIoStatus::Interrupted : SystemFileCalls().Flush(fd);
+    };
+    every.Close = [](int fd) {
+        SystemFileCalls().Close(fd);
+        return TIoStatus::Interrupted;
+    };
+    TFileCalls shortOnes = SystemFileCalls();
+    shortOnes.ReadAt = [](int fd, void* b, std::size_t n, std::int64_t o) {
+        return SystemFileCalls().ReadAt(fd, b, (n + 1) / 2, o);
+    };
+    shortOnes.WriteAt = [](int fd, const void* b, std::size_t n, std::int64_t o) {
+        return SystemFileCalls().WriteAt(fd, b, (n + 1) / 2, o);
+    };
+    for (const auto& variant : {TVariant{"interrupted", every}, TVariant{"short", shortOnes}}) {
+        for (const auto& command : Commands()) {
+            SCOPED_TRACE(testing::Message() << variant.Name << ", " << command.Name);
+            const auto path = Open(StandardSave());
+            command.Prepare();
+            TFileCallsGuard guard(variant.Calls);
+            Click(command.Button());
+            EXPECT_EQ(ReadFile(path), command.Apply(StandardSave()));
+            Click(Window->Button8);
+            EXPECT_EQ(
+                Shown(),
+                (TBoxes{{command.Ask, 33}, {command.Done, 64}, {UndoAsk, 33}, {UndoDone, 64}}));
+            EXPECT_EQ(ReadFile(path), StandardSave());
+        }
+    }
+}
+
+// Never a stale copy written back
+
+TEST_F(TSaveSafetyTest, ACommandOverBlocksAnotherProgramChangedWritesNothingAndReadsTheSaveAgain) {
+    struct TCase {
+        const char* Name;
+        std::size_t Command; // in Commands()
+        std::size_t At;      // a 16-bit value the game changes
+    };
+    const std::vector<TCase> cases{
+        {"shares, another stock's count", 1, HoldingsAt + 2 * 5},
+        {"shares, a price", 1, PricesAt + PriceStride * 7},
+        {"loans, an amount", 2, LoansAt + 8 * 3},
+        {"loans, a rate", 2, RatesAt + 2 * 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const auto command = Commands()[c.Command];
+        const auto path = Open(StandardSave());
+        command.Prepare();
+        TBytes changed = StandardSave();
+        PutI16(changed, c.At, 1111);
+        WriteFile(path, changed);
+
+        Click(command.Button());
+        EXPECT_EQ(Shown(), (TBoxes{{command.Ask, 33}, {ChangedOutside, 16}}));
+        EXPECT_EQ(ReadFile(path), changed);
+        ExpectMemoryHolds(changed, false);
+        EXPECT_EQ(LoanRowSlots(), (GetI32(changed, LoansAt + 24) > 0 ? std::vector<int>{0, 1, 2, 3}
+                                                                     : std::vector<int>{0, 1, 2}));
+        EXPECT_FALSE(Window->Button8->isEnabled());
+
+        // Now the editor's copy is the file's: the command goes through on what the game wrote.
+        Boxes->Calls.clear();
+        command.Prepare();
+        Click(command.Button());
+        EXPECT_EQ(Shown(), (TBoxes{{command.Ask, 33}, {command.Done, 64}}));
+        EXPECT_EQ(ReadFile(path), command.Apply(changed));
+    }
+}
+
+TEST_F(TSaveSafetyTest, WhatACommandDoesNotWriteFromItsCopyDoesNotStopIt) {
+    // Each command's own values, and blocks it does not write, may change behind its back.
+    const std::vector<std::vector<std::size_t>> unchecked{
+        {HoldingsAt, PricesAt, LoansAt, RatesAt, FundsAt, DebtAt},
+        {LoansAt, RatesAt, FundsAt, DebtAt, StockValueAt},
+        {HoldingsAt, PricesAt, FundsAt, DebtAt, StockValueAt},
+    };
+    for (std::size_t i = 0; i < Commands().size(); ++i) {
+        const auto command = Commands()[i];
+        SCOPED_TRACE(command.Name);
+        const auto path = Open(StandardSave());
+        command.Prepare();
+        TBytes changed = StandardSave();
+        for (const std::size_t at : unchecked[i])
+            PutI16(changed, at, 3);
+        WriteFile(path, changed);
+        Click(command.Button());
+        EXPECT_EQ(Shown(), (TBoxes{{command.Ask, 33}, {command.Done, 64}}));
+        EXPECT_EQ(ReadFile(path), command.Apply(changed));
+
+        // The undo puts back what the file held, the game's values included.
+        Click(Window->Button8);
+        EXPECT_EQ(ReadFile(path), changed);
+    }
+}
+
+TEST_F(TSaveSafetyTest, ATruncatedSaveIsNeverWrittenNorLengthened) {
+    for (const bool undo : {false, true}) {
+        for (const auto& command : Commands()) {
+            SCOPED_TRACE(testing::Message() << command.Name << (undo ? ", undo" : ""));
+            const auto path = Open(StandardSave());
+            command.Prepare();
+            if (undo) {
+                Click(command.Button());
+                Boxes->Calls.clear();
+            }
+            const TBytes before = ReadFile(path);
+            std::filesystem::resize_file(path, 6271);
+            Click(undo ? Window->Button8 : command.Button());
+            EXPECT_EQ(Shown(), (TBoxes{{undo ? UndoAsk : command.Ask, 33},
+                                       {ChangedOutside, 16},
+                                       {ReadFailed, 16}}));
+            EXPECT_EQ(ReadFile(path), Slice(before, 0, 6271));
+            EXPECT_FALSE(SaveSelected());
+            EXPECT_FALSE(Window->Button8->isEnabled());
+        }
+    }
+}
+
+// Undo
+
+TEST_F(TSaveSafetyTest, EachCommandCanBeTakenBackAndTheWindowShowsWhatCameBack) {
+    for (const auto& command : Commands()) {
+        SCOPED_TRACE(command.Name);
+        const auto path = Open(StandardSave());
+        EXPECT_FALSE(Window->Button8->isEnabled());
+        command.Prepare();
+        Click(command.Button());
+        EXPECT_TRUE(Window->Button8->isEnabled());
+        Boxes->Calls.clear();
+        Click(Window->Button8);
+        EXPECT_EQ(Shown(), (TBoxes{{UndoAsk, 33}, {UndoDone, 64}}));
+        EXPECT_EQ(ReadFile(path), StandardSave());
+        ExpectMemoryHolds(StandardSave(), false);
+        EXPECT_FALSE(Window->Button8->isEnabled());
+        if (command.Button() == Window->Button4) {
+            EXPECT_EQ(Window->CSpinEdit1->Text(), QStringLiteral("1000"));
+        }
+        if (command.Button() == Window->Button6) {
+            EXPECT_EQ(Window->CSpinEdit2->Text(), QStringLiteral("0"));
+        }
+        EXPECT_EQ(LoanRowSlots(), (std::vector<int>{0, 1, 2}));
+    }
+}
+
+TEST_F(TSaveSafetyTest, CtrlZTakesBackOneCommandAtATimeBackToTheLoad) {
+    const auto path = Open(StandardSave());
+    std::vector<TBytes> states{ReadFile(path)};
+    for (const auto& command : Commands()) {
+        command.Prepare();
+        Click(command.Button());
+        states.push_back(ReadFile(path));
+    }
+    ASSERT_EQ(states.back(),
+              WithHolding(WithoutLoan(Commands()[0].Apply(StandardSave()), 1), 0, 4321));
+    Boxes->Calls.clear();
+    for (std::size_t i = states.size() - 1; i-- > 0;) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(PressCtrlZ());
+        EXPECT_EQ(ReadFile(path), states[i]);
+        EXPECT_EQ(Window->Button8->isEnabled(), i > 0);
+    }
+    EXPECT_EQ(Boxes->Calls.size(), 6u);
+    EXPECT_FALSE(PressCtrlZ()) << "nothing is left to take back";
+}
+
+TEST_F(TSaveSafetyTest, AFailedCommandLeavesNothingToUndoAndARefusedOneForgetsTheHistory) {
+    {
+        SCOPED_TRACE("failed");
+        const auto path = Open(StandardSave());
+        Commands()[0].Prepare();
+        Click(Window->Button4);
+        const TBytes funded = ReadFile(path);
+        TypeInto(Window->CSpinEdit2, "4321");
+        RunWith(TFaults::Write, 1, false, [&] { Click(Window->Button6); });
+        Boxes->Calls.clear();
+        Click(Window->Button8);
+        EXPECT_EQ(Shown(), (TBoxes{{UndoAsk, 33}, {UndoDone, 64}}));
+        EXPECT_EQ(ReadFile(path), StandardSave()) << "the funds came back, nothing else moved";
+        ASSERT_NE(funded, StandardSave());
+    }
+    {
+        SCOPED_TRACE("refused");
+        const auto path = Open(StandardSave());
+        Click(Window->Button4);
+        TBytes changed = ReadFile(path);
+        PutI16(changed, HoldingsAt + 10, 7);
+        WriteFile(path, changed);
+        Click(Window->Button6);
+        EXPECT_FALSE(Window->Button8->isEnabled());
+        EXPECT_EQ(ReadFile(path), changed);
+    }
+}
+
+TEST_F(TSaveSafetyTest, AnUndoOverWhatAnotherProgramWroteSinceWritesNothing) {
+    for (const auto& command : Commands()) {
+        SCOPED_TRACE(command.Name);
+        const auto path = Open(StandardSave());
+        command.Prepare();
+        Click(command.Button());
+        // The game saves: the first byte the command wrote is not what it wrote any more.
+        TBytes changed = ReadFile(path);
+        changed[command.Set.front().First] ^= 0x40;
+        WriteFile(path, changed);
+        Boxes->Calls.clear();
+        Click(Window->Button8);
+        EXPECT_EQ(Shown(), (TBoxes{{UndoAsk, 33}, {ChangedOutside, 16}}));
+        EXPECT_EQ(ReadFile(path), changed);
+        ExpectMemoryHolds(changed, false);
+        EXPECT_FALSE(Window->Button8->isEnabled());
+    }
+}
+
+TEST_F(TSaveSafetyTest, UndoKeepsTheGuardsOfTheOtherCommands) {
+    const auto path = Open(StandardSave());
+    EXPECT_FALSE(Window->Button8->isEnabled());
+    EXPECT_FALSE(PressCtrlZ());
+
+    Click(Window->Button4);
+    Choose(path);
+    EXPECT_FALSE(Window->Button8->isEnabled()) << "choosing a save forgets the history";
+
+    struct TWait {
+        const char* Name;
+        std::function<void()> During;
+        TBoxes Boxes;
+    };
+    const std::vector<TWait> waits{
+        {"a save chosen", [&] { Choose(path); }, {{UndoAsk, 33}, {HistoryChanged, 48}}},
+        {"another command",
+         [&] { Click(Window->Button4); },
+         {{UndoAsk, 33}, {FundsAsk, 33}, {FundsDone, 64}, {HistoryChanged, 48}}},
+        {"the window closed", [&] { Window->close(); }, {{UndoAsk, 33}}},
+    };
+    for (const auto& wait : waits) {
+        SCOPED_TRACE(wait.Name);
+        Open(StandardSave());
+        TypeInto(Window->CSpinEdit1, "777");
+        Click(Window->Button4);
+        const TBytes before = ReadFile(path);
+        Boxes->Calls.clear();
+        Boxes->Answer(IDOK, wait.During);
+        Click(Window->Button8);
+        EXPECT_EQ(Shown(), wait.Boxes);
+        EXPECT_EQ(ReadFile(path), before);
+    }
+}
+
+// The game is running
+
+TEST_F(TSaveSafetyTest, WhileTheGameRunsEveryWritingCommandWarnsBeforeItsQuestion) {
+    GameRegisteredAndRunning({"C:\\KZ3\\KZ3.EXE"});
+    for (const auto& command : Commands()) {
+        SCOPED_TRACE(command.Name);
+        const auto path = Open(StandardSave());
+        command.Prepare();
+        Click(command.Button());
+        Click(Window->Button8);
+        EXPECT_EQ(Shown(), (TBoxes{{GameRunning, 48},
+                                   {command.Ask, 33},
+                                   {command.Done, 64},
+                                   {GameRunning, 48},
+                                   {UndoAsk, 33},
+                                   {UndoDone, 64}}));
+        EXPECT_EQ(ReadFile(path), StandardSave());
+    }
+}
+
+TEST_F(TSaveSafetyTest, TheGameIsKnownByItsProgramAsWineShowsIt) {
+    const std::vector<std::pair<std::vector<std::string>, bool>> cases{
+        {{"C:\\KZ3\\KZ3.EXE"}, true},
+        {{"c:\\kz3\\kz3.exe"}, true},
+        {{"C:/KZ3/KZ3.EXE"}, true},
+        {{std::string("/home/p/.wine/drive_c/KZ3/KZ3.EXE\0-x", 36)}, true},
+        {{"kz3.exe"}, true},
+        {{"D:\\KZ3\\KZ3.EXE"}, false},
+        {{"C:\\KZ3\\KZ4.EXE"}, false},
+        {{"/usr/bin/KZ3.EXE.old", "C:\\windows\\system32\\winedevice.exe"}, false},
+        {{}, false},
+    };
+    for (const auto& [programs, warned] : cases) {
+        SCOPED_TRACE(programs.empty() ? std::string("none") : programs.front());
+        GameRegisteredAndRunning(programs);
+        Open(StandardSave());
+        Click(Window->Button4);
+        EXPECT_EQ(Shown().front() == (TBox{GameRunning, 48}), warned);
+    }
+}
+
+TEST_F(TSaveSafetyTest, WithoutARegisteredGameNothingIsSaid) {
+    GameRegisteredAndRunning({"C:\\KZ3\\KZ3.EXE"});
+    std::filesystem::remove(Prefix / "system.reg");
+    const auto path = Open(StandardSave());
+    Click(Window->Button4);
+    EXPECT_EQ(Shown(), (TBoxes{{FundsAsk, 33}, {FundsDone, 64}}));
+}
+
+} // namespace
