@@ -80,8 +80,10 @@ struct TControl {
     std::optional<TFrameShape> FrameShape{};
     std::optional<TFrameShadow> FrameShadow{};
     std::optional<bool> AutoDefault{};
-    const char* Title = nullptr;  // of a file dialog
-    const char* Filter = nullptr; // of a file dialog, "description|patterns|…"
+    std::optional<bool> Enabled{};  // as the form starts
+    const char* Shortcut = nullptr; // a key sequence in the form file's spelling, "Ctrl+Z"
+    const char* Title = nullptr;    // of a file dialog
+    const char* Filter = nullptr;   // of a file dialog, "description|patterns|…"
 };
 
 // An event of a control bound to a handler of the form, by name.

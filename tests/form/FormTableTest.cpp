@@ -51,7 +51,7 @@ TEST(FormTable, TheControlsOfTheFile) {
                                  "Label5",      "Label6",    "Label7",    "Label8",  "CSpinEdit1",
                                  "CSpinEdit2",  "ComboBox1", "ListView1", "Bevel1",  "Bevel2",
                                  "Bevel3",      "Button1",   "Button2",   "Button3", "Button4",
-                                 "Button5",     "Button6",   "Button7"};
+                                 "Button5",     "Button6",   "Button7",   "Button8"};
     const form::TControl* previous = &form::Unit1::Controls[0];
     for (const string_view name : names) {
         const form::TControl* c = Find(name);
@@ -91,6 +91,16 @@ TEST(FormTable, LabelsAndButtons) {
     ExpectRect(button5->Geometry, 272, 112, 73, 21);
     EXPECT_EQ(string_view(button5->Text), "99,990株");
     EXPECT_EQ(button5->AutoDefault, std::optional<bool>(false));
+    EXPECT_EQ(button5->Enabled, std::nullopt);
+    EXPECT_EQ(button5->Shortcut, nullptr);
+
+    // The undo button starts disabled and has its key.
+    const form::TControl* button8 = Find("Button8");
+    ASSERT_NE(button8, nullptr);
+    ExpectRect(button8->Geometry, 352, 256, 73, 21);
+    EXPECT_EQ(string_view(button8->Text), "元に戻す");
+    EXPECT_EQ(button8->Enabled, std::optional<bool>(false));
+    EXPECT_EQ(string_view(button8->Shortcut), "Ctrl+Z");
 
     const form::TControl* bevel3 = Find("Bevel3");
     ASSERT_NE(bevel3, nullptr);
@@ -150,9 +160,9 @@ TEST(FormTable, DialogTabOrderAndBindings) {
     EXPECT_EQ(string_view(dialog->Filter),
               "カザミドリ３　セーブデータ|AV?.DAT|すべてのファイル (*.*)|*.*");
 
-    const string_view stops[] = {"Button1",   "Button2",    "Button3",  "Button4",
-                                 "Button5",   "Button6",    "Button7",  "CSpinEdit1",
-                                 "ComboBox1", "CSpinEdit2", "ListView1"};
+    const string_view stops[] = {"Button1",   "Button2",    "Button3",   "Button4",
+                                 "Button5",   "Button6",    "Button7",   "CSpinEdit1",
+                                 "ComboBox1", "CSpinEdit2", "ListView1", "Button8"};
     int previous = -1;
     for (const string_view name : stops) {
         const form::TControl* c = Find(name);
@@ -166,11 +176,12 @@ TEST(FormTable, DialogTabOrderAndBindings) {
     const struct {
         string_view Sender, Signal, Handler;
     } bindings[] = {
-        {"TForm1", "OnClose", "CloseApp"},       {"Button1", "clicked", "Button1Click"},
-        {"Button2", "clicked", "Button2Click"},  {"Button3", "clicked", "Button3Click"},
-        {"Button4", "clicked", "Button4Click"},  {"Button5", "clicked", "Button5Click"},
-        {"Button6", "clicked", "Button6Click"},  {"Button7", "clicked", "Button7Click"},
-        {"ComboBox1", "OnChange", "ChangeKabu"}, {"ListView1", "OnDblClick", "Button7Click"}};
+        {"TForm1", "OnClose", "CloseApp"},          {"Button1", "clicked", "Button1Click"},
+        {"Button2", "clicked", "Button2Click"},     {"Button3", "clicked", "Button3Click"},
+        {"Button4", "clicked", "Button4Click"},     {"Button5", "clicked", "Button5Click"},
+        {"Button6", "clicked", "Button6Click"},     {"Button7", "clicked", "Button7Click"},
+        {"Button8", "clicked", "Button8Click"},     {"ComboBox1", "OnChange", "ChangeKabu"},
+        {"ListView1", "OnDblClick", "Button7Click"}};
     for (const auto& b : bindings) {
         const bool found = std::any_of(
             std::begin(form::Unit1::Connections), std::end(form::Unit1::Connections),

@@ -76,7 +76,7 @@ class Generator:
         "TComboBox": {"geometry", "font", "editable", "maxVisibleItems", "insertPolicy"},
         "TListView": {"geometry", "font"},
         "QFrame": {"geometry", "frameShape", "frameShadow"},
-        "QPushButton": {"geometry", "font", "text", "autoDefault"},
+        "QPushButton": {"geometry", "font", "text", "autoDefault", "shortcut", "enabled"},
     }
     # Child elements other than <property> that a class may hold.
     CHILDREN = {"TComboBox": {"item"}, "TListView": {"column"}}
@@ -287,7 +287,8 @@ class Generator:
                 self.fail(c, f"{what}: <{c.tag}> is not known to the form generator here")
         order = ["Geometry", "Text", "Font", "Palette", "TabOrder", "Icon", "FocusPolicy",
                  "MaxValue", "Editable", "MaxVisibleItems", "InsertPolicy", "Items", "Columns",
-                 "FrameShape", "FrameShadow", "AutoDefault", "Title", "Filter"]
+                 "FrameShape", "FrameShadow", "AutoDefault", "Enabled", "Shortcut", "Title",
+                 "Filter"]
         if name in tab_order:
             values["TabOrder"] = str(tab_order[name])
         if items:
@@ -329,7 +330,9 @@ class Generator:
             values["MaxValue"] = str(self.number(value, where))
         elif name == "maxVisibleItems":
             values["MaxVisibleItems"] = str(self.number(value, where))
-        elif name in ("editable", "autoDefault"):
+        elif name == "shortcut":
+            values["Shortcut"] = cstring(self.string(value, where))
+        elif name in ("editable", "autoDefault", "enabled"):
             values[name[0].upper() + name[1:]] = "true" if self.boolean(value, where) else "false"
         else:  # a name in CLASSES without a reader here
             self.fail(node, f"{where}: no reader for this property in the form generator")
