@@ -206,7 +206,11 @@ void TForm1::LoadSaveData() {
     }
     Label2->SetCaption(HeaderText(*Header));
     CSpinEdit1->SetValue(Totals.Funds.get());
-    ShowShareCount();
+    // With no stock named, what the field held belongs to the save before: it is not kept.
+    if (ComboBox1->currentIndex() < 0)
+        CSpinEdit2->SetValue(0);
+    else
+        ShowShareCount();
     FillLoanList();
 }
 
