@@ -13,8 +13,12 @@
 #include "WinePaths.h"
 
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QMimeData>
 #include <QScreen>
 #include <QShortcut>
 #include <array>
@@ -109,6 +113,19 @@ std::int16_t LowHalf(int value) {
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(value));
 }
 
+// The one local file a drop carries; empty for anything else (several, a folder, a web address).
+QString DroppedFile(const QMimeData* data) {
+    if (data == nullptr || !data->hasUrls())
+        return {};
+    const QList<QUrl> urls = data->urls();
+    if (urls.size() != 1 || !urls.first().isLocalFile())
+        return {};
+    const QString path = urls.first().toLocalFile();
+    if (path.isEmpty() || QFileInfo(path).isDir())
+        return {};
+    return path;
+}
+
 } // namespace
 
 TForm1::TForm1(QObject* owner) : QWidget(nullptr) {
@@ -131,6 +148,11 @@ TForm1::TForm1(QObject* owner) : QWidget(nullptr) {
     const int widths[] = {0, 97, 53, 111};
     for (int column = 0; column < 4; ++column)
         ListView1->setColumnWidth(column, widths[column]);
+
+    // A save dropped anywhere on the window opens; the fields' own edits would take it as text.
+    setAcceptDrops(true);
+    for (QLineEdit* edit : findChildren<QLineEdit*>())
+        edit->setAcceptDrops(false);
 
     // Alt+F4 closes the window also where no window manager does it for us.
     auto* closeKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this);
@@ -175,6 +197,19 @@ void TForm1::closeEvent(QCloseEvent* event) {
     CloseAllMessageBoxes();
 }
 
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    if (!DroppedFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+    const QString path = DroppedFile(event->mimeData());
+    if (path.isEmpty())
+        return;
+    event->acceptProposedAction();
+    ChooseSave(path);
+}
+
 void TForm1::CloseApp() {
     FreeWorkAreas();
 }
@@ -186,11 +221,20 @@ void TForm1::Button2Click() {
 void TForm1::Button1Click() {
     if (!OpenDialog1->Execute())
         return;
-    const QString path = OpenDialog1->FileName();
+    ChooseSave(OpenDialog1->FileName());
+}
+
+void TForm1::ChooseSave(const QString& path) {
     if (path.isEmpty())
         return;
-    SavePath = QFile::encodeName(path).toStdString();
-    setWindowTitle(QString::fromUtf8(Texts::CaptionPrefix) + ExtractFileName(path));
+    // The dialog gives full paths; a name from the command line may be relative to the folder
+    // the editor was started in.
+    const QFileInfo info(path);
+    const QString full = info.isRelative() ? info.absoluteFilePath() : path;
+    // As after a choice in it, the dialog next opens where this file lies.
+    OpenDialog1->SetFileName(full);
+    SavePath = QFile::encodeName(full).toStdString();
+    setWindowTitle(QString::fromUtf8(Texts::CaptionPrefix) + ExtractFileName(full));
     LoadSaveData();
 }
 

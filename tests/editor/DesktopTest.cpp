@@ -1,0 +1,121 @@
+// The window on a Linux desktop: a save dropped on it or named on the command line, what a
+// screen reader is told, the desktop's palette, and the mouse wheel.
+
+#include "Controls.h"
+#include "EditorFixture.h"
+#include "OpenDialog.h"
+#include "SpinEdit.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QProcess>
+#include <QTest>
+#include <QUrl>
+#include <QWindow>
+#include <cmath>
+
+namespace {
+
+using TDesktopTest = TEditorTest;
+
+const QString NoHeader = QStringLiteral("---年--月--日：－－－－－－－－");
+
+// Dropping
+
+// Drags `data` into the window to `where` (window coordinates) and lets go, as a file manager's
+// drag does: the window decides which of its widgets takes it. True when the drag was taken.
+bool Drop(QWidget* window, const QMimeData& data, QPoint where) {
+    QWindow* handle = window->windowHandle();
+    QDragEnterEvent enter(where, Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, &data,
+                          Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(handle, &enter);
+    if (!enter.isAccepted()) {
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(handle, &leave);
+        return false;
+    }
+    QDropEvent drop(QPointF(where), enter.dropAction(), &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(handle, &drop);
+    return drop.isAccepted();
+}
+
+QPoint CentreOf(QWidget* widget) {
+    return widget->mapTo(widget->window(), widget->rect().center());
+}
+
+TEST_F(TDesktopTest, ASaveDroppedAnywhereOnTheWindowOpensAsIfChosen) {
+    StartEditor();
+    const auto first = PutSave(TSaveBuilder().Date(1996, 2, 3).Name("ONE").Funds(77).Bytes);
+    const auto second = PutSave(TSaveBuilder().Funds(88).Loan(2, 5, 1, 1, 1).Bytes, "av2.dat");
+    // Over the window itself, and over a numeric field whose edit would take text.
+    const std::vector<std::pair<std::filesystem::path, QPoint>> drops{
+        {first, QPoint(300, 160)},
+        {second, CentreOf(Window->CSpinEdit1)},
+    };
+    for (const auto& [path, where] : drops) {
+        SCOPED_TRACE(path.string());
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(QString::fromStdString(path.string()))});
+        data.setText(QString::fromStdString(path.string()));
+        EXPECT_TRUE(Drop(Window.get(), data, where));
+        EXPECT_EQ(SavePath, path.string());
+        EXPECT_TRUE(SaveSelected());
+        EXPECT_EQ(Window->windowTitle(), QStringLiteral("カザミドリ３ Editor - ") +
+                                             QString::fromStdString(path.filename().string()));
+        EXPECT_EQ(Window->OpenDialog1->FileName(), QString::fromStdString(path.string()))
+            << "the dialog goes on from the dropped file's folder";
+    }
+    EXPECT_EQ(Window->CSpinEdit1->Text(), QStringLiteral("88"));
+    EXPECT_EQ(LoanRowSlots(), std::vector<int>{2});
+    EXPECT_TRUE(Boxes->Calls.empty());
+}
+
+TEST_F(TDesktopTest, ADroppedFileThatCannotBeLoadedIsRefusedAsTheDialogsChoiceIs) {
+    StartEditor();
+    const auto path = PutSave(RandomBytes(100, 5), "AV1.DAT");
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(path.string()))});
+    EXPECT_TRUE(Drop(Window.get(), data, QPoint(300, 160)));
+    EXPECT_EQ(BoxTexts(),
+              std::vector<QString>{QStringLiteral("セーブデータの読み込みに失敗しました。")});
+    EXPECT_EQ(Boxes->Calls[0].Style, 16u);
+    EXPECT_EQ(Window->windowTitle(), QStringLiteral("カザミドリ３ Editor - AV1.DAT"));
+    EXPECT_FALSE(SaveSelected());
+}
+
+TEST_F(TDesktopTest, AnythingButOneFileIsNotTaken) {
+    StartEditor();
+    const QString save = QString::fromStdString(PutSave(TSaveBuilder().Bytes).string());
+    const QString other = QString::fromStdString(PutSave(TSaveBuilder().Bytes, "AV2.DAT").string());
+    std::filesystem::create_directory(Folder / "USR");
+    struct TCase {
+        const char* Name;
+        QList<QUrl> Urls;
+        QString Text;
+    };
+    const std::vector<TCase> cases{
+        {"two saves", {QUrl::fromLocalFile(save), QUrl::fromLocalFile(other)}, {}},
+        {"a folder", {QUrl::fromLocalFile(QString::fromStdString((Folder / "USR").string()))}, {}},
+        {"a web address", {QUrl(QStringLiteral("https://example.invalid/AV1.DAT"))}, {}},
+        {"text only", {}, save},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QMimeData data;
+        if (!c.Urls.isEmpty())
+            data.setUrls(c.Urls);
+        if (!c.Text.isEmpty())
+            data.setText(c.Text);
+        EXPECT_FALSE(Drop(Window.get(), data, QPoint(300, 160)));
+        EXPECT_FALSE(Drop(Window.get(), data, CentreOf(Window->CSpinEdit1)));
+        EXPECT_TRUE(SavePath.empty());
+        EXPECT_EQ(Window->windowTitle(), QStringLiteral("カザミドリ３ Editor"));
+        EXPECT_EQ(Window->Label2->text(), NoHeader);
+        EXPECT_EQ(Window->CSpinEdit1->Text(), QStringLiteral("0"));
+    }
+    EXPECT_TRUE(Boxes->Calls.empty());
+}
+
+} // namespace
