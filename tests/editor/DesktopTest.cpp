@@ -118,4 +118,70 @@ TEST_F(TDesktopTest, AnythingButOneFileIsNotTaken) {
     EXPECT_TRUE(Boxes->Calls.empty());
 }
 
+// A save named on the command line, in a whole run of the editor
+
+struct TRun {
+    int ExitCode;
+    QString Output;
+};
+
+TRun RunEditorProcess(const QStringList& arguments, const std::filesystem::path& prefix,
+                      const std::filesystem::path& folder) {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("WINEPREFIX", QString::fromStdString(prefix.string()));
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(QString::fromStdString(folder.string()));
+    process.start(QStringLiteral(KZ3_EDITOR_DRIVER), arguments);
+    EXPECT_TRUE(process.waitForFinished(30000));
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput())};
+}
+
+TEST_F(TDesktopTest, ASaveNamedOnTheCommandLineOpensOnceTheWindowIsShown) {
+    const auto good = PutSave(TSaveBuilder().Date(1997, 5, 6).Name("CLI").Bytes);
+    const auto dashed = PutSave(TSaveBuilder().Date(1998, 1, 1).Name("DASH").Bytes, "-AV1.DAT");
+    const auto shortSave = PutSave(RandomBytes(1000, 2), "AV3.DAT");
+    std::filesystem::create_directory(Folder / "AV4.DAT");
+    const std::string open = "box 16 カザミドリ３ Editor|ファイルのオープンに失敗しました。\n";
+    const std::string read = "box 16 カザミドリ３ Editor|セーブデータの読み込みに失敗しました。\n";
+    struct TCase {
+        QStringList Arguments;
+        std::filesystem::path SavePath;
+        std::string Header; // empty: the form's text stays
+        std::string Box;    // empty: none
+    };
+    const std::vector<TCase> cases{
+        {{QString::fromStdString(good.string())}, good, "1997年05月06日：CLI", ""},
+        {{"AV1.DAT"}, good, "1997年05月06日：CLI", ""}, // relative to where it was started
+        {{"--", "-AV1.DAT"}, dashed, "1998年01月01日：DASH", ""},
+        {{"AV9.DAT"}, Folder / "AV9.DAT", "", open},
+        {{"AV4.DAT"}, Folder / "AV4.DAT", "", open},
+        {{"AV3.DAT"}, shortSave, "", read},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Arguments.join(' ').toStdString());
+        QStringList arguments{"--close", "button", "--"};
+        arguments << c.Arguments;
+        const TRun run = RunEditorProcess(arguments, Prefix.Path(), Folder.Path());
+        const std::string out = run.Output.toStdString();
+        EXPECT_EQ(run.ExitCode, 0);
+        EXPECT_NE(out.find("title カザミドリ３ Editor - " + c.SavePath.filename().string() + "\n"),
+                  std::string::npos)
+            << out;
+        EXPECT_NE(out.find("savepath " + c.SavePath.string() + "\n"), std::string::npos) << out;
+        EXPECT_NE(out.find("header " + (c.Header.empty() ? NoHeader.toStdString() : c.Header)),
+                  std::string::npos)
+            << out;
+        EXPECT_NE(out.find(c.Box.empty() ? "selected 1\n" : "selected 0\n"), std::string::npos);
+        if (c.Box.empty()) {
+            EXPECT_EQ(out.find("box "), std::string::npos) << out;
+        } else {
+            EXPECT_NE(out.find("visible 1\n" + c.Box), std::string::npos) << out;
+            EXPECT_EQ(out.find("visible 0"), std::string::npos) << out;
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(Folder / "AV9.DAT"));
+}
+
 } // namespace

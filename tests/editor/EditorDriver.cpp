@@ -2,6 +2,9 @@
 // whole run from outside: its boxes, its releases and its exit code.
 //   --fail-alloc N   the N-th heap request fails
 //   --close HOW      once shown, close the window: button, window (as the title bar does), altf4
+//   -- ARG…          the editor's own command line
+// Once the loop runs it prints what the window shows; before each box, whether the window is
+// on screen.
 
 #include "Application.h"
 #include "EditorMain.h"
@@ -16,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 int FailAt = 0;
@@ -29,18 +33,36 @@ void Free(void* block) {
     ++Releases;
     std::free(block);
 }
+
+void PrintWindow() {
+    std::printf("shown %d\n", Form1->isVisible() ? 1 : 0);
+    std::printf("title %s\n", Form1->windowTitle().toUtf8().constData());
+    std::printf("header %s\n", Form1->Label2->text().toUtf8().constData());
+    std::printf("savepath %s\n", SavePath.c_str());
+    std::printf("selected %d\n", SaveSelected() ? 1 : 0);
+    std::fflush(stdout);
+}
 } // namespace
 
 int main(int argc, char** argv) {
     std::string close;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--fail-alloc") == 0)
-            FailAt = std::atoi(argv[i + 1]);
+    std::vector<char*> editorArguments{argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--") == 0) {
+            editorArguments.insert(editorArguments.end(), argv + i + 1, argv + argc);
+            break;
+        }
+        if (i + 1 >= argc)
+            break;
+        else if (std::strcmp(argv[i], "--fail-alloc") == 0)
+            FailAt = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--close") == 0)
-            close = argv[i + 1];
+            close = argv[++i];
     }
     SetHeapFunctions(Alloc, Free);
     SetMessageBoxHook([](const TMessageBoxCall& call) {
+        if (Form1 != nullptr)
+            std::printf("visible %d\n", Form1->isVisible() ? 1 : 0);
         std::printf("box %u %s|%s\n", call.Style, call.Title.toUtf8().constData(),
                     call.Text.toUtf8().constData());
         return IDOK;
@@ -49,10 +71,11 @@ int main(int argc, char** argv) {
         std::printf("released %d\n", Releases);
         std::fflush(stdout);
     });
-    int argCount = 1;
-    return RunEditor(argCount, argv, [close](TApplication&) {
+    int argCount = static_cast<int>(editorArguments.size());
+    editorArguments.push_back(nullptr);
+    return RunEditor(argCount, editorArguments.data(), [close](TApplication&) {
         QTimer::singleShot(0, [close] {
-            std::printf("shown %d\n", Form1->isVisible() ? 1 : 0);
+            PrintWindow();
             if (close == "button")
                 QTest::mouseClick(Form1->Button2, Qt::LeftButton);
             else if (close == "window")
