@@ -149,6 +149,13 @@ TForm1::TForm1(QObject* owner) : QWidget(nullptr) {
     for (int column = 0; column < 4; ++column)
         ListView1->setColumnWidth(column, widths[column]);
 
+    // A screen reader names each field after the label beside it.
+    const std::pair<TLabel*, QWidget*> labelled[] = {
+        {Label3, CSpinEdit1}, {Label4, ComboBox1}, {Label5, CSpinEdit2}, {Label6, ListView1}};
+    for (const auto& [label, field] : labelled) {
+        label->setBuddy(field);
+        field->setAccessibleName(label->text());
+    }
     // A save dropped anywhere on the window opens; the fields' own edits would take it as text.
     setAcceptDrops(true);
     for (QLineEdit* edit : findChildren<QLineEdit*>())

@@ -184,4 +184,64 @@ TEST_F(TDesktopTest, ASaveNamedOnTheCommandLineOpensOnceTheWindowIsShown) {
     EXPECT_FALSE(std::filesystem::exists(Folder / "AV9.DAT"));
 }
 
+// What a screen reader is told
+
+QString AccessibleName(QWidget* widget) {
+    return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
+}
+
+// The labels a screen reader finds for a control through its "labelled by" relation.
+QStringList LabelsOf(QWidget* widget) {
+    QStringList labels;
+    for (const auto& [label, relation] :
+         QAccessible::queryAccessibleInterface(widget)->relations(QAccessible::Label))
+        labels << label->text(QAccessible::Name);
+    return labels;
+}
+
+TEST_F(TDesktopTest, FieldsSelectorAndLoanListAreNamedAfterTheirLabels) {
+    StartEditor();
+    EXPECT_EQ(AccessibleName(Window->CSpinEdit1), QStringLiteral("資金"));
+    EXPECT_EQ(AccessibleName(Window->CSpinEdit2), QStringLiteral("株数"));
+    EXPECT_EQ(AccessibleName(Window->ListView1), QStringLiteral("借金"));
+    EXPECT_EQ(LabelsOf(Window->CSpinEdit1), QStringList{QStringLiteral("資金")});
+    EXPECT_EQ(LabelsOf(Window->CSpinEdit2), QStringList{QStringLiteral("株数")});
+    // On Linux Qt names a combo box by its text and leaves its label to this relation.
+    EXPECT_EQ(LabelsOf(Window->ComboBox1), QStringList{QStringLiteral("銘柄")});
+    EXPECT_EQ(Window->ComboBox1->accessibleName(), QStringLiteral("銘柄"));
+    // The value is read as what the field shows.
+    Choose(PutSave(TSaveBuilder().Funds(123456).Bytes));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(Window->CSpinEdit1)->text(QAccessible::Value),
+              QStringLiteral("123456"));
+}
+
+TEST_F(TDesktopTest, LoanRowsReadAsTheirColumns) {
+    StartEditor();
+    Choose(PutSave(
+        TSaveBuilder().Loan(1, 5000, 1996, 3, 31).Rate(1, 7).Loan(3, 12, 1997, 1, 2).Bytes));
+    // The list lays its rows out when events run, as it does before anyone can ask for them.
+    QApplication::processEvents();
+    QAccessibleTableInterface* table =
+        QAccessible::queryAccessibleInterface(Window->ListView1)->tableInterface();
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->rowCount(), 2);
+    ASSERT_EQ(table->columnCount(), 4);
+    const char* headings[] = {"番号", "返済日", "利率", "返済額"};
+    const std::vector<std::vector<const char*>> rows{
+        {"1", "1996年03月31日", "  7", "         50,000"},
+        {"3", "1997年01月02日", "  0", "            120"},
+    };
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 4; ++c) {
+            SCOPED_TRACE(testing::Message() << "row " << r << " column " << c);
+            QAccessibleInterface* cell = table->cellAt(r, c);
+            ASSERT_NE(cell, nullptr);
+            EXPECT_EQ(cell->text(QAccessible::Name), QString::fromUtf8(rows[r][c]));
+            const QList<QAccessibleInterface*> heads =
+                cell->tableCellInterface()->columnHeaderCells();
+            ASSERT_EQ(heads.size(), 1);
+            EXPECT_EQ(heads.first()->text(QAccessible::Name), QString::fromUtf8(headings[c]));
+        }
+}
+
 } // namespace
