@@ -2,6 +2,7 @@
 
 #include "Unit1.h"
 
+#include "Colours.h"
 #include "Controls.h"
 #include "Cp932.h"
 #include "Fonts.h"
@@ -156,6 +157,9 @@ TForm1::TForm1(QObject* owner) : QWidget(nullptr) {
         label->setBuddy(field);
         field->setAccessibleName(label->text());
     }
+    FollowPalette(Label1);
+    FollowPalette(Label2);
+
     // A save dropped anywhere on the window opens; the fields' own edits would take it as text.
     setAcceptDrops(true);
     for (QLineEdit* edit : findChildren<QLineEdit*>())
@@ -202,6 +206,14 @@ void TForm1::closeEvent(QCloseEvent* event) {
     // The boxes have no owner, so nothing else ends them: a question left waiting answers Cancel
     // and its command stops before it reaches the released areas.
     CloseAllMessageBoxes();
+}
+
+void TForm1::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        FollowPalette(Label1);
+        FollowPalette(Label2);
+    }
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {

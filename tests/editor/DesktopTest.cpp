@@ -244,4 +244,97 @@ TEST_F(TDesktopTest, LoanRowsReadAsTheirColumns) {
         }
 }
 
+// The desktop's palette
+
+// Puts the application's palette back when it goes.
+class TPaletteGuard {
+public:
+    TPaletteGuard() : Saved(QApplication::palette()) {}
+    ~TPaletteGuard() { QApplication::setPalette(Saved); }
+    TPaletteGuard(const TPaletteGuard&) = delete;
+    TPaletteGuard& operator=(const TPaletteGuard&) = delete;
+
+private:
+    QPalette Saved;
+};
+
+QPalette DarkPalette() {
+    QPalette dark(QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::Base, QColor(0x2a, 0x2a, 0x2a));
+    dark.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::Highlight, QColor(0x2a, 0x82, 0xda));
+    dark.setColor(QPalette::HighlightedText, Qt::black);
+    // As many themes do: a selection dims when its window loses the focus.
+    dark.setColor(QPalette::Inactive, QPalette::Highlight, QColor(0x55, 0x55, 0x55));
+    return dark;
+}
+
+// The relative luminance and contrast ratio of WCAG 2.
+double Luminance(const QColor& colour) {
+    const auto linear = [](double c) {
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+           0.0722 * linear(colour.blueF());
+}
+double Contrast(const QColor& a, const QColor& b) {
+    const double x = Luminance(a);
+    const double y = Luminance(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+QColor TextOf(QWidget* widget) {
+    return widget->palette().color(QPalette::Active, QPalette::WindowText);
+}
+
+void ExpectReadableBlue(QWidget* window, QWidget* label) {
+    const QColor blue = TextOf(label);
+    const QColor behind = window->palette().color(QPalette::Window);
+    EXPECT_GE(Contrast(blue, behind), 4.5) << blue.name().toStdString();
+    EXPECT_GT(blue.blue(), blue.red() + 40) << blue.name().toStdString();
+    EXPECT_GT(blue.blue(), blue.green() + 40) << blue.name().toStdString();
+    EXPECT_EQ(label->palette().color(QPalette::Inactive, QPalette::WindowText), blue);
+}
+
+TEST_F(TDesktopTest, OnALightPaletteTheFormsColoursStandAsDrawn) {
+    TPaletteGuard guard;
+    QPalette light(QColor(0xef, 0xef, 0xef));
+    light.setColor(QPalette::WindowText, QColor(0x20, 0x20, 0x30));
+    QApplication::setPalette(light);
+    StartEditor();
+    EXPECT_EQ(TextOf(Window->Label1), QColor(0x20, 0x20, 0x30)) << "black is the palette's text";
+    EXPECT_EQ(TextOf(Window->Label3), QColor(0x20, 0x20, 0x30));
+    EXPECT_EQ(TextOf(Window->Label2), QColor(0, 0, 255));
+}
+
+TEST_F(TDesktopTest, OnADarkPaletteNoTextVanishes) {
+    TPaletteGuard guard;
+    QApplication::setPalette(DarkPalette());
+    StartEditor();
+    EXPECT_EQ(TextOf(Window->Label1), QColor(0xee, 0xee, 0xee));
+    ExpectReadableBlue(Window.get(), Window->Label2);
+    EXPECT_EQ(Window->ListView1->palette().color(QPalette::Inactive, QPalette::Highlight),
+              QColor(0x2a, 0x82, 0xda));
+}
+
+TEST_F(TDesktopTest, TheColoursFollowWhenTheDesktopChangesItsPalette) {
+    TPaletteGuard guard;
+    StartEditor();
+    // Qt hands a new palette on to the widgets through the event loop.
+    QApplication::setPalette(DarkPalette());
+    QApplication::processEvents();
+    EXPECT_EQ(TextOf(Window->Label1), QColor(0xee, 0xee, 0xee));
+    ExpectReadableBlue(Window.get(), Window->Label2);
+    const QPalette list = Window->ListView1->palette();
+    EXPECT_EQ(list.color(QPalette::Inactive, QPalette::Highlight), QColor(0x2a, 0x82, 0xda))
+        << "the chosen loan stays marked in the new palette's colour";
+
+    QApplication::setPalette(QPalette(QColor(0xef, 0xef, 0xef)));
+    QApplication::processEvents();
+    EXPECT_EQ(TextOf(Window->Label2), QColor(0, 0, 255));
+    EXPECT_EQ(TextOf(Window->Label1), QApplication::palette().color(QPalette::WindowText));
+    EXPECT_NE(TextOf(Window->Label1), QColor(0xee, 0xee, 0xee));
+}
+
 } // namespace

@@ -2,6 +2,8 @@
 // whole run from outside: its boxes, its releases and its exit code.
 //   --fail-alloc N   the N-th heap request fails
 //   --close HOW      once shown, close the window: button, window (as the title bar does), altf4
+//   --palette dark   start on a dark Fusion palette, as a dark desktop theme gives it
+//   --stay           leave the window open (to look at it)
 //   -- ARG…          the editor's own command line
 // Once the loop runs it prints what the window shows; before each box, whether the window is
 // on screen.
@@ -12,6 +14,8 @@
 #include "MessageBox.h"
 #include "Unit1.h"
 
+#include <QPalette>
+#include <QStyleFactory>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -34,6 +38,25 @@ void Free(void* block) {
     std::free(block);
 }
 
+// The palette a dark desktop theme hands to Qt's Fusion style.
+QPalette DarkPalette() {
+    QPalette dark;
+    const QColor window(0x35, 0x35, 0x35);
+    const QColor base(0x2a, 0x2a, 0x2a);
+    dark.setColor(QPalette::Window, window);
+    dark.setColor(QPalette::WindowText, Qt::white);
+    dark.setColor(QPalette::Base, base);
+    dark.setColor(QPalette::AlternateBase, window);
+    dark.setColor(QPalette::Text, Qt::white);
+    dark.setColor(QPalette::Button, window);
+    dark.setColor(QPalette::ButtonText, Qt::white);
+    dark.setColor(QPalette::Highlight, QColor(0x2a, 0x82, 0xda));
+    dark.setColor(QPalette::HighlightedText, Qt::black);
+    dark.setColor(QPalette::Disabled, QPalette::Text, Qt::darkGray);
+    dark.setColor(QPalette::Disabled, QPalette::ButtonText, Qt::darkGray);
+    return dark;
+}
+
 void PrintWindow() {
     std::printf("shown %d\n", Form1->isVisible() ? 1 : 0);
     std::printf("title %s\n", Form1->windowTitle().toUtf8().constData());
@@ -46,18 +69,24 @@ void PrintWindow() {
 
 int main(int argc, char** argv) {
     std::string close;
+    std::string palette;
+    bool stay = false;
     std::vector<char*> editorArguments{argv[0]};
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--") == 0) {
             editorArguments.insert(editorArguments.end(), argv + i + 1, argv + argc);
             break;
         }
-        if (i + 1 >= argc)
+        if (std::strcmp(argv[i], "--stay") == 0)
+            stay = true;
+        else if (i + 1 >= argc)
             break;
         else if (std::strcmp(argv[i], "--fail-alloc") == 0)
             FailAt = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--close") == 0)
             close = argv[++i];
+        else if (std::strcmp(argv[i], "--palette") == 0)
+            palette = argv[++i];
     }
     SetHeapFunctions(Alloc, Free);
     SetMessageBoxHook([](const TMessageBoxCall& call) {
@@ -73,9 +102,15 @@ int main(int argc, char** argv) {
     });
     int argCount = static_cast<int>(editorArguments.size());
     editorArguments.push_back(nullptr);
-    return RunEditor(argCount, editorArguments.data(), [close](TApplication&) {
-        QTimer::singleShot(0, [close] {
+    return RunEditor(argCount, editorArguments.data(), [close, palette, stay](TApplication&) {
+        if (palette == "dark") {
+            QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+            QApplication::setPalette(DarkPalette());
+        }
+        QTimer::singleShot(0, [close, stay] {
             PrintWindow();
+            if (stay)
+                return;
             if (close == "button")
                 QTest::mouseClick(Form1->Button2, Qt::LeftButton);
             else if (close == "window")
