@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPalette>
 #include <QSignalBlocker>
+#include <QWheelEvent>
 
 TLabel::TLabel(QWidget* parent) : QLabel(parent) {
     setWordWrap(false);
@@ -47,6 +48,15 @@ void TComboBox::TextTyped(const QString& text) {
         }
     }
     emit OnChange();
+}
+
+void TComboBox::wheelEvent(QWheelEvent* event) {
+    // Scrolling over the window must not pick another stock, and with it another share count.
+    if (!hasFocus()) {
+        event->ignore();
+        return;
+    }
+    QComboBox::wheelEvent(event);
 }
 
 TListView::TListView(QWidget* parent) : QTreeWidget(parent) {

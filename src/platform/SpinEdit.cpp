@@ -3,6 +3,7 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QStyle>
+#include <QWheelEvent>
 
 #include <cstdint>
 #include <limits>
@@ -112,4 +113,12 @@ void TCSpinEdit::focusOutEvent(QFocusEvent* event) {
     if (value < Min || value > Max)
         SetValue(value);
     QAbstractSpinBox::focusOutEvent(event);
+}
+
+void TCSpinEdit::wheelEvent(QWheelEvent* event) {
+    if (!hasFocus()) {
+        event->ignore();
+        return;
+    }
+    QAbstractSpinBox::wheelEvent(event);
 }

@@ -9,6 +9,8 @@
 //     rule 2; an in-range text stays as typed ("007" stays "007").
 //  4. Up/Down keys and the buttons step by Increment from Value(), set by rule 2, never
 //     overflowing; holding a button repeats.
+//  5. The mouse wheel steps only while the field has the focus; over any other field it is left
+//     to the window, so scrolling past never changes a value.
 
 #include <QAbstractSpinBox>
 
@@ -42,6 +44,7 @@ protected:
     QValidator::State validate(QString& input, int& pos) const override;
     void fixup(QString& input) const override;
     void focusOutEvent(QFocusEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void SetClamped(std::int64_t value);

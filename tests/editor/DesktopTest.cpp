@@ -337,4 +337,40 @@ TEST_F(TDesktopTest, TheColoursFollowWhenTheDesktopChangesItsPalette) {
     EXPECT_NE(TextOf(Window->Label1), QColor(0xee, 0xee, 0xee));
 }
 
+// The mouse wheel
+
+// Turns the wheel over `control`, a notch up (+1) or down (-1). The pointer is over the control's
+// own edit, which has no use for the wheel; Qt hands it on to the control, where this one goes.
+void Wheel(QWidget* control, int notch) {
+    const QPointF where(control->rect().center());
+    QWheelEvent wheel(where, control->mapToGlobal(where), QPoint(), QPoint(0, 120 * notch),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(control, &wheel);
+}
+
+TEST_F(TDesktopTest, TheWheelChangesAFieldOnlyWhileItHasTheFocus) {
+    StartEditor();
+    Choose(PutSave(TSaveBuilder().Funds(500).Holding(0, 40).Holding(1, 41).Bytes));
+    Window->Button1->setFocus(Qt::TabFocusReason);
+    Wheel(Window->CSpinEdit1, 1);
+    Wheel(Window->CSpinEdit2, 1);
+    Wheel(Window->ComboBox1, -1);
+    EXPECT_EQ(Window->CSpinEdit1->Text(), QStringLiteral("500"));
+    EXPECT_EQ(Window->CSpinEdit2->Text(), QStringLiteral("40"));
+    EXPECT_EQ(Window->ComboBox1->currentIndex(), 0);
+
+    Window->CSpinEdit1->setFocus(Qt::MouseFocusReason);
+    Wheel(Window->CSpinEdit1, 1);
+    EXPECT_EQ(Window->CSpinEdit1->Text(), QStringLiteral("501"));
+    Wheel(Window->CSpinEdit2, 1);
+    EXPECT_EQ(Window->CSpinEdit2->Text(), QStringLiteral("40")) << "the focus is on the cash";
+
+    // A stock picked with the wheel is a pick: the field shows that stock's count.
+    Window->ComboBox1->setFocus(Qt::MouseFocusReason);
+    Wheel(Window->ComboBox1, -1);
+    EXPECT_EQ(Window->ComboBox1->currentIndex(), 1);
+    EXPECT_EQ(Window->CSpinEdit2->Text(), QStringLiteral("41"));
+    EXPECT_TRUE(Boxes->Calls.empty());
+}
+
 } // namespace
