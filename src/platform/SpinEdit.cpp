@@ -56,6 +56,10 @@ int TCSpinEdit::Value() {
     return Min;
 }
 
+int TCSpinEdit::ShownValue() const {
+    return ParseDecimal(Text()).value_or(Min);
+}
+
 void TCSpinEdit::SetValue(int value) {
     SetClamped(value);
 }

@@ -211,8 +211,10 @@ TEST_F(TDesktopTest, FieldsSelectorAndLoanListAreNamedAfterTheirLabels) {
     EXPECT_EQ(Window->ComboBox1->accessibleName(), QStringLiteral("銘柄"));
     // The value is read as what the field shows.
     Choose(PutSave(TSaveBuilder().Funds(123456).Bytes));
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(Window->CSpinEdit1)->text(QAccessible::Value),
-              QStringLiteral("123456"));
+    QAccessibleInterface* cash = QAccessible::queryAccessibleInterface(Window->CSpinEdit1);
+    EXPECT_EQ(cash->text(QAccessible::Value), QStringLiteral("123456"));
+    ASSERT_NE(cash->valueInterface(), nullptr);
+    EXPECT_EQ(cash->valueInterface()->currentValue().toInt(), 123456);
 }
 
 TEST_F(TDesktopTest, LoanRowsReadAsTheirColumns) {
