@@ -233,16 +233,18 @@ TEST_F(TDesktopTest, LoanRowsReadAsTheirColumns) {
         {"1", "1996年03月31日", "  7", "         50,000"},
         {"3", "1997年01月02日", "  0", "            120"},
     };
+    // The headings as a screen reader asks for them over AT-SPI. (A cell's own list of header
+    // cells is left alone: Qt 6.4 makes new ones on each call that nobody frees.)
+    for (int c = 0; c < 4; ++c)
+        EXPECT_EQ(table->columnDescription(c), QString::fromUtf8(headings[c])) << c;
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 4; ++c) {
             SCOPED_TRACE(testing::Message() << "row " << r << " column " << c);
             QAccessibleInterface* cell = table->cellAt(r, c);
             ASSERT_NE(cell, nullptr);
             EXPECT_EQ(cell->text(QAccessible::Name), QString::fromUtf8(rows[r][c]));
-            const QList<QAccessibleInterface*> heads =
-                cell->tableCellInterface()->columnHeaderCells();
-            ASSERT_EQ(heads.size(), 1);
-            EXPECT_EQ(heads.first()->text(QAccessible::Name), QString::fromUtf8(headings[c]));
+            EXPECT_EQ(cell->tableCellInterface()->rowIndex(), r);
+            EXPECT_EQ(cell->tableCellInterface()->columnIndex(), c);
         }
 }
 
