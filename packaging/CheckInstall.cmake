@@ -1,6 +1,7 @@
 # Run by CTest: installs the build into PREFIX and checks that exactly the expected files land there.
 #   -D BUILD_DIR=… -D PREFIX=… -D ICON_SIZES=32;48;… -D WITH_EXECUTABLE=ON|OFF
-#   -D DESKTOP_FILE_VALIDATE=<program or …-NOTFOUND>
+#   -D DESKTOP_FILE_VALIDATE=<program or …-NOTFOUND> -D APPSTREAMCLI=<program or …-NOTFOUND>
+#   -D APPSTREAM_ID=<the metainfo's component id>
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(
     COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
@@ -9,7 +10,13 @@ if(NOT result EQUAL 0)
     message(FATAL_ERROR "cmake --install failed: ${result}")
 endif()
 
-set(expected share/applications/kz3editor.desktop)
+set(expected
+    share/applications/kz3editor.desktop
+    share/mime/packages/kz3editor.xml
+    share/metainfo/${APPSTREAM_ID}.metainfo.xml
+    share/doc/kz3editor/copyright
+    share/doc/kz3editor/changelog.Debian.gz
+    share/man/man1/kz3editor.1.gz)
 if(WITH_EXECUTABLE)
     list(APPEND expected bin/kz3editor)
 endif()
@@ -54,3 +61,24 @@ if(DESKTOP_FILE_VALIDATE)
         message(FATAL_ERROR "desktop-file-validate:\n${output}")
     endif()
 endif()
+
+if(APPSTREAMCLI)
+    # --no-net: the screenshot and the home page are not fetched.
+    execute_process(
+        COMMAND ${APPSTREAMCLI} validate --no-net --pedantic
+            ${PREFIX}/share/metainfo/${APPSTREAM_ID}.metainfo.xml
+        RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+    if(NOT result EQUAL 0)
+        message(FATAL_ERROR "appstreamcli validate:\n${output}")
+    endif()
+endif()
+
+# The copyright file carries the licence as LICENSE has it.
+file(READ ${PREFIX}/share/doc/kz3editor/copyright copyright)
+foreach(line "License: Expat" " Permission is hereby granted, free of charge, to any person obtaining a copy"
+        " ." " SOFTWARE.")
+    string(FIND "${copyright}" "\n${line}\n" at)
+    if(at LESS 0)
+        message(FATAL_ERROR "copyright: no line '${line}'\n${copyright}")
+    endif()
+endforeach()

@@ -2,6 +2,7 @@
 
 #include "Unit1.h"
 
+#include "Colours.h"
 #include "Controls.h"
 #include "Cp932.h"
 #include "Fonts.h"
@@ -14,8 +15,12 @@
 #include "WinePaths.h"
 
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QMimeData>
 #include <QScreen>
 #include <QShortcut>
 #include <array>
@@ -115,6 +120,19 @@ std::int16_t LowHalf(int value) {
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(value));
 }
 
+// The one local file a drop carries; empty for anything else (several, a folder, a web address).
+QString DroppedFile(const QMimeData* data) {
+    if (data == nullptr || !data->hasUrls())
+        return {};
+    const QList<QUrl> urls = data->urls();
+    if (urls.size() != 1 || !urls.first().isLocalFile())
+        return {};
+    const QString path = urls.first().toLocalFile();
+    if (path.isEmpty() || QFileInfo(path).isDir())
+        return {};
+    return path;
+}
+
 } // namespace
 
 TForm1::TForm1(QObject* owner) : QWidget(nullptr) {
@@ -137,6 +155,21 @@ TForm1::TForm1(QObject* owner) : QWidget(nullptr) {
     const int widths[] = {0, 97, 53, 111};
     for (int column = 0; column < 4; ++column)
         ListView1->setColumnWidth(column, widths[column]);
+
+    // A screen reader names each field after the label beside it.
+    const std::pair<TLabel*, QWidget*> labelled[] = {
+        {Label3, CSpinEdit1}, {Label4, ComboBox1}, {Label5, CSpinEdit2}, {Label6, ListView1}};
+    for (const auto& [label, field] : labelled) {
+        label->setBuddy(field);
+        field->setAccessibleName(label->text());
+    }
+    FollowPalette(Label1);
+    FollowPalette(Label2);
+
+    // A save dropped anywhere on the window opens; the fields' own edits would take it as text.
+    setAcceptDrops(true);
+    for (QLineEdit* edit : findChildren<QLineEdit*>())
+        edit->setAcceptDrops(false);
 
     // Alt+F4 closes the window also where no window manager does it for us.
     auto* closeKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this);
@@ -184,6 +217,27 @@ void TForm1::closeEvent(QCloseEvent* event) {
     CloseAllMessageBoxes();
 }
 
+void TForm1::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        FollowPalette(Label1);
+        FollowPalette(Label2);
+    }
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    if (!DroppedFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+    const QString path = DroppedFile(event->mimeData());
+    if (path.isEmpty())
+        return;
+    event->acceptProposedAction();
+    ChooseSave(path);
+}
+
 void TForm1::CloseApp() {
     FreeWorkAreas();
 }
@@ -195,11 +249,20 @@ void TForm1::Button2Click() {
 void TForm1::Button1Click() {
     if (!OpenDialog1->Execute())
         return;
-    const QString path = OpenDialog1->FileName();
+    ChooseSave(OpenDialog1->FileName());
+}
+
+void TForm1::ChooseSave(const QString& path) {
     if (path.isEmpty())
         return;
-    SavePath = QFile::encodeName(path).toStdString();
-    setWindowTitle(QString::fromUtf8(Texts::CaptionPrefix) + ExtractFileName(path));
+    // The dialog gives full paths; a name from the command line may be relative to the folder
+    // the editor was started in.
+    const QFileInfo info(path);
+    const QString full = info.isRelative() ? info.absoluteFilePath() : path;
+    // As after a choice in it, the dialog next opens where this file lies.
+    OpenDialog1->SetFileName(full);
+    SavePath = QFile::encodeName(full).toStdString();
+    setWindowTitle(QString::fromUtf8(Texts::CaptionPrefix) + ExtractFileName(full));
     LoadSaveData();
 }
 
@@ -218,7 +281,11 @@ void TForm1::LoadSaveData() {
     }
     Label2->SetCaption(HeaderText(*Header));
     CSpinEdit1->SetValue(Totals.Funds.get());
-    ShowShareCount();
+    // With no stock named, what the field held belongs to the save before: it is not kept.
+    if (ComboBox1->currentIndex() < 0)
+        CSpinEdit2->SetValue(0);
+    else
+        ShowShareCount();
     FillLoanList();
 }
 

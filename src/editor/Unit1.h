@@ -82,6 +82,10 @@ public:
     explicit TForm1(QObject* owner = nullptr);
     ~TForm1() override;
 
+    // Takes `path` as the save, as a file confirmed in the open dialog is taken: SavePath, the
+    // caption, the load with its messages. The command line and a drop come here too.
+    void ChooseSave(const QString& path);
+
 public slots:
     void CloseApp();
     void Button1Click();
@@ -100,6 +104,9 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void LoadSaveData();

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPalette>
 #include <QSignalBlocker>
+#include <QWheelEvent>
 
 TLabel::TLabel(QWidget* parent) : QLabel(parent) {
     setWordWrap(false);
@@ -49,6 +50,15 @@ void TComboBox::TextTyped(const QString& text) {
     emit OnChange();
 }
 
+void TComboBox::wheelEvent(QWheelEvent* event) {
+    // Scrolling over the window must not pick another stock, and with it another share count.
+    if (!hasFocus()) {
+        event->ignore();
+        return;
+    }
+    QComboBox::wheelEvent(event);
+}
+
 TListView::TListView(QWidget* parent) : QTreeWidget(parent) {
     setRootIsDecorated(false);
     setItemsExpandable(false);
@@ -62,11 +72,28 @@ TListView::TListView(QWidget* parent) : QTreeWidget(parent) {
     setHeaderHidden(false);
     header()->setSectionsMovable(false);
 
-    // The chosen loan stays marked while the user works elsewhere on the form.
+    KeepSelectionVisible();
+}
+
+// The chosen loan stays marked while the user works elsewhere on the form, in the colours of the
+// palette in use: set again whenever the desktop's palette changes.
+void TListView::KeepSelectionVisible() {
     QPalette colours = palette();
-    for (const auto role : {QPalette::Highlight, QPalette::HighlightedText})
+    bool same = true;
+    for (const auto role : {QPalette::Highlight, QPalette::HighlightedText}) {
+        same = same &&
+               colours.color(QPalette::Inactive, role) == colours.color(QPalette::Active, role);
         colours.setColor(QPalette::Inactive, role, colours.color(QPalette::Active, role));
-    setPalette(colours);
+    }
+    // Also what ends the round that the change below sets off.
+    if (!same)
+        setPalette(colours);
+}
+
+void TListView::changeEvent(QEvent* event) {
+    QTreeWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        KeepSelectionVisible();
 }
 
 void TListView::mouseDoubleClickEvent(QMouseEvent* event) {

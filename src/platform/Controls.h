@@ -17,13 +17,17 @@ public:
 
 // An editable drop-down list that inserts nothing. OnChange is raised when the user picks an entry
 // and on every edit typed into its field, never on a selection made from code. After typing, the
-// current index is the entry whose text equals the typed text, else -1.
+// current index is the entry whose text equals the typed text, else -1. The mouse wheel picks
+// only while the list has the focus.
 class TComboBox : public QComboBox {
     Q_OBJECT
 public:
     explicit TComboBox(QWidget* parent = nullptr);
 signals:
     void OnChange();
+
+protected:
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void TextTyped(const QString& text);
@@ -40,4 +44,8 @@ signals:
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void KeepSelectionVisible();
 };

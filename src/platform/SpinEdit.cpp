@@ -3,6 +3,7 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QStyle>
+#include <QWheelEvent>
 
 #include <cstdint>
 #include <limits>
@@ -53,6 +54,10 @@ int TCSpinEdit::Value() {
         return *value;
     lineEdit()->setText(QString::number(Min));
     return Min;
+}
+
+int TCSpinEdit::ShownValue() const {
+    return ParseDecimal(Text()).value_or(Min);
 }
 
 void TCSpinEdit::SetValue(int value) {
@@ -112,4 +117,12 @@ void TCSpinEdit::focusOutEvent(QFocusEvent* event) {
     if (value < Min || value > Max)
         SetValue(value);
     QAbstractSpinBox::focusOutEvent(event);
+}
+
+void TCSpinEdit::wheelEvent(QWheelEvent* event) {
+    if (!hasFocus()) {
+        event->ignore();
+        return;
+    }
+    QAbstractSpinBox::wheelEvent(event);
 }

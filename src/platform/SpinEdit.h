@@ -9,6 +9,10 @@
 //     rule 2; an in-range text stays as typed ("007" stays "007").
 //  4. Up/Down keys and the buttons step by Increment from Value(), set by rule 2, never
 //     overflowing; holding a button repeats.
+//  5. The mouse wheel steps only while the field has the focus; over any other field it is left
+//     to the window, so scrolling past never changes a value.
+//  6. Screen readers read the number the field shows, and its bounds, through Qt's own property
+//     names; their reading never changes the text (a reading by rule 1 could).
 
 #include <QAbstractSpinBox>
 
@@ -20,11 +24,20 @@ class TCSpinEdit : public QAbstractSpinBox {
     Q_PROPERTY(int MaxValue READ MaxValue WRITE SetMaxValue)
     Q_PROPERTY(int Increment READ Increment WRITE SetIncrement)
     Q_PROPERTY(int Value READ Value WRITE SetValue)
+    // What Qt's accessibility reads a spin box by; the step goes by "stepSize" in Qt 6.4 and by
+    // "singleStep" in later versions.
+    Q_PROPERTY(int value READ ShownValue)
+    Q_PROPERTY(int minimum READ MinValue)
+    Q_PROPERTY(int maximum READ MaxValue)
+    Q_PROPERTY(int stepSize READ Increment)
+    Q_PROPERTY(int singleStep READ Increment)
 public:
     explicit TCSpinEdit(QWidget* parent = nullptr);
 
     int Value();
     void SetValue(int value);
+    // What Value() would give, without putting MinValue into the field.
+    int ShownValue() const;
 
     int MinValue() const { return Min; }
     void SetMinValue(int value);
@@ -42,6 +55,7 @@ protected:
     QValidator::State validate(QString& input, int& pos) const override;
     void fixup(QString& input) const override;
     void focusOutEvent(QFocusEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void SetClamped(std::int64_t value);

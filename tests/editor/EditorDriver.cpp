@@ -2,6 +2,11 @@
 // whole run from outside: its boxes, its releases and its exit code.
 //   --fail-alloc N   the N-th heap request fails
 //   --close HOW      once shown, close the window: button, window (as the title bar does), altf4
+//   --palette dark   start on a dark Fusion palette, as a dark desktop theme gives it
+//   --stay           leave the window open (to look at it)
+//   -- ARG…          the editor's own command line
+// Once the loop runs it prints what the window shows; before each box, whether the window is
+// on screen.
 
 #include "Application.h"
 #include "EditorMain.h"
@@ -9,6 +14,8 @@
 #include "MessageBox.h"
 #include "Unit1.h"
 
+#include <QPalette>
+#include <QStyleFactory>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -16,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 int FailAt = 0;
@@ -29,18 +37,61 @@ void Free(void* block) {
     ++Releases;
     std::free(block);
 }
+
+// The palette a dark desktop theme hands to Qt's Fusion style.
+QPalette DarkPalette() {
+    QPalette dark;
+    const QColor window(0x35, 0x35, 0x35);
+    const QColor base(0x2a, 0x2a, 0x2a);
+    dark.setColor(QPalette::Window, window);
+    dark.setColor(QPalette::WindowText, Qt::white);
+    dark.setColor(QPalette::Base, base);
+    dark.setColor(QPalette::AlternateBase, window);
+    dark.setColor(QPalette::Text, Qt::white);
+    dark.setColor(QPalette::Button, window);
+    dark.setColor(QPalette::ButtonText, Qt::white);
+    dark.setColor(QPalette::Highlight, QColor(0x2a, 0x82, 0xda));
+    dark.setColor(QPalette::HighlightedText, Qt::black);
+    dark.setColor(QPalette::Disabled, QPalette::Text, Qt::darkGray);
+    dark.setColor(QPalette::Disabled, QPalette::ButtonText, Qt::darkGray);
+    return dark;
+}
+
+void PrintWindow() {
+    std::printf("shown %d\n", Form1->isVisible() ? 1 : 0);
+    std::printf("title %s\n", Form1->windowTitle().toUtf8().constData());
+    std::printf("header %s\n", Form1->Label2->text().toUtf8().constData());
+    std::printf("savepath %s\n", SavePath.c_str());
+    std::printf("selected %d\n", SaveSelected() ? 1 : 0);
+    std::fflush(stdout);
+}
 } // namespace
 
 int main(int argc, char** argv) {
     std::string close;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--fail-alloc") == 0)
-            FailAt = std::atoi(argv[i + 1]);
+    std::string palette;
+    bool stay = false;
+    std::vector<char*> editorArguments{argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--") == 0) {
+            editorArguments.insert(editorArguments.end(), argv + i + 1, argv + argc);
+            break;
+        }
+        if (std::strcmp(argv[i], "--stay") == 0)
+            stay = true;
+        else if (i + 1 >= argc)
+            break;
+        else if (std::strcmp(argv[i], "--fail-alloc") == 0)
+            FailAt = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--close") == 0)
-            close = argv[i + 1];
+            close = argv[++i];
+        else if (std::strcmp(argv[i], "--palette") == 0)
+            palette = argv[++i];
     }
     SetHeapFunctions(Alloc, Free);
     SetMessageBoxHook([](const TMessageBoxCall& call) {
+        if (Form1 != nullptr)
+            std::printf("visible %d\n", Form1->isVisible() ? 1 : 0);
         std::printf("box %u %s|%s\n", call.Style, call.Title.toUtf8().constData(),
                     call.Text.toUtf8().constData());
         return IDOK;
@@ -49,10 +100,17 @@ int main(int argc, char** argv) {
         std::printf("released %d\n", Releases);
         std::fflush(stdout);
     });
-    int argCount = 1;
-    return RunEditor(argCount, argv, [close](TApplication&) {
-        QTimer::singleShot(0, [close] {
-            std::printf("shown %d\n", Form1->isVisible() ? 1 : 0);
+    int argCount = static_cast<int>(editorArguments.size());
+    editorArguments.push_back(nullptr);
+    return RunEditor(argCount, editorArguments.data(), [close, palette, stay](TApplication&) {
+        if (palette == "dark") {
+            QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+            QApplication::setPalette(DarkPalette());
+        }
+        QTimer::singleShot(0, [close, stay] {
+            PrintWindow();
+            if (stay)
+                return;
             if (close == "button")
                 QTest::mouseClick(Form1->Button2, Qt::LeftButton);
             else if (close == "window")

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QTest>
+#include <optional>
 
 namespace {
 
@@ -223,6 +224,38 @@ TEST_F(TFormTest, TheStartingFolderComesFromTheGamesRegisteredCommand) {
     StartEditor();
     EXPECT_EQ(std::filesystem::path(Window->OpenDialog1->InitialDir().toStdString()),
               Prefix / "drive_c/KZ3/USR");
+}
+
+TEST_F(TFormTest, TheStartingFolderCutsSevenBytesOffTheRegisteredCommand) {
+    const std::string a259(259, 'a');
+    const std::string section =
+        "[Software\\\\Classes\\\\KAZAMIDORI\\\\shell\\\\open\\\\command] 1700000000\n";
+    struct TCase {
+        const char* Name;
+        std::optional<std::string> Value; // the default value's text; nothing: the key has none
+        std::string InitialDir;
+    };
+    const std::vector<TCase> cases{
+        {"no value at all", std::nullopt, "USR"},
+        {"6 bytes", "KZ.EXE", "KZ.EXEUSR"},
+        {"7 bytes", "KZ3.EXE", "USR"},
+        {"8 bytes", "AKZ3.EXE", "AUSR"},
+        {"259 bytes, the most the 260-byte buffer holds", a259, std::string(252, 'a') + "USR"},
+        {"260 bytes, one too many", a259 + "a", "USR"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string hive =
+            "WINE REGISTRY Version 2\n;; All keys relative to \\\\Machine\n\n" + section +
+            (c.Value ? "@=\"" + *c.Value + "\"\n" : "\"Other\"=\"x\"\n");
+        WriteFile(Prefix / "system.reg", TBytes(hive.begin(), hive.end()));
+        StartEditor();
+        EXPECT_EQ(Window->OpenDialog1->InitialDir().toStdString(), c.InitialDir);
+        Window->close();
+        Window.reset();
+        ResetSaveState();
+    }
+    EXPECT_TRUE(Boxes->Calls.empty());
 }
 
 // Whole runs in a child process: exit codes and the allocation failure

@@ -105,15 +105,23 @@ TEST_F(TShowSaveTest, WithAllStocksSelectedTheShareFieldShowsThePreset) {
     EXPECT_EQ(Window->CSpinEdit2->Text(), QStringLiteral("9999"));
 }
 
-TEST_F(TShowSaveTest, WithNoStockSelectedTheShareFieldIsLeftAlone) {
+TEST_F(TShowSaveTest, WithNoStockNamedALoadShowsZeroNotTheCountOfTheSaveBefore) {
     StartEditor();
-    Window->CSpinEdit2->SetValue(77);
-    Window->ComboBox1->setCurrentIndex(-1);
-    Window->ComboBox1->setEditText(QStringLiteral("unknown"));
+    Choose(PutSave(TSaveBuilder().Holding(0, 1234).Bytes));
+    ASSERT_EQ(Window->CSpinEdit2->Text(), QStringLiteral("1234"));
+    // Typed into the selector, as a player does: no entry has this name.
+    QLineEdit* edit = Window->ComboBox1->lineEdit();
+    Window->ComboBox1->setFocus(Qt::TabFocusReason);
+    edit->selectAll();
+    QTest::keyClicks(edit, "unknown");
     ASSERT_EQ(Window->ComboBox1->currentIndex(), -1);
-    Choose(PutSave(TSaveBuilder().Funds(5).Bytes));
-    EXPECT_EQ(Window->CSpinEdit2->Text(), QStringLiteral("77"));
+
+    Choose(PutSave(TSaveBuilder().Funds(5).Holding(0, 55).Bytes, "AV2.DAT"));
+    EXPECT_EQ(Window->CSpinEdit2->Text(), QStringLiteral("0"));
     EXPECT_EQ(Window->CSpinEdit1->Text(), QStringLiteral("5"));
+    EXPECT_EQ(Holdings[0].get(), 55) << "memory holds the save as read";
+    EXPECT_EQ(Window->ComboBox1->currentText(), QStringLiteral("unknown"));
+    EXPECT_TRUE(Boxes->Calls.empty());
 }
 
 TEST_F(TShowSaveTest, CancellingTheDialogChangesNothing) {

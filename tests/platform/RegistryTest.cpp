@@ -54,8 +54,10 @@ struct TStartup {
     std::string Text;
 };
 
-// The main window's start-up steps, up to the Windows path handed to MapWindowsPath.
-TStartup ReadStartDir() {
+// What the main window's start-up asks of the registry: the key, then its default value into a
+// 260-byte buffer, taken up to its first zero. What the window makes of it is tested on the
+// window itself.
+TStartup ReadCommand() {
     TStartup result;
     HKEY key = nullptr;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, CommandKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
@@ -67,9 +69,6 @@ TStartup ReadStartDir() {
         RegQueryValueExA(key, nullptr, nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), &size);
     if (result.Query == ERROR_SUCCESS)
         result.Text.assign(buffer, ::strnlen(buffer, size));
-    if (result.Text.size() >= 7)
-        result.Text.resize(result.Text.size() - 7);
-    result.Text += "USR";
     EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
     return result;
 }
@@ -84,10 +83,10 @@ TStartup StartupWith(const std::optional<std::string>& hiveText, bool makePrefix
         fs::create_directories(prefix);
     if (hiveText)
         WriteText(prefix / "system.reg", *hiveText);
-    return ReadStartDir();
+    return ReadCommand();
 }
 
-TEST(RegistryStartupTest, GivesTheWindowsPathOfTheSaveFolder) {
+TEST(RegistryStartupTest, GivesTheGamesRegisteredCommand) {
     const std::string a259(259, 'a');
     const struct {
         const char* Name;
@@ -106,42 +105,42 @@ TEST(RegistryStartupTest, GivesTheWindowsPathOfTheSaveFolder) {
         {"not a Wine hive", "REGEDIT4\n\n" + CommandSection + "@=\"C:\\\\KZ3\\\\KZ3.EXE\"\n", false,
          -1, ""},
         {"key without default value", Hive(CommandSection + "\"Other\"=\"C:\\\\KZ3\\\\KZ3.EXE\"\n"),
-         true, ERROR_FILE_NOT_FOUND, "USR"},
+         true, ERROR_FILE_NOT_FOUND, ""},
         {"key there only as a parent",
          Hive(R"([Software\\Classes\\KAZAMIDORI\\shell\\open\\command\\ddeexec] 1700000000)"
               "\n@=\"x\"\n"),
-         true, ERROR_FILE_NOT_FOUND, "USR"},
-        {"empty default value", Hive(CommandSection + "@=\"\"\n"), true, ERROR_SUCCESS, "USR"},
-        {"seven bytes", Hive(CommandSection + "@=\"KZ3.EXE\"\n"), true, ERROR_SUCCESS, "USR"},
-        {"six bytes", Hive(CommandSection + "@=\"KZ.EXE\"\n"), true, ERROR_SUCCESS, "KZ.EXEUSR"},
+         true, ERROR_FILE_NOT_FOUND, ""},
+        {"empty default value", Hive(CommandSection + "@=\"\"\n"), true, ERROR_SUCCESS, ""},
+        {"seven bytes", Hive(CommandSection + "@=\"KZ3.EXE\"\n"), true, ERROR_SUCCESS, "KZ3.EXE"},
+        {"six bytes", Hive(CommandSection + "@=\"KZ.EXE\"\n"), true, ERROR_SUCCESS, "KZ.EXE"},
         {"program path", Hive(CommandSection + "@=\"C:\\\\KZ3\\\\KZ3.EXE\"\n"), true, ERROR_SUCCESS,
-         "C:\\KZ3\\USR"},
+         "C:\\KZ3\\KZ3.EXE"},
         {"expandable string", Hive(CommandSection + "@=str(2):\"C:\\\\KZ3\\\\KZ3.EXE\"\n"), true,
-         ERROR_SUCCESS, "C:\\KZ3\\USR"},
+         ERROR_SUCCESS, "C:\\KZ3\\KZ3.EXE"},
         {"259 characters fill the buffer", Hive(CommandSection + "@=\"" + a259 + "\"\n"), true,
-         ERROR_SUCCESS, std::string(252, 'a') + "USR"},
+         ERROR_SUCCESS, a259},
         {"260 characters do not fit", Hive(CommandSection + "@=\"" + a259 + "a\"\n"), true,
-         ERROR_MORE_DATA, "USR"},
-        // カザミドリ３ is 12 bytes; taking 7 leaves カザ and the first byte of ミ.
+         ERROR_MORE_DATA, ""},
+        // カザミドリ３ in CP932.
         {"double-byte text, escaped",
          Hive(CommandSection + R"(@="C:\\\x30ab\x30b6\x30df\x30c9\x30ea\xff13")"
                                "\n"),
-         true, ERROR_SUCCESS, "C:\\\x83\x4A\x83\x55\x83USR"},
+         true, ERROR_SUCCESS, "C:\\\x83\x4A\x83\x55\x83\x7E\x83\x68\x83\x8A\x82\x52"},
         {"double-byte text, UTF-8", Hive(CommandSection + "@=\"C:\\\\カザミドリ３\"\n"), true,
-         ERROR_SUCCESS, "C:\\\x83\x4A\x83\x55\x83USR"},
+         ERROR_SUCCESS, "C:\\\x83\x4A\x83\x55\x83\x7E\x83\x68\x83\x8A\x82\x52"},
         {"key name in other case",
          Hive(R"([software\\classes\\Kazamidori\\SHELL\\open\\Command] 1700000000)"
               "\n@=\"C:\\\\KZ3\\\\KZ3.EXE\"\n"),
-         true, ERROR_SUCCESS, "C:\\KZ3\\USR"},
+         true, ERROR_SUCCESS, "C:\\KZ3\\KZ3.EXE"},
         // Key names that only decoding matches: an escaped letter, an empty part, non-ASCII text.
         {"key name with an escaped letter",
          Hive(R"([Soft\x0077are\\Classes\\KAZAMIDORI\\shell\\open\\command] 1700000000)"
               "\n@=\"C:\\\\KZ3\\\\KZ3.EXE\"\n"),
-         true, ERROR_SUCCESS, "C:\\KZ3\\USR"},
+         true, ERROR_SUCCESS, "C:\\KZ3\\KZ3.EXE"},
         {"key name with an empty part",
          Hive(R"([Software\\\\Classes\\KAZAMIDORI\\shell\\open\\command] 1700000000)"
               "\n@=\"C:\\\\KZ3\\\\KZ3.EXE\"\n"),
-         true, ERROR_SUCCESS, "C:\\KZ3\\USR"},
+         true, ERROR_SUCCESS, "C:\\KZ3\\KZ3.EXE"},
         {"many other keys before it", Hive([] {
              std::string others;
              for (int i = 0; i < 2000; ++i)
@@ -150,13 +149,13 @@ TEST(RegistryStartupTest, GivesTheWindowsPathOfTheSaveFolder) {
                      "] 1700000000\n@=\"C:\\\\X.EXE\"\n[Software\\\\Classes\\\\Kazamidorii] 0\n";
              return others;
          }() + CommandSection + "@=\"C:\\\\KZ3\\\\KZ3.EXE\"\n"),
-         true, ERROR_SUCCESS, "C:\\KZ3\\USR"},
+         true, ERROR_SUCCESS, "C:\\KZ3\\KZ3.EXE"},
         {"escapes",
          Hive(CommandSection + R"(@="C:\\K\"Z\x30421\\KZ3.EXE")"
                                "\n"),
          true, ERROR_SUCCESS,
          "C:\\K\"Z\x82\xA0"
-         "1\\USR"},
+         "1\\KZ3.EXE"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -190,46 +189,49 @@ TEST(RegistryStartupTest, MalformedHiveLacksOnlyWhatCannotBeRead) {
         std::optional<std::string> Text; // nothing: the key cannot be opened
     } cases[] = {
         {"unterminated key name, values after it belong to no key",
-         Hive(good + "[Software\\\\Broken\n@=\"C:\\\\WRONG\\\\X.EXE\"\n"), "C:\\KZ3\\USR"},
+         Hive(good + "[Software\\\\Broken\n@=\"C:\\\\WRONG\\\\X.EXE\"\n"), "C:\\KZ3\\KZ3.EXE"},
         {"unterminated name of the wanted key",
          Hive(R"([Software\\Classes\\KAZAMIDORI\\shell\\open\\command)"
               "\n@=\"C:\\\\KZ3\\\\KZ3.EXE\"\n"),
          std::nullopt},
         {"unterminated quotes", Hive(good + "\"Oops=\"x\n@=\"C:\\\\WRONG\n@=\n@\n\"\n"),
-         "C:\\KZ3\\USR"},
+         "C:\\KZ3\\KZ3.EXE"},
         {"bad numbers",
          Hive(junkKey +
               "\"A\"=hex:zz,01\n\"B\"=hex(zz):01\n\"C\"=dword:123456789\n\"D\"=dword:\n"
               "\"E\"=str(2)\"x\"\n\"F\"=hex:01,,02\n\"G\"=hex(100000000):00\n\"H\"=what:1\n" +
               good),
-         "C:\\KZ3\\USR"},
+         "C:\\KZ3\\KZ3.EXE"},
         {"bad data inside the wanted key",
-         Hive(CommandSection + "@=hex:zz\n@=\"C:\\\\KZ3\\\\KZ3.EXE\"\n@=dword:\n"), "C:\\KZ3\\USR"},
+         Hive(CommandSection + "@=hex:zz\n@=\"C:\\\\KZ3\\\\KZ3.EXE\"\n@=dword:\n"),
+         "C:\\KZ3\\KZ3.EXE"},
         {"continued hex runs into the next value",
-         Hive(CommandSection + "\"A\"=hex:01,02,\\\n@=\"C:\\\\KZ3\\\\KZ3.EXE\"\n"), "C:\\KZ3\\USR"},
+         Hive(CommandSection + "\"A\"=hex:01,02,\\\n@=\"C:\\\\KZ3\\\\KZ3.EXE\"\n"),
+         "C:\\KZ3\\KZ3.EXE"},
         {"continued hex runs into the next key",
          Hive(good + "\"A\"=hex:01,02,\\\n" +
               R"([Software\\Classes\\KAZAMIDORI\\shell\\open\\command\\ddeexec])"
               "\n@=\"C:\\\\WRONG\\\\X.EXE\"\n"),
-         "C:\\KZ3\\USR"},
-        {"continued hex at the end of the file", Hive(good + "\"A\"=hex:01,\\"), "C:\\KZ3\\USR"},
+         "C:\\KZ3\\KZ3.EXE"},
+        {"continued hex at the end of the file", Hive(good + "\"A\"=hex:01,\\"),
+         "C:\\KZ3\\KZ3.EXE"},
         {"escapes cut short",
          Hive("[Software\\\\Junk\\\n\"A\"=\"abc\\\n\"B\"=\"\\x\\777\\8\\\"\n" + good),
-         "C:\\KZ3\\USR"},
+         "C:\\KZ3\\KZ3.EXE"},
         {"invalid UTF-8",
          Hive(
              "[Software\\\\\xff\xfe\xc3]\n\"\xe3\x81\"=\"\xf4\x90\x80\x80\xc0\xaf\xed\xa0\x80\"\n" +
              good),
-         "C:\\KZ3\\USR"},
-        {"zero bytes", Hive(std::string(zeros, sizeof zeros - 1) + good), "C:\\KZ3\\USR"},
-        {"binary junk", Hive(binary + "\n" + good), "C:\\KZ3\\USR"},
+         "C:\\KZ3\\KZ3.EXE"},
+        {"zero bytes", Hive(std::string(zeros, sizeof zeros - 1) + good), "C:\\KZ3\\KZ3.EXE"},
+        {"binary junk", Hive(binary + "\n" + good), "C:\\KZ3\\KZ3.EXE"},
         {"huge lines",
          Hive(huge + "\n[" + huge + "\n\"A\"=\"" + huge + "\n" + junkKey + "\"B\"=hex:" + hugeHex +
               "\n" + good),
-         "C:\\KZ3\\USR"},
+         "C:\\KZ3\\KZ3.EXE"},
         {"carriage returns", Hive(CommandSection + "@=\"C:\\\\KZ3\\\\KZ3.EXE\"\r\n"),
-         "C:\\KZ3\\USR"},
-        {"cut inside the wanted value", Hive(CommandSection + "@=\"C:\\\\KZ3"), "USR"},
+         "C:\\KZ3\\KZ3.EXE"},
+        {"cut inside the wanted value", Hive(CommandSection + "@=\"C:\\\\KZ3"), ""},
         {"cut inside the wanted key name",
          Hive("[Software\\\\Classes\\\\KAZAMIDORI\\\\shell\\\\op"), std::nullopt},
         {"header cut short", "WINE REGISTRY Vers", std::nullopt},

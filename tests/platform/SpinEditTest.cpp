@@ -1,5 +1,6 @@
 #include "SpinEdit.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
@@ -276,6 +277,33 @@ TEST_F(TSpinEditTest, ButtonCommandSeesTheCorrectedField) {
         QTest::mouseClick(Other, Qt::LeftButton);
         EXPECT_EQ(seen, QString::fromUtf8(c.Seen));
     }
+}
+
+} // namespace
+
+namespace {
+
+// What a screen reader reads of a field: the number it shows and its bounds, with no change to
+// what is typed in it.
+TEST_F(TSpinEditTest, AssistiveToolsReadTheShownNumberWithoutChangingTheText) {
+    const auto valueOf = [](TCSpinEdit* field) {
+        return QAccessible::queryAccessibleInterface(field)->valueInterface();
+    };
+    Cash->SetValue(123456789);
+    QAccessibleValueInterface* cash = valueOf(Cash);
+    ASSERT_NE(cash, nullptr);
+    EXPECT_EQ(cash->currentValue().toInt(), 123456789);
+    EXPECT_EQ(cash->minimumValue().toInt(), 0);
+    EXPECT_EQ(cash->maximumValue().toInt(), IntMax);
+    EXPECT_EQ(cash->minimumStepSize().toInt(), 1);
+    EXPECT_EQ(valueOf(Share)->maximumValue().toInt(), 32767);
+
+    Type(Share, QStringLiteral("12a"));
+    EXPECT_EQ(valueOf(Share)->currentValue().toInt(), 0) << "no number: the field reads as 0";
+    EXPECT_EQ(Share->Text(), QStringLiteral("12a")) << "the user's typing stays";
+    Type(Share, QStringLiteral(" +77"));
+    EXPECT_EQ(valueOf(Share)->currentValue().toInt(), 77);
+    EXPECT_EQ(Share->Text(), QStringLiteral(" +77"));
 }
 
 } // namespace
