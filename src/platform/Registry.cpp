@@ -438,12 +438,19 @@ bool LoadKey(std::string_view hive, TRegKey& key) {
     return found;
 }
 
-std::optional<QByteArray> ReadHive() {
-    QFile file(WinePrefix() + QStringLiteral("/system.reg"));
+std::optional<QByteArray> ReadHive(const QString& path) {
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     // read(n) reserves n bytes first, so ask for no more than the file holds.
     return file.read(std::min(file.size(), MaxHiveBytes));
+}
+
+// The folded parts of a CP932 key path.
+QStringList KeyPath(const char* subKey) {
+    if (subKey == nullptr)
+        return {};
+    return DecodeCp932(subKey, std::strlen(subKey)).toCaseFolded().split(u'\\', Qt::SkipEmptyParts);
 }
 
 TRegKey* LiveKey(HKEY key) {
@@ -467,12 +474,8 @@ LONG RegOpenKeyExA(HKEY key, const char* subKey, DWORD /*options*/, DWORD samDes
         return ERROR_INVALID_HANDLE;
 
     auto opened = std::make_unique<TRegKey>();
-    opened->Path = parent->Path;
-    if (subKey != nullptr) {
-        const QString name = DecodeCp932(subKey, std::strlen(subKey)).toCaseFolded();
-        opened->Path += name.split(u'\\', Qt::SkipEmptyParts);
-    }
-    const std::optional<QByteArray> hive = ReadHive();
+    opened->Path = parent->Path + KeyPath(subKey);
+    const std::optional<QByteArray> hive = ReadHive(WinePrefix() + QStringLiteral("/system.reg"));
     if (!hive ||
         !LoadKey(std::string_view(hive->constData(), static_cast<std::size_t>(hive->size())),
                  *opened))
@@ -532,6 +535,15 @@ LONG RegQueryValueExA(HKEY key, const char* valueName, DWORD* reserved, DWORD* t
         std::memcpy(data, bytes, size);
     *dataSize = needed;
     return ERROR_SUCCESS;
+}
+
+bool HiveHoldsKey(const char* hivePath, const char* subKey) {
+    TRegKey key;
+    key.Path = KeyPath(subKey);
+    const std::optional<QByteArray> hive = ReadHive(QFile::decodeName(hivePath));
+    return hive &&
+           LoadKey(std::string_view(hive->constData(), static_cast<std::size_t>(hive->size())),
+                   key);
 }
 
 LONG RegCloseKey(HKEY key) {
