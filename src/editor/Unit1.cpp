@@ -11,6 +11,7 @@
 #include "SpinEdit.h"
 #include "Texts.h"
 #include "WinePaths.h"
+#include "WinePrefixes.h"
 
 #include <QCloseEvent>
 #include <QFile>
@@ -33,6 +34,8 @@ constexpr char GameCommandKey[] = "Software\\CLASSES\\KAZAMIDORI\\shell\\open\\c
 // The game's saves live in USR beside its program: the registered command ends in the program's
 // 7-byte file name (a three-letter name and ".EXE"), which is cut off and replaced.
 QString StartingFolder() {
+    // Read and mapped through one prefix: the one that registers the game.
+    ChooseWinePrefix(GameCommandKey);
     HKEY key = nullptr;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, GameCommandKey, 0, KEY_QUERY_VALUE, &key) !=
         ERROR_SUCCESS)
