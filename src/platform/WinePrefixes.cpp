@@ -6,9 +6,10 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <dirent.h>
 #include <fcntl.h>
 #include <optional>
 #include <set>
@@ -33,9 +34,12 @@ std::optional<std::string> ReadSmallFile(const QString& path, std::size_t limit)
         return std::nullopt;
     struct stat info {};
     std::optional<std::string> text;
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-        // One byte more than allowed tells a file that grew past the limit.
-        std::string bytes(limit + 1, '\0');
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= 0 &&
+        static_cast<std::uintmax_t>(info.st_size) <= limit) {
+        const auto size = static_cast<std::size_t>(info.st_size);
+        // Room for one byte more than the file holds tells a file that grew while it was read;
+        // it is being written, and is passed over.
+        std::string bytes(size + 1, '\0');
         std::size_t got = 0;
         while (got < bytes.size()) {
             const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
@@ -45,7 +49,7 @@ std::optional<std::string> ReadSmallFile(const QString& path, std::size_t limit)
                 break;
             got += static_cast<std::size_t>(n);
         }
-        if (got <= limit) {
+        if (got <= size) {
             bytes.resize(got);
             text = std::move(bytes);
         }
@@ -54,12 +58,31 @@ std::optional<std::string> ReadSmallFile(const QString& path, std::size_t limit)
     return text;
 }
 
-// The folders in `dir` (links to folders too), in name order, without hidden ones, as a `*`
-// would give them.
+// The names in `dir` that a `*` matches (none hidden), in byte order. Read with readdir
+// rather than QDir, whose first listing costs more than all of these together.
+std::vector<std::string> Names(const QString& dir) {
+    std::vector<std::string> names;
+    DIR* stream = ::opendir(QFile::encodeName(dir).constData());
+    if (stream == nullptr)
+        return names;
+    while (const dirent* entry = ::readdir(stream)) {
+        if (entry->d_name[0] != '.')
+            names.emplace_back(entry->d_name);
+    }
+    ::closedir(stream);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The folders in `dir` (links to folders too), as `dir/*` gives them.
 QStringList Subfolders(const QString& dir) {
     QStringList paths;
-    for (const QString& name : QDir(dir).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
-        paths += dir + u'/' + name;
+    for (const std::string& name : Names(dir)) {
+        const QString path = dir + u'/' + QFile::decodeName(name.c_str());
+        struct stat info {};
+        if (::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode))
+            paths += path;
+    }
     return paths;
 }
 
@@ -74,11 +97,11 @@ QString ExpandHome(const QString& path, const QString& home) {
 // The prefixes that Lutris's game files in `dir` name.
 QStringList LutrisNamedPrefixes(const QString& dir, const QString& home) {
     QStringList prefixes;
-    const QStringList files = QDir(dir).entryList(
-        {QStringLiteral("*.yml"), QStringLiteral("*.yaml")}, QDir::Files, QDir::Name);
-    for (const QString& name : files) {
+    for (const std::string& name : Names(dir)) {
+        if (!name.ends_with(".yml") && !name.ends_with(".yaml"))
+            continue;
         const std::optional<std::string> text =
-            ReadSmallFile(dir + u'/' + name, MaxLauncherFileBytes);
+            ReadSmallFile(dir + u'/' + QFile::decodeName(name.c_str()), MaxLauncherFileBytes);
         if (!text)
             continue;
         const std::optional<std::string> prefix = LutrisGamePrefix(*text);
@@ -95,7 +118,7 @@ QStringList LutrisNamedPrefixes(const QString& dir, const QString& home) {
 // The Proton prefixes of one Steam installation: those of its own library and of every library
 // its libraryfolders.vdf lists. `seen` holds the libraries already looked at, so that a library
 // reached through two installations (~/.steam/steam is commonly a link) is listed once.
-QStringList ProtonPrefixes(const QString& root, std::set<QString>& seen) {
+QStringList ProtonPrefixes(const QString& root, std::set<std::pair<dev_t, ino_t>>& seen) {
     QStringList libraries{root};
     if (const std::optional<std::string> text = ReadSmallFile(
             root + QStringLiteral("/steamapps/libraryfolders.vdf"), MaxLauncherFileBytes)) {
@@ -107,8 +130,9 @@ QStringList ProtonPrefixes(const QString& root, std::set<QString>& seen) {
     }
     QStringList prefixes;
     for (const QString& library : libraries) {
-        const QString canonical = QFileInfo(library).canonicalFilePath();
-        if (canonical.isEmpty() || !seen.insert(canonical).second)
+        struct stat info {};
+        if (::stat(QFile::encodeName(library).constData(), &info) != 0 ||
+            !seen.insert({info.st_dev, info.st_ino}).second)
             continue;
         for (const QString& app : Subfolders(library + QStringLiteral("/steamapps/compatdata")))
             prefixes += app + QStringLiteral("/pfx");
@@ -128,7 +152,7 @@ QStringList LauncherPrefixes(const QString& home) {
     prefixes +=
         Subfolders(home + QStringLiteral("/.var/app/com.usebottles.bottles/data/bottles/bottles"));
     prefixes += Subfolders(home + QStringLiteral("/.PlayOnLinux/wineprefix"));
-    std::set<QString> libraries;
+    std::set<std::pair<dev_t, ino_t>> libraries;
     for (const QString& root :
          {QStringLiteral("/.steam/steam"), QStringLiteral("/.local/share/Steam"),
           QStringLiteral("/.var/app/com.valvesoftware.Steam/.local/share/Steam")})
