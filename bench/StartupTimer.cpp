@@ -9,6 +9,13 @@
 // The time of a start runs from just before the parent spawns the child to that paint event.
 // The editor reads the Wine prefix named by WINEPREFIX; when none is named, a prefix that
 // registers the game is made for the run, its hive holding K other keys besides (default 0).
+//   kz3_startup_timer --prefixes P [--game-in oldest|newest] [--runs N] [--hive-keys K]
+//                                           the same with WINEPREFIX unset and a home made for
+//                                           the run, with P prefixes spread over the launchers
+//                                           the editor searches, each hive of K other keys
+//                                           (default 10000, about the 1.7 MB of a fresh Wine 8
+//                                           prefix); only the oldest (default) or the newest
+//                                           registers the game
 
 #include "Application.h"
 #include "EditorMain.h"
@@ -37,6 +44,7 @@
 #include <optional>
 #include <spawn.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -247,6 +255,8 @@ struct TOwnPrefix {
     }
 };
 
+int TimeBoth(const std::string& self, int runs, const std::string& prefixShown);
+
 int Compare(int runs, int fillerKeys) {
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     TOwnPrefix ownPrefix;
@@ -265,6 +275,10 @@ int Compare(int runs, int fillerKeys) {
         prefixShown = "own, " + std::to_string(fillerKeys) + " more keys";
     }
 
+    return TimeBoth(self, runs, prefixShown);
+}
+
+int TimeBoth(const std::string& self, int runs, const std::string& prefixShown) {
     std::vector<TStart> editor, bare;
     std::string platform;
     // Round 0 warms the caches and is not counted; the order flips each round.
@@ -302,6 +316,137 @@ int Compare(int runs, int fillerKeys) {
     return 0;
 }
 
+// A hive of `fillerKeys` class keys like those of a prefix in use, with the game's key when
+// `registers`, changed at `changed` (seconds).
+bool WriteLauncherHive(const std::filesystem::path& prefix, int fillerKeys, bool registers,
+                       std::time_t changed) {
+    std::filesystem::create_directories(prefix / "drive_c" / "KZ3" / "USR");
+    std::filesystem::create_directories(prefix / "dosdevices");
+    std::error_code ignored;
+    std::filesystem::create_directory_symlink("../drive_c", prefix / "dosdevices" / "c:", ignored);
+    {
+        std::ofstream hive(prefix / "system.reg");
+        hive << "WINE REGISTRY Version 2\n;; All keys relative to \\\\Machine\n\n#arch=win64\n\n";
+        char key[160];
+        for (int i = 0; i < fillerKeys; ++i) {
+            std::snprintf(key, sizeof key,
+                          "[Software\\\\Classes\\\\CLSID\\\\{%08X-0000-0000-C000-000000000046}"
+                          "\\\\InprocServer32] 1700000000\n",
+                          static_cast<unsigned>(i));
+            hive << key << "#time=1da0b0c0d0e0f00\n@=\"C:\\\\windows\\\\system32\\\\ole32.dll\"\n"
+                 << "\"ThreadingModel\"=\"Both\"\n\n";
+        }
+        if (registers)
+            hive << "[Software\\\\Classes\\\\KAZAMIDORI\\\\shell\\\\open\\\\command] 1700000000\n"
+                    "#time=1da0b0c0d0e0f00\n@=\"C:\\\\KZ3\\\\KZ3.EXE\"\n\n";
+        hive
+            << "[System\\\\Select] 1700000000\n#time=1da0b0c0d0e0f00\n\"Current\"=dword:00000001\n";
+        if (!hive)
+            return false;
+    }
+    const timespec times[2] = {{changed, 0}, {changed, 0}};
+    return utimensat(AT_FDCWD, (prefix / "system.reg").c_str(), times, 0) == 0;
+}
+
+bool WriteText(const std::filesystem::path& path, const std::string& text) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path);
+    out << text;
+    return static_cast<bool>(out);
+}
+
+// A home whose launchers hold `count` prefixes, in the proportions of a player's machine: ~/.wine,
+// then Lutris's (most in ~/Games, a few elsewhere named by its game files), Bottles' (native and
+// Flatpak), PlayOnLinux's and Steam's Proton prefixes (two libraries). Each hive changed a minute
+// after the one before it in that order, or the other way round, so that the game's prefix is
+// the oldest or the newest.
+std::filesystem::path MakeLauncherHome(int count, int fillerKeys, bool gameNewest) {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "kz3timer-home-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr)
+        return {};
+    const std::filesystem::path home = pattern;
+    const std::filesystem::path steam = home / ".local/share/Steam";
+    const std::filesystem::path library = home / "SteamLibrary";
+    bool written = WriteText(steam / "steamapps/libraryfolders.vdf",
+                             "\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"" +
+                                 steam.string() + "\"\n\t}\n\t\"1\"\n\t{\n\t\t\"path\"\t\t\"" +
+                                 library.string() + "\"\n\t}\n}\n");
+    std::filesystem::create_directories(home / ".steam");
+    std::error_code ignored;
+    std::filesystem::create_directory_symlink(steam, home / ".steam/steam", ignored);
+
+    // One in four in ~/Games, one in ten named from elsewhere, then the other launchers.
+    std::vector<std::filesystem::path> prefixes{home / ".wine"};
+    const auto place = [&](int n) {
+        const std::string number = std::to_string(n);
+        switch (n % 10) {
+        case 0:
+        case 4:
+        case 8:
+            return home / "Games" / ("game-" + number);
+        case 1:
+            return home / "Lutris" / ("game-" + number);
+        case 2:
+        case 6:
+            return home / ".local/share/bottles/bottles" / ("Bottle " + number);
+        case 3:
+            return home / ".var/app/com.usebottles.bottles/data/bottles/bottles" /
+                   ("Flat " + number);
+        case 5:
+            return home / ".PlayOnLinux/wineprefix" / ("pol" + number);
+        case 7:
+            return steam / "steamapps/compatdata" / std::to_string(200000 + n) / "pfx";
+        default:
+            return library / "steamapps/compatdata" / std::to_string(300000 + n) / "pfx";
+        }
+    };
+    for (int n = 0; static_cast<int>(prefixes.size()) < count; ++n)
+        prefixes.push_back(place(n));
+    const std::size_t game = gameNewest ? prefixes.size() - 1 : 0;
+    for (std::size_t i = 0; i < prefixes.size(); ++i) {
+        written = written && WriteLauncherHive(prefixes[i], fillerKeys, i == game,
+                                               1700000000 + 60 * static_cast<std::time_t>(i));
+        // Lutris names each of its prefixes in a game file.
+        const std::string& path = prefixes[i].string();
+        if (path.find("/Games/") != std::string::npos || path.find("/Lutris/") != std::string::npos)
+            written =
+                written && WriteText(home / ".config/lutris/games" /
+                                         (prefixes[i].filename().string() + ".yml"),
+                                     "game:\n  exe: " + path + "/drive_c/x.exe\n  prefix: " + path +
+                                         "\nsystem: {}\nwine:\n  version: wine\n");
+    }
+    if (!written) {
+        std::filesystem::remove_all(home, ignored);
+        return {};
+    }
+    return home;
+}
+
+int CompareWithLaunchers(int runs, int count, int fillerKeys, bool gameNewest) {
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    TOwnPrefix ownHome;
+    ownHome.Path = MakeLauncherHome(count, fillerKeys, gameNewest);
+    if (ownHome.Path.empty()) {
+        std::fprintf(stderr, "cannot make the launchers' home\n");
+        return 1;
+    }
+    std::uintmax_t hiveBytes = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(ownHome.Path)) {
+        if (entry.path().filename() == "system.reg")
+            hiveBytes += entry.file_size();
+    }
+    // Both windows get the same home; only the editor looks in it.
+    unsetenv("WINEPREFIX");
+    setenv("HOME", ownHome.Path.c_str(), 1);
+    char shown[160];
+    std::snprintf(shown, sizeof shown,
+                  "none set, %d in the launchers' folders (%.1f MB of hives), "
+                  "the game in the %s",
+                  count, static_cast<double>(hiveBytes) / 1e6, gameNewest ? "newest" : "oldest");
+    return TimeBoth(self, runs, shown);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -313,19 +458,34 @@ int main(int argc, char** argv) {
             return StartBare(argv[0]);
     }
     int runs = 20;
-    int fillerKeys = 0;
+    int fillerKeys = -1;
+    int prefixes = 0;
+    bool gameNewest = false;
     bool understood = true;
     for (int i = 1; i < argc; i += 2) {
         if (i + 1 < argc && std::strcmp(argv[i], "--runs") == 0)
             runs = std::atoi(argv[i + 1]);
         else if (i + 1 < argc && std::strcmp(argv[i], "--hive-keys") == 0)
             fillerKeys = std::atoi(argv[i + 1]);
+        else if (i + 1 < argc && std::strcmp(argv[i], "--prefixes") == 0)
+            prefixes = std::atoi(argv[i + 1]);
+        else if (i + 1 < argc && std::strcmp(argv[i], "--game-in") == 0 &&
+                 (std::strcmp(argv[i + 1], "oldest") == 0 ||
+                  std::strcmp(argv[i + 1], "newest") == 0))
+            gameNewest = std::strcmp(argv[i + 1], "newest") == 0;
         else
             understood = false;
     }
-    if (!understood || runs < 1 || fillerKeys < 0) {
-        std::fprintf(stderr, "usage: %s [--runs N] [--hive-keys K]\n", argv[0]);
+    if (!understood || runs < 1 || fillerKeys < -1 || prefixes < 0) {
+        std::fprintf(
+            stderr,
+            "usage: %s [--runs N] [--hive-keys K]\n"
+            "       %s --prefixes P [--game-in oldest|newest] [--runs N] [--hive-keys K]\n",
+            argv[0], argv[0]);
         return 2;
     }
-    return Compare(runs, fillerKeys);
+    if (prefixes > 0)
+        return CompareWithLaunchers(runs, prefixes, fillerKeys < 0 ? 10000 : fillerKeys,
+                                    gameNewest);
+    return Compare(runs, std::max(fillerKeys, 0));
 }
