@@ -103,7 +103,7 @@ TScalar QuotedScalar(std::string_view text, std::size_t pos, char quote) {
                 literalBlanks = 0;
                 continue;
             }
-            if (out.empty() || out.find('\0') != std::string::npos)
+            if (out.empty())
                 return {std::nullopt, LineEnd(text, pos) + 1};
             return {std::move(out), LineEnd(text, pos) + 1};
         }
@@ -416,6 +416,9 @@ std::optional<std::string> LutrisGamePrefix(std::string_view yaml) {
             if (value != std::string_view::npos) {
                 TScalar scalar = ValueAt(yaml, value, indent);
                 prefix = std::move(scalar.Value);
+                // No path holds a zero; the system would see only the part before it.
+                if (prefix && prefix->find('\0') != std::string::npos)
+                    prefix.reset();
                 pos = scalar.Next;
                 continue;
             }

@@ -59,6 +59,7 @@ TEST(LutrisGamePrefixTest, ReadsTheGamesPrefixInEveryScalarStyle) {
         {"short escape", "game:\n  prefix: \"/a\\u30\"\n", std::nullopt},
         {"a surrogate", "game:\n  prefix: \"/a\\uD800\"\n", std::nullopt},
         {"a zero character", "game:\n  prefix: \"/a\\0b\"\n", std::nullopt},
+        {"a zero byte", std::string("game:\n  prefix: /a\0b\n", 21), std::nullopt},
         {"not YAML", std::string("\x00\xFF[{\"'\\", 7), std::nullopt},
         {"nothing", "", std::nullopt},
     };
