@@ -1,6 +1,7 @@
 // Any bytes as the Wine prefix's machine hive, or as the game's command value inside a valid
 // one, read the way the window reads its starting folder: the 260-byte buffer is never
-// overrun, the answers agree with each other, and mapping the value never fails.
+// overrun, the answers agree with each other and with the prefix search's, and mapping the
+// value never fails.
 
 #include "FuzzSupport.h"
 
@@ -84,8 +85,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     WriteWholeFile(HivePath, hive.data(), hive.size());
 
     HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, GameCommandKey, 0, KEY_QUERY_VALUE, &key) !=
-        ERROR_SUCCESS) {
+    const LONG opened = RegOpenKeyExA(HKEY_LOCAL_MACHINE, GameCommandKey, 0, KEY_QUERY_VALUE, &key);
+    // The prefix search asks the same question of the same hive.
+    FUZZ_CHECK(HiveHoldsKey(HivePath.c_str(), GameCommandKey) == (opened == ERROR_SUCCESS));
+    if (opened != ERROR_SUCCESS) {
         FUZZ_CHECK(key == nullptr);
         return 0;
     }
