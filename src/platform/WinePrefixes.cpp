@@ -41,15 +41,17 @@ std::optional<std::string> ReadSmallFile(const QString& path, std::size_t limit)
         // it is being written, and is passed over.
         std::string bytes(size + 1, '\0');
         std::size_t got = 0;
+        bool failed = false;
         while (got < bytes.size()) {
             const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
             if (n < 0 && errno == EINTR)
                 continue;
+            failed = n < 0;
             if (n <= 0)
                 break;
             got += static_cast<std::size_t>(n);
         }
-        if (got <= size) {
+        if (!failed && got <= size) {
             bytes.resize(got);
             text = std::move(bytes);
         }
