@@ -116,13 +116,16 @@ TForm1::TForm1(QObject* owner) : QWidget(nullptr) {
     // The form's icon lives in this library's resources, which a static library must register.
     Q_INIT_RESOURCE(Unit1);
     InstallFontSubstitutes();
-    setupUi(this);
+    {
+        // The labels measure their captions inside setupUi: the fonts must be settled by then.
+        const TFormFonts fonts(12);
+        setupUi(this);
+    }
 
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(441, 297);
-    UsePixelFonts(this, 12);
 
     QHeaderView* header = ListView1->header();
     header->setMinimumSectionSize(0);
