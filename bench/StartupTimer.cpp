@@ -15,12 +15,12 @@
 
 #include "Application.h"
 #include "EditorMain.h"
+#include "MainIcon.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QFont>
 #include <QFrame>
-#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -106,7 +106,7 @@ int StartBare(char* program) {
     QWidget window;
     window.setWindowTitle(QStringLiteral("カザミドリ３ Editor"));
     window.setFixedSize(441, 297);
-    window.setWindowIcon(QIcon(QStringLiteral(KZ3_ICON_XPM)));
+    window.setWindowIcon(MainIcon());
     QFont face(QStringLiteral("IPAGothic"));
     face.setPixelSize(12);
     window.setFont(face);
