@@ -5,9 +5,12 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
-#include <QHash>
 #include <QStringList>
 #include <QWidget>
+#include <algorithm>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -49,7 +52,9 @@ namespace {
 // Sees each font change of a widget while a form is built. A widget hears of its new font only
 // after its children have heard of theirs, and some children lay out their text at once (the
 // field of a combo box): so the widget whose font was set is settled from whichever of them hears
-// first, before the text is laid out.
+// first, before the text is laid out. Settling sets the font once more, and that change reaches
+// the widget and its children at once; the change that was on its way is then out of date and
+// is held back, so each widget handles one change (a combo box builds its list for each).
 class TFontWatcher : public QObject {
 public:
     explicit TFontWatcher(int pixels) : Pixels(pixels) {}
@@ -57,22 +62,38 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::FontChange || !watched->isWidgetType())
             return false;
-        for (auto* widget = static_cast<QWidget*>(watched); widget != nullptr;
-             widget = widget->parentWidget()) {
-            if (widget->testAttribute(Qt::WA_SetFont)) {
-                Settle(widget);
-                break;
-            }
-            if (widget->isWindow())
-                break;
+        auto* widget = static_cast<QWidget*>(watched);
+        QWidget* owner = FontOwner(widget);
+        if (owner == nullptr)
+            return false;
+        const auto pending = std::find(Superseded.begin(), Superseded.end(), owner);
+        if (owner == widget && pending != Superseded.end()) {
+            Superseded.erase(pending);
+            return true;
         }
-        return false;
+        const std::optional<QFont> settled = Settled(owner->font());
+        if (!settled)
+            return false;
+        owner->setFont(*settled);
+        if (owner != widget)
+            Superseded.push_back(owner);
+        return true;
     }
 
 private:
-    // A font set on the widget itself; the widgets that inherit it follow.
-    void Settle(QWidget* widget) {
-        QFont font = widget->font();
+    // The widget whose own font `widget` shows: itself, or the parent it inherits it from.
+    static QWidget* FontOwner(QWidget* widget) {
+        for (; widget != nullptr; widget = widget->parentWidget()) {
+            if (widget->testAttribute(Qt::WA_SetFont))
+                return widget;
+            if (widget->isWindow())
+                break;
+        }
+        return nullptr;
+    }
+
+    // The font that `font` is to become, when it is not that already.
+    std::optional<QFont> Settled(QFont font) {
         bool changed = false;
         const QString family = DrawingFamily(font.family());
         if (family != font.family()) {
@@ -85,15 +106,16 @@ private:
             font.setPixelSize(Pixels);
             changed = true;
         }
-        // Comes back here once more, and then finds nothing left to do.
-        if (changed)
-            widget->setFont(font);
+        if (!changed)
+            return std::nullopt;
+        return font;
     }
 
     QString DrawingFamily(const QString& family) {
-        const auto known = Resolved.constFind(family);
-        if (known != Resolved.constEnd())
-            return *known;
+        for (const auto& [named, drawing] : Resolved) {
+            if (named == family)
+                return drawing;
+        }
         QString drawing = family;
         if (!Installed(family)) {
             for (const QString& face : FacesFor(family)) {
@@ -103,7 +125,7 @@ private:
                 }
             }
         }
-        Resolved.insert(family, drawing);
+        Resolved.emplace_back(family, drawing);
         return drawing;
     }
 
@@ -122,7 +144,8 @@ private:
     }
 
     const int Pixels;
-    QHash<QString, QString> Resolved;
+    std::vector<std::pair<QString, QString>> Resolved; // a form names few families
+    std::vector<const QWidget*> Superseded;
 };
 
 } // namespace
