@@ -150,9 +150,14 @@ int StartBare(char* program) {
     auto* stocks = new QComboBox(&window);
     stocks->setEditable(true);
     stocks->setInsertPolicy(QComboBox::NoInsert);
-    for (int i = 1; i <= 36; ++i)
-        stocks->addItem(QStringLiteral("銘柄%1").arg(i));
-    stocks->addItem(QStringLiteral("[全銘柄]"));
+    // Their widths are measured for the combo box's size, so the names are the form's own.
+    stocks->addItems(
+        QString::fromUtf8(
+            "四菱商事 住玉金属 小林組 赤紅 阪神製鉄 嘉島建設 日商岩山 山鉄 林ビル 加藤忠 "
+            "神部製鉄 大勢建設 宇田興産 松上電気 藤不動産 古川電気 東柴 呉田化学 ＡＤＫ "
+            "トヨ自工 関東ガス ＮＴＤ 京ネラ 大阪電力 弁天堂 伝通 日本電機 ＥＳＫ 不二通 "
+            "サニー 左川急便 全日航 森長製菓 味の末 蛇の口 日木石油 [全銘柄]")
+            .split(u' '));
     stocks->setGeometry(64, 112, 89, 20);
 
     auto* loans = new QTreeWidget(&window);
