@@ -5,6 +5,7 @@
 #include "Controls.h"
 #include "Cp932.h"
 #include "Fonts.h"
+#include "MainIcon.h"
 #include "MessageBox.h"
 #include "OpenDialog.h"
 #include "Registry.h"
@@ -116,16 +117,18 @@ std::int16_t LowHalf(int value) {
 
 TForm1::TForm1(QObject* owner) : QWidget(nullptr) {
     Q_UNUSED(owner);
-    // The form's icon lives in this library's resources, which a static library must register.
-    Q_INIT_RESOURCE(Unit1);
     InstallFontSubstitutes();
-    setupUi(this);
+    {
+        // The labels measure their captions inside setupUi: the fonts must be settled by then.
+        const TFormFonts fonts(12);
+        setupUi(this);
+    }
+    setWindowIcon(MainIcon());
 
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(441, 297);
-    UsePixelFonts(this, 12);
 
     QHeaderView* header = ListView1->header();
     header->setMinimumSectionSize(0);
