@@ -21,8 +21,8 @@ struct TSubstitutes {
 
 // Not IPA P Gothic for MS P Gothic: its digits are wider than MS P Gothic's 6 pixels, and a
 // ten-digit cash amount would no longer fit its field. IPA Gothic has the same 6-pixel digits.
-const TSubstitutes& SubstitutesOf(int which) {
-    static const TSubstitutes substitutes[] = {
+const std::vector<TSubstitutes>& Substitutes() {
+    static const std::vector<TSubstitutes> substitutes{
         {"ＭＳ Ｐゴシック",
          {QStringLiteral("MS PGothic"), QStringLiteral("IPAGothic"),
           QStringLiteral("Noto Sans Mono CJK JP"), QStringLiteral("VL Gothic")}},
@@ -30,24 +30,8 @@ const TSubstitutes& SubstitutesOf(int which) {
          {QStringLiteral("MS Gothic"), QStringLiteral("IPAGothic"),
           QStringLiteral("Noto Sans Mono CJK JP"), QStringLiteral("VL Gothic")}},
     };
-    return substitutes[which];
+    return substitutes;
 }
-constexpr int SubstitutedFamilies = 2;
-
-} // namespace
-
-void InstallFontSubstitutes() {
-    static bool installed = false;
-    if (installed)
-        return;
-    installed = true;
-    for (int i = 0; i < SubstitutedFamilies; ++i) {
-        const TSubstitutes& entry = SubstitutesOf(i);
-        QFont::insertSubstitutions(QString::fromUtf8(entry.Family), entry.Faces);
-    }
-}
-
-namespace {
 
 // Sees each font change of a widget while a form is built. A widget hears of its new font only
 // after its children have heard of theirs, and some children lay out their text at once (the
@@ -66,12 +50,13 @@ public:
         QWidget* owner = FontOwner(widget);
         if (owner == nullptr)
             return false;
+        const std::optional<QFont> settled = Settled(owner->font());
         const auto pending = std::find(Superseded.begin(), Superseded.end(), owner);
         if (owner == widget && pending != Superseded.end()) {
             Superseded.erase(pending);
-            return true;
+            if (!settled)
+                return true;
         }
-        const std::optional<QFont> settled = Settled(owner->font());
         if (!settled)
             return false;
         owner->setFont(*settled);
@@ -131,9 +116,9 @@ private:
 
     // Ours as written; Qt keeps the names in lower case.
     static QStringList FacesFor(const QString& family) {
-        for (int i = 0; i < SubstitutedFamilies; ++i) {
-            if (family == QString::fromUtf8(SubstitutesOf(i).Family))
-                return SubstitutesOf(i).Faces;
+        for (const TSubstitutes& entry : Substitutes()) {
+            if (family == QString::fromUtf8(entry.Family))
+                return entry.Faces;
         }
         return QFont::substitutes(family);
     }
@@ -149,6 +134,15 @@ private:
 };
 
 } // namespace
+
+void InstallFontSubstitutes() {
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    for (const TSubstitutes& entry : Substitutes())
+        QFont::insertSubstitutions(QString::fromUtf8(entry.Family), entry.Faces);
+}
 
 TFormFonts::TFormFonts(int pixels) : Watcher(std::make_unique<TFontWatcher>(pixels)) {
     if (QCoreApplication* application = QCoreApplication::instance())

@@ -346,11 +346,12 @@ TMatch MatchSection(const std::u16string& name, const QStringList& wanted) {
 }
 
 // A cheap look at each section line before it is decoded. A real hive has many thousands of
-// sections, and Wine writes a key's name plainly: ASCII, its parts joined by "\\\\". The wanted
-// path written that way is compared with the line, eight bytes at a time, folding ASCII letters
-// only (the C library's folding would follow the user's locale: a Turkish one keeps 'I' apart
-// from 'i'). A line that differs from it in a plain byte names another key for sure; one that
-// differs in a backslash (an escape, an empty part) or in a byte beyond ASCII is decoded.
+// sections, and Wine writes a key's name plainly: ASCII, its parts joined by a doubled backslash
+// (an escaped one). The wanted path written that way is compared with the line, eight bytes at a
+// time, folding ASCII letters only (the C library's folding would follow the user's locale: a
+// Turkish one keeps 'I' apart from 'i'). A line that differs from it in a plain byte names
+// another key for sure; one that differs in a backslash (an escape, an empty part) or in a byte
+// beyond ASCII is decoded.
 class TSectionFilter {
 public:
     explicit TSectionFilter(const QStringList& wanted) {
@@ -509,7 +510,6 @@ THiveMapping::THiveMapping(const QString& file, std::size_t limit) {
     const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return;
-    IsOpen = true;
     struct stat status {};
     if (::fstat(fd, &status) == 0 && status.st_size > 0) {
         const auto pageSize = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
@@ -538,9 +538,9 @@ THiveMapping::THiveMapping(const QString& file, std::size_t limit) {
 THiveMapping::~THiveMapping() {
     if (Start == nullptr)
         return;
-    ::munmap(const_cast<char*>(Start), Length);
     GuardedStart.store(nullptr);
     ::sigaction(SIGBUS, &BusActionBefore, nullptr);
+    ::munmap(const_cast<char*>(Start), Length);
 }
 
 bool THiveMapping::Cut() const {

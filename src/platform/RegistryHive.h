@@ -26,7 +26,8 @@ using THiveValues = std::map<QString, THiveValue>;
 // regard to case. Only the key's first section is decoded, and the file is read no further than
 // the end of that section: a hive is searched by its section lines alone. A hive larger than
 // 256 MiB is not one Wine wrote; only its beginning is looked at. A malformed hive never crashes,
-// it only lacks what cannot be read. Call it from one thread at a time.
+// it only lacks what cannot be read, and one that another program cuts short while it is read
+// counts as unreadable. Call it from one thread at a time.
 std::optional<THiveValues> ReadHiveKey(const QString& hiveFile, const QStringList& path);
 
 // A file mapped for reading, for a reader that goes through it once from the front. Pages it has
@@ -42,7 +43,6 @@ public:
     THiveMapping(const THiveMapping&) = delete;
     THiveMapping& operator=(const THiveMapping&) = delete;
 
-    bool Opened() const { return IsOpen; }
     std::string_view Text() const { return {Start, Size}; }
     bool Cut() const;
     // The bytes before `offset` are not looked at again.
@@ -53,5 +53,4 @@ private:
     std::size_t Size = 0;
     std::size_t Length = 0; // of the mapping, in whole pages
     std::size_t Released = 0;
-    bool IsOpen = false;
 };
