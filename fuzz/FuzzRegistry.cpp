@@ -1,8 +1,9 @@
-// Any bytes as the Wine prefix's machine hive, or as the game's command value inside a valid
-// one, read the way the window reads its starting folder: the 260-byte buffer is never
-// overrun, the answers agree with each other, and mapping the value never fails. Or the bytes
-// choose keys and values that are written in Wine's file format, and every one must read back
-// exactly as it was written.
+// Any bytes as the Wine prefix's machine hive, as the game's command value inside a valid one, or
+// as other keys before or after the game's, read the way the window reads its starting folder:
+// the 260-byte buffer is never overrun, the answers agree with each other and with the prefix
+// search's, mapping the value never fails, and where the bytes decide the value it is that value.
+// Or the bytes choose keys and values that are written in Wine's file format, and every one must
+// read back exactly as it was written.
 
 #include "FuzzSupport.h"
 
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,18 +35,77 @@ constexpr std::uint8_t Untouched = 0x5A;
 std::string HivePath;
 QString DriveC;
 
+constexpr char GameValue[] = "@=\"C:\\\\KZ3\\\\KZ3.EXE\"\n";
+const std::string GameValueRead("C:\\KZ3\\KZ3.EXE", 15); // with its zero
+
 // The first byte says how the rest is used: as the whole hive, as the quoted default value of
-// the game's key, as everything after "@=" (so that any data type can be written), or (3) as the
-// choices of the round trip.
-std::string HiveText(const std::uint8_t* data, std::size_t size) {
-    const std::string rest(reinterpret_cast<const char*>(data + 1), size - 1);
-    switch (data[0] % 4) {
-    case 0:
+// the game's key, as everything after "@=" (so that any data type can be written), as other
+// lines before or after the game's key, or as the choices of the round trip.
+enum class TUse { WholeHive, QuotedValue, RawValue, Before, After, RoundTrip };
+
+TUse UseOf(std::uint8_t first) {
+    return static_cast<TUse>(first % 6);
+}
+
+std::string HiveText(TUse use, const std::string& rest) {
+    switch (use) {
+    case TUse::WholeHive:
         return rest;
-    case 1:
+    case TUse::QuotedValue:
         return HiveHead + ("@=\"" + rest + "\"\n");
-    default:
+    case TUse::RawValue:
         return HiveHead + ("@=" + rest + "\n");
+    case TUse::Before:
+        // HiveHead's first two lines, the other lines, then the game's key.
+        return std::string(HiveHead, std::strchr(HiveHead, '[')) + rest + "\n" +
+               std::strchr(HiveHead, '[') + GameValue;
+    case TUse::After:
+        // The search ends with the game's section: nothing after it is read.
+        return HiveHead + (GameValue + ("[Software\\\\Classes\\\\Next] 0\n" + rest));
+    case TUse::RoundTrip:
+        break;
+    }
+    return rest;
+}
+
+bool HasByte(const std::string& text, auto predicate) {
+    return std::any_of(text.begin(), text.end(),
+                       [&](char c) { return predicate(static_cast<unsigned char>(c)); });
+}
+
+// True when every backslash stands in a pair ("\\\\", a plain '\\'), so nothing is escaped.
+bool OnlyPlainBackslashes(const std::string& text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\')
+            continue;
+        if (i + 1 >= text.size() || text[i + 1] != '\\')
+            return false;
+        ++i;
+    }
+    return true;
+}
+
+std::optional<std::string> ExpectedValue(TUse use, const std::string& rest) {
+    switch (use) {
+    case TUse::QuotedValue:
+        if (HasByte(rest,
+                    [](unsigned char c) { return c < 0x20 || c > 0x7E || c == '"' || c == '\\'; }))
+            return std::nullopt;
+        return rest + '\0';
+    case TUse::Before: {
+        std::string folded = rest;
+        std::transform(folded.begin(), folded.end(), folded.begin(), [](char c) {
+            return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        });
+        if (folded.find("kazamidori") != std::string::npos || !OnlyPlainBackslashes(rest) ||
+            HasByte(rest, [](unsigned char c) { return c >= 0x80; }))
+            return std::nullopt;
+        return GameValueRead;
+    }
+    case TUse::After:
+        return GameValueRead;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -253,18 +314,24 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1)
         return 0;
-    if (data[0] % 4 == 3) {
+    const TUse use = UseOf(data[0]);
+    if (use == TUse::RoundTrip) {
         TInput in{data + 1, size - 1};
         RoundTrip(in);
         return 0;
     }
-    const std::string hive = HiveText(data, size);
+    const std::string rest(reinterpret_cast<const char*>(data + 1), size - 1);
+    const std::string hive = HiveText(use, rest);
     WriteWholeFile(HivePath, hive.data(), hive.size());
+    const std::optional<std::string> expected = ExpectedValue(use, rest);
 
     HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, GameCommandKey, 0, KEY_QUERY_VALUE, &key) !=
-        ERROR_SUCCESS) {
+    const LONG opened = RegOpenKeyExA(HKEY_LOCAL_MACHINE, GameCommandKey, 0, KEY_QUERY_VALUE, &key);
+    // The prefix search asks the same question of the same hive.
+    FUZZ_CHECK(HiveHoldsKey(HivePath.c_str(), GameCommandKey) == (opened == ERROR_SUCCESS));
+    if (opened != ERROR_SUCCESS) {
         FUZZ_CHECK(key == nullptr);
+        FUZZ_CHECK(use == TUse::WholeHive);
         return 0;
     }
     FUZZ_CHECK(key != nullptr);
@@ -297,6 +364,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(got > Capacity);
             for (std::size_t i = 0; i < Capacity; ++i)
                 FUZZ_CHECK(buffer[i] == Untouched);
+        }
+    }
+
+    if (expected) {
+        FUZZ_CHECK(sized == ERROR_SUCCESS && neededType == REG_SZ && needed == expected->size());
+        if (expected->size() <= Capacity) {
+            FUZZ_CHECK(result == ERROR_SUCCESS);
+            FUZZ_CHECK(std::memcmp(buffer.data(), expected->data(), expected->size()) == 0);
+        } else {
+            FUZZ_CHECK(result == ERROR_MORE_DATA);
         }
     }
 

@@ -6,6 +6,7 @@
 #include "Controls.h"
 #include "Cp932.h"
 #include "Fonts.h"
+#include "MainIcon.h"
 #include "MessageBox.h"
 #include "OpenDialog.h"
 #include "Processes.h"
@@ -13,6 +14,7 @@
 #include "SpinEdit.h"
 #include "Texts.h"
 #include "WinePaths.h"
+#include "WinePrefixes.h"
 
 #include <QCloseEvent>
 #include <QDropEvent>
@@ -65,8 +67,28 @@ QString StartingFolder(bool keyFound, std::string text) {
     return MapWindowsPath(text);
 }
 
-// The game's program, from its registered command; empty when the game is not registered.
-std::string GameProgram;
+// What the game registered: where its saves are, and its program (empty when the game is not
+// registered). Read once for each window, when first needed rather than on the way to the first
+// paint: finding the prefix may mean reading many large hives.
+struct TGameRegistration {
+    bool Read = false;
+    QString StartingFolder;
+    std::string Program;
+};
+TGameRegistration Registration;
+
+const TGameRegistration& GameRegistration() {
+    if (!Registration.Read) {
+        Registration.Read = true;
+        // Read and mapped through one prefix: the one that registers the game.
+        ChooseWinePrefix(GameCommandKey);
+        bool keyFound = false;
+        const std::string command = RegisteredCommand(keyFound);
+        Registration.StartingFolder = StartingFolder(keyFound, command);
+        Registration.Program = ProgramOfCommand(command);
+    }
+    return Registration;
+}
 
 void Say(const char* text, unsigned style) {
     MessageBoxA(nullptr, text, Texts::Title, style);
@@ -92,7 +114,8 @@ bool StillSelectedAfterWait() {
 
 // The game saves over whatever we write meanwhile; the player should know before saying OK.
 void WarnIfGameRuns() {
-    if (!GameProgram.empty() && IsProgramRunning(GameProgram))
+    const std::string& program = GameRegistration().Program;
+    if (!program.empty() && IsProgramRunning(program))
         Say(Texts::GameRunning, MB_OK | MB_ICONWARNING);
 }
 
@@ -137,16 +160,18 @@ QString DroppedFile(const QMimeData* data) {
 
 TForm1::TForm1(QObject* owner) : QWidget(nullptr) {
     Q_UNUSED(owner);
-    // The form's icon lives in this library's resources, which a static library must register.
-    Q_INIT_RESOURCE(Unit1);
     InstallFontSubstitutes();
-    setupUi(this);
+    {
+        // The labels measure their captions inside setupUi: the fonts must be settled by then.
+        const TFormFonts fonts(12);
+        setupUi(this);
+    }
+    setWindowIcon(MainIcon());
 
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(441, 297);
-    UsePixelFonts(this, 12);
 
     QHeaderView* header = ListView1->header();
     header->setMinimumSectionSize(0);
@@ -175,10 +200,7 @@ TForm1::TForm1(QObject* owner) : QWidget(nullptr) {
     auto* closeKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this);
     connect(closeKey, &QShortcut::activated, this, &QWidget::close);
 
-    bool keyFound = false;
-    const std::string command = RegisteredCommand(keyFound);
-    OpenDialog1->SetInitialDir(StartingFolder(keyFound, command));
-    GameProgram = ProgramOfCommand(command);
+    Registration = {};
 
     if (!AllocWorkAreas()) {
         Say(Texts::AllocFailed, MB_OK | MB_ICONERROR);
@@ -247,6 +269,8 @@ void TForm1::Button2Click() {
 }
 
 void TForm1::Button1Click() {
+    if (OpenDialog1->InitialDir().isEmpty())
+        OpenDialog1->SetInitialDir(GameRegistration().StartingFolder);
     if (!OpenDialog1->Execute())
         return;
     ChooseSave(OpenDialog1->FileName());

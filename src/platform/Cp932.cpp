@@ -55,11 +55,23 @@ std::size_t Utf8Width(unsigned char lead) {
     return 4;
 }
 
+// CP932 holds ASCII as it is, so a text of ASCII alone needs no converter: opening one loads
+// the code page's conversion module, and the texts of a start-up are plain ASCII.
+bool IsAscii(const char* bytes, std::size_t size) {
+    for (std::size_t i = 0; i < size; ++i) {
+        if (static_cast<unsigned char>(bytes[i]) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QString DecodeCp932(const char* bytes, std::size_t size) {
     if (bytes == nullptr || size == 0)
         return {};
+    if (IsAscii(bytes, size))
+        return QString::fromLatin1(bytes, static_cast<qsizetype>(size));
     std::string utf8;
     utf8.reserve(size * 2);
     TIconv cd("UTF-8", "CP932");
@@ -87,6 +99,8 @@ QString DecodeCp932(const char* bytes, std::size_t size) {
 
 std::string EncodeCp932(QStringView text) {
     const QByteArray utf8 = text.toUtf8();
+    if (IsAscii(utf8.constData(), static_cast<std::size_t>(utf8.size())))
+        return utf8.toStdString();
     std::string out;
     out.reserve(static_cast<std::size_t>(utf8.size()));
     TIconv cd("CP932", "UTF-8");

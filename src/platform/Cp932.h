@@ -1,5 +1,5 @@
 #pragma once
-// Shift-JIS (Windows code page 932) texts, converted with iconv.
+// Shift-JIS (Windows code page 932) texts, converted with iconv where they are not plain ASCII.
 
 #include <QString>
 #include <QStringView>

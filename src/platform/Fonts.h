@@ -2,11 +2,26 @@
 // The window names the two Gothic faces of Japanese Windows. Here they stand for whatever Gothic
 // faces the machine has (IPA Gothic from fonts-ipafont-gothic first), so Japanese texts render.
 
-class QWidget;
+#include <memory>
+
+class QObject;
 
 // Idempotent; to be called before the first window is built.
 void InstallFontSubstitutes();
 
-// The form gives its fonts in pixels, for a layout fixed in pixels: every font that the form
-// sets on `root` or a widget under it becomes `pixels` high, whatever the screen's resolution.
-void UsePixelFonts(QWidget* root, int pixels);
+// The form's fonts as they will be drawn, for as long as it lives (around building a form from its
+// resource). Every font that is set on a widget gets, at once and before any text is measured
+// with it, the family that will draw it: a family that is not installed gives way to the first
+// of its substitutes that is, so that Qt never searches fallbacks for a name it lacks. And since
+// the form gives its fonts in pixels, for a layout fixed in pixels, each becomes `pixels` high
+// whatever the screen's resolution. Each family is looked up once.
+class TFormFonts {
+public:
+    explicit TFormFonts(int pixels);
+    ~TFormFonts();
+    TFormFonts(const TFormFonts&) = delete;
+    TFormFonts& operator=(const TFormFonts&) = delete;
+
+private:
+    std::unique_ptr<QObject> Watcher;
+};

@@ -30,15 +30,26 @@ QString FindEntry(const QString& dir, const QString& name) {
     return {};
 }
 
+QString& ChosenPrefix() {
+    static QString prefix;
+    return prefix;
+}
+
 } // namespace
 
 QString WinePrefix() {
     QString prefix = qEnvironmentVariable("WINEPREFIX");
     if (prefix.isEmpty())
+        prefix = ChosenPrefix();
+    if (prefix.isEmpty())
         prefix = QDir::homePath() + QStringLiteral("/.wine");
     while (prefix.size() > 1 && prefix.endsWith(u'/'))
         prefix.chop(1);
     return prefix;
+}
+
+void UseWinePrefix(const QString& prefix) {
+    ChosenPrefix() = prefix;
 }
 
 QString MapWindowsPath(const std::string& windowsPath) {

@@ -5,8 +5,12 @@
 #include <QString>
 #include <string>
 
-// The Wine prefix in use: $WINEPREFIX, or ~/.wine when unset or empty.
+// The Wine prefix in use: $WINEPREFIX; when that is unset or empty, the prefix last given to
+// UseWinePrefix; when that is empty too, ~/.wine.
 QString WinePrefix();
+
+// The prefix WinePrefix() gives from now on while $WINEPREFIX is unset; empty for ~/.wine.
+void UseWinePrefix(const QString& prefix);
 
 // "C:\KZ3\USR" (CP932 bytes) becomes the folder that $WINEPREFIX/dosdevices/c: leads to, followed
 // by the path's parts, each matched without regard to case against what exists (a part that does

@@ -50,6 +50,12 @@ void TEditorTest::Choose(const std::filesystem::path& path) {
     Click(Window->Button1);
 }
 
+QString TEditorTest::DialogStartsIn() {
+    TOpenDialog::SetNextCancel();
+    Click(Window->Button1);
+    return Window->OpenDialog1->InitialDir();
+}
+
 void TEditorTest::Click(QWidget* button) {
     QTest::mouseClick(button, Qt::LeftButton);
 }

@@ -23,6 +23,8 @@ protected:
     std::filesystem::path PutSave(const TBytes& bytes, const std::string& name = "AV1.DAT");
     // Chooses a file through the open dialog, as a click on "選択" does.
     void Choose(const std::filesystem::path& path);
+    // The folder the open dialog starts in when 選択 is clicked (the click is then cancelled).
+    QString DialogStartsIn();
     // Clicks a button of the window with the mouse.
     void Click(QWidget* button);
     // Types into a numeric field and leaves it, as a player does.

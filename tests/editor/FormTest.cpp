@@ -6,6 +6,7 @@
 #include "SpinEdit.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QLineEdit>
 #include <QProcess>
@@ -17,6 +18,12 @@ namespace {
 using TFormTest = TEditorTest;
 
 const QString Gothic = QStringLiteral("ＭＳ ゴシック");
+const QString PGothic = QStringLiteral("ＭＳ Ｐゴシック");
+
+// The face the form names, or where it is missing the one that stands in for both Gothics.
+QString FaceFor(const QString& named) {
+    return QFontDatabase::hasFamily(named) ? named : QStringLiteral("IPAGothic");
+}
 
 struct TControl {
     const char* Name;
@@ -83,12 +90,12 @@ TEST_F(TFormTest, EveryControlStandsAsTheFormDescribesIt) {
         if (c.Text != nullptr) {
             EXPECT_EQ(TextOf(widget), QString::fromUtf8(c.Text));
         }
-        if (c.GothicFont) {
-            EXPECT_EQ(widget->font().family(), Gothic);
-        }
+        // The face is named as it is drawn, so Qt has no fallback to look for.
+        EXPECT_EQ(widget->font().family(), FaceFor(c.GothicFont ? Gothic : PGothic));
+        EXPECT_EQ(QFontInfo(widget->font()).family(), widget->font().family());
         EXPECT_EQ(QFontInfo(widget->font()).pixelSize(), 12);
     }
-    EXPECT_EQ(Window->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
+    EXPECT_EQ(Window->font().family(), FaceFor(PGothic));
     EXPECT_EQ(Window->Label1->palette().color(QPalette::WindowText), QColor(Qt::black));
     EXPECT_EQ(Window->Label2->palette().color(QPalette::WindowText), QColor(Qt::blue));
     EXPECT_FALSE(Window->OpenDialog1->isVisible());
@@ -222,8 +229,9 @@ TEST_F(TFormTest, TheStartingFolderComesFromTheGamesRegisteredCommand) {
         return TBytes(text.begin(), text.end());
     }());
     StartEditor();
-    EXPECT_EQ(std::filesystem::path(Window->OpenDialog1->InitialDir().toStdString()),
-              Prefix / "drive_c/KZ3/USR");
+    // Read when first needed, not on the way to the window's first paint.
+    EXPECT_TRUE(Window->OpenDialog1->InitialDir().isEmpty());
+    EXPECT_EQ(std::filesystem::path(DialogStartsIn().toStdString()), Prefix / "drive_c/KZ3/USR");
 }
 
 TEST_F(TFormTest, TheStartingFolderCutsSevenBytesOffTheRegisteredCommand) {
@@ -250,7 +258,7 @@ TEST_F(TFormTest, TheStartingFolderCutsSevenBytesOffTheRegisteredCommand) {
             (c.Value ? "@=\"" + *c.Value + "\"\n" : "\"Other\"=\"x\"\n");
         WriteFile(Prefix / "system.reg", TBytes(hive.begin(), hive.end()));
         StartEditor();
-        EXPECT_EQ(Window->OpenDialog1->InitialDir().toStdString(), c.InitialDir);
+        EXPECT_EQ(DialogStartsIn().toStdString(), c.InitialDir);
         Window->close();
         Window.reset();
         ResetSaveState();

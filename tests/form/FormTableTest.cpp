@@ -42,7 +42,8 @@ TEST(FormTable, TheFormComesFirst) {
     ExpectRect(f.Geometry, 193, 108, 441, 297);
     EXPECT_EQ(string_view(f.Text), "カザミドリ３ Editor");
     ExpectFont(f.Font, "ＭＳ Ｐゴシック", 9);
-    EXPECT_EQ(string_view(f.Icon), ":/icons/kz3editor.xpm");
+    // The window's icon is compiled in from its drawn picture, not named by the form.
+    EXPECT_EQ(f.Icon, nullptr);
 }
 
 // Others may be added to the file; these are there, in the file's order, inside the form.

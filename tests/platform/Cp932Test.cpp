@@ -17,6 +17,20 @@ TEST(Cp932Test, GameTitleRoundTrips) {
     EXPECT_EQ(EncodeCp932(QString::fromUtf8("カザミドリ３")), GameTitle);
 }
 
+TEST(Cp932Test, AsciiIsTheSameBothWays) {
+    std::string ascii;
+    std::u16string units;
+    for (char16_t c = 0; c < 0x80; ++c) {
+        ascii += static_cast<char>(c);
+        units += c;
+    }
+    EXPECT_EQ(Decode(ascii), QString::fromStdU16String(units));
+    EXPECT_EQ(EncodeCp932(QString::fromStdU16String(units)), ascii);
+    // A text that is ASCII up to its last character.
+    EXPECT_EQ(Decode("C:\\KZ3\\\x83\x4A"), QString::fromUtf8("C:\\KZ3\\カ"));
+    EXPECT_EQ(EncodeCp932(QString::fromUtf8("C:\\KZ3\\カ")), "C:\\KZ3\\\x83\x4A");
+}
+
 TEST(Cp932Test, DecodesBadBytesAsReplacementAndGoesOn) {
     const struct {
         std::string Bytes;

@@ -141,6 +141,32 @@ TEST(RegistryStartupTest, GivesTheGamesRegisteredCommand) {
          Hive(R"([Software\\\\Classes\\KAZAMIDORI\\shell\\open\\command] 1700000000)"
               "\n@=\"C:\\\\KZ3\\\\KZ3.EXE\"\n"),
          true, ERROR_SUCCESS, "C:\\KZ3\\KZ3.EXE"},
+        {"key name with an escaped separator",
+         Hive(R"([Software\\Classes\\KAZAMIDORI\x005cshell\\open\\command] 1700000000)"
+              "\n@=\"C:\\\\KZ3\\\\KZ3.EXE\"\n"),
+         true, ERROR_SUCCESS, "C:\\KZ3\\KZ3.EXE"},
+        // The Kelvin sign folds to 'k', as Windows compares names.
+        {"key name with a letter beyond ASCII",
+         Hive("[Software\\\\Classes\\\\\xE2\x84\xAA"
+              "AZAMIDORI\\\\shell\\\\open\\\\command] 1700000000\n@=\"C:\\\\KZ3\\\\KZ3.EXE\"\n"),
+         true, ERROR_SUCCESS, "C:\\KZ3\\KZ3.EXE"},
+        {"section line indented", Hive("  \t" + CommandSection + "@=\"C:\\\\KZ3\\\\KZ3.EXE\"\n"),
+         true, ERROR_SUCCESS, "C:\\KZ3\\KZ3.EXE"},
+        {"key name only inside a value",
+         Hive(R"([Software\\Classes\\Other] 1700000000)"
+              "\n\"A\"=\"" +
+              CommandSection.substr(0, CommandSection.find('\n')) + "\"\n"),
+         false, -1, ""},
+        {"key's own section after one below it",
+         Hive(R"([Software\\Classes\\KAZAMIDORI\\shell\\open\\command\\ddeexec] 1700000000)"
+              "\n@=\"x\"\n" +
+              CommandSection + "@=\"C:\\\\KZ3\\\\KZ3.EXE\"\n"),
+         true, ERROR_SUCCESS, "C:\\KZ3\\KZ3.EXE"},
+        // The search ends with the key's first section: a second one is never read.
+        {"key's section twice",
+         Hive(CommandSection + "@=\"C:\\\\KZ3\\\\KZ3.EXE\"\n" + CommandSection +
+              "@=\"C:\\\\WRONG\\\\X.EXE\"\n"),
+         true, ERROR_SUCCESS, "C:\\KZ3\\KZ3.EXE"},
         {"many other keys before it", Hive([] {
              std::string others;
              for (int i = 0; i < 2000; ++i)

@@ -1,0 +1,21 @@
+#pragma once
+// Small readers for the launchers' own files that name Wine prefixes: a Lutris game file (YAML,
+// as PyYAML writes it) and Steam's list of libraries (libraryfolders.vdf, Valve's KeyValues text).
+// They read only what the prefix search needs, take any bytes, and run in time linear in the
+// text; what they cannot read they pass over.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The `prefix` of the top-level `game` mapping, as UTF-8 text: a plain, single-quoted or
+// double-quoted scalar, folded over lines as YAML folds it. Nothing when there is none, when it
+// is null or empty, when it holds a zero character, or when its scalar cannot be read. Of
+// repeated keys the last counts, as in YAML loaders.
+std::optional<std::string> LutrisGamePrefix(std::string_view yaml);
+
+// The libraries' folders, in the file's order: the "path" of each entry of "libraryfolders", or
+// the value of a numbered entry, as older Steam wrote it. Key names are compared without regard
+// to ASCII case; empty paths are left out.
+std::vector<std::string> SteamLibraryPaths(std::string_view vdf);

@@ -1,0 +1,75 @@
+// How the window looks: the faces that draw it and its icon.
+
+#include "EditorFixture.h"
+
+#include <QFontInfo>
+#include <QImage>
+#include <QLoggingCategory>
+#include <QWidget>
+
+namespace {
+
+using TLookTest = TEditorTest;
+
+QImage Rendered(QWidget* window) {
+    return window->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+// Puts on every widget of `window` the font that the form itself names for it, as the window was
+// drawn before its fonts were settled while it was built: Qt then finds the face on its own.
+void UseTheFormsNamedFonts(QWidget* window) {
+    QWidget named;
+    Ui::TForm1 form;
+    // The form binds its events to TForm1's handlers, which a plain widget lacks.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.core.qobject.connect=false"));
+    form.setupUi(&named);
+    QLoggingCategory::setFilterRules(QString());
+    window->setFont(named.font());
+    for (QWidget* source : named.findChildren<QWidget*>()) {
+        if (!source->testAttribute(Qt::WA_SetFont))
+            continue;
+        auto* target = window->findChild<QWidget*>(source->objectName());
+        ASSERT_NE(target, nullptr) << source->objectName().toStdString();
+        ASSERT_EQ(QFontInfo(source->font()).pixelSize(), 12) << "drawn at the form's height";
+        target->setFont(source->font());
+    }
+}
+
+TEST_F(TLookTest, TheWindowLooksAsWithTheFacesTheFormNames) {
+    StartEditor();
+    Choose(PutSave(TSaveBuilder()
+                       .Date(5, 4, 1)
+                       .Name("\x83\x4A\x83\x55\x83\x7E\x83\x68\x83\x8A Kz3") // カザミドリ Kz3
+                       .Funds(2100000000)
+                       .Holding(0, 1234)
+                       .Loan(0, 5000, 1996, 3, 31)
+                       .Rate(0, 7)
+                       .Loan(1, 2000000000, 1999, 12, 1)
+                       .Rate(1, 12)
+                       .Bytes));
+    ASSERT_TRUE(Boxes->Calls.empty());
+    const QImage settled = Rendered(Window.get());
+
+    UseTheFormsNamedFonts(Window.get());
+    const QImage named = Rendered(Window.get());
+    ASSERT_EQ(settled.size(), QSize(441, 297));
+    EXPECT_TRUE(settled == named) << "the settled faces draw the window differently";
+
+    // The comparison sees a face that is only close: IPA P Gothic for the date and name.
+    QFont proportional = Window->Label2->font();
+    proportional.setFamily(QStringLiteral("IPAPGothic"));
+    Window->Label2->setFont(proportional);
+    EXPECT_FALSE(Rendered(Window.get()) == named);
+}
+
+TEST_F(TLookTest, TheIconIsTheDrawnPicture) {
+    StartEditor();
+    const QImage drawn = QImage(QStringLiteral(KZ3_ICON_XPM), "XPM");
+    ASSERT_EQ(drawn.size(), QSize(32, 32));
+    const QImage shown =
+        Window->windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_TRUE(shown == drawn.convertToFormat(QImage::Format_ARGB32));
+    EXPECT_EQ(Window->windowIcon().availableSizes(), QList<QSize>{QSize(32, 32)});
+}
+
+} // namespace

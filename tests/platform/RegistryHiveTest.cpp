@@ -1,0 +1,101 @@
+// The hive file reader beneath the registry calls, and its mapping of the file.
+
+#include "RegistryHive.h"
+
+#include "TestFiles.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <numeric>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void WriteText(const fs::path& path, const std::string& text) {
+    WriteFile(path, TBytes(text.begin(), text.end()));
+}
+
+QString PathOf(const fs::path& path) {
+    return QString::fromStdString(path.string());
+}
+
+// How much of the mapping that holds `address` is resident, in KiB, from /proc/self/smaps.
+long ResidentKiB(const void* address) {
+    std::ifstream smaps("/proc/self/smaps");
+    const auto at = reinterpret_cast<std::uintptr_t>(address);
+    bool inside = false;
+    for (std::string line; std::getline(smaps, line);) {
+        std::uintptr_t from = 0, to = 0;
+        char dash = 0;
+        std::istringstream range(line);
+        if (range >> std::hex >> from >> dash >> to && dash == '-') {
+            inside = from <= at && at < to;
+        } else if (inside && line.rfind("Rss:", 0) == 0) {
+            return std::stol(line.substr(4));
+        }
+    }
+    return -1;
+}
+
+TEST(RegistryHiveTest, ReadsAKeyOfAnyHiveFile) {
+    TTempDir temp;
+    WriteText(temp / "user.reg", "WINE REGISTRY Version 2\n;; All keys relative to \\\\User\n\n"
+                                 "[Software\\\\Wine\\\\Drives] 1700000000\n\"d:\"=\"cdrom\"\n");
+    const auto values = ReadHiveKey(PathOf(temp / "user.reg"), {"software", "wine", "drives"});
+    ASSERT_TRUE(values.has_value());
+    ASSERT_EQ(values->count(QStringLiteral("d:")), 1u);
+    const THiveValue& value = values->at(QStringLiteral("d:"));
+    EXPECT_EQ(value.Type, REG_SZ);
+    const std::vector<BYTE> cdrom{'c', 0, 'd', 0, 'r', 0, 'o', 0, 'm', 0, 0, 0};
+    EXPECT_EQ(value.Data, cdrom);
+
+    EXPECT_FALSE(ReadHiveKey(PathOf(temp / "user.reg"), {"software", "other"}).has_value());
+    EXPECT_FALSE(ReadHiveKey(PathOf(temp / "missing.reg"), {"software"}).has_value());
+    EXPECT_FALSE(ReadHiveKey(PathOf(temp.Path()), {"software"}).has_value()) << "a folder";
+}
+
+TEST(RegistryHiveTest, PassedPagesAreGivenBack) {
+    TTempDir temp;
+    constexpr std::size_t Size = 8 * 1024 * 1024;
+    WriteText(temp / "big.reg", std::string(Size, 'x'));
+    THiveMapping mapping(PathOf(temp / "big.reg"), Size);
+    const std::string_view text = mapping.Text();
+    ASSERT_EQ(text.size(), Size);
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    unsigned sum = 0;
+    for (std::size_t at = 0; at < Size; at += static_cast<std::size_t>(pageSize))
+        sum += static_cast<unsigned char>(text[at]);
+    EXPECT_EQ(sum, 'x' * (Size / static_cast<std::size_t>(pageSize)));
+    EXPECT_GE(ResidentKiB(text.data()), 7 * 1024L) << "every page was read";
+
+    mapping.Release(Size);
+    EXPECT_LE(ResidentKiB(text.data()), 256L);
+}
+
+TEST(RegistryHiveTest, AFileCutShortWhileMappedReadsAsZeros) {
+    TTempDir temp;
+    constexpr std::size_t Size = 1024 * 1024;
+    WriteText(temp / "system.reg", std::string(Size, 'a'));
+    {
+        THiveMapping mapping(PathOf(temp / "system.reg"), Size);
+        ASSERT_EQ(mapping.Text().size(), Size);
+        // Another program rewrites the hive in place.
+        fs::resize_file(temp / "system.reg", 4096);
+        const std::string_view text = mapping.Text();
+        EXPECT_EQ(text[100], 'a');
+        EXPECT_EQ(text[Size / 2], '\0');
+        EXPECT_EQ(text[Size - 1], '\0');
+        EXPECT_TRUE(mapping.Cut());
+    }
+    THiveMapping again(PathOf(temp / "system.reg"), Size);
+    EXPECT_EQ(again.Text(), std::string(4096, 'a'));
+    EXPECT_FALSE(again.Cut());
+}
+
+} // namespace
