@@ -140,11 +140,13 @@ int StartBare(char* program) {
     const struct {
         int X, Y;
         const char* Text;
-    } buttons[] = {{272, 16, "選択"},     {352, 16, "終了"},      {272, 64, "210億円"},
-                   {352, 64, "資金調達"}, {272, 112, "99,990株"}, {352, 112, "株式購入"},
-                   {352, 192, "借金免除"}};
+    } buttons[] = {{272, 16, "選択"},      {352, 16, "終了"},      {272, 64, "210億円"},
+                   {352, 64, "資金調達"},  {272, 112, "99,990株"}, {352, 112, "株式購入"},
+                   {352, 192, "借金免除"}, {352, 256, "元に戻す"}};
     for (const auto& b : buttons)
         (new QPushButton(QString::fromUtf8(b.Text), &window))->setGeometry(b.X, b.Y, 73, 21);
+    // The undo button starts disabled, as the editor's does.
+    window.findChildren<QPushButton*>().last()->setEnabled(false);
 
     auto* funds = new QSpinBox(&window);
     funds->setRange(0, std::numeric_limits<int>::max());
