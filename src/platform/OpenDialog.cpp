@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QSettings>
 #include <deque>
 #include <optional>
 #include <vector>
@@ -99,6 +100,12 @@ bool TOpenDialog::Execute() {
         FileNameText = *answer;
         return true;
     }
+
+    // Qt's file dialog keeps its history in the user's Qt settings (~/.config/QtProject.conf) when
+    // it closes. The editor writes no file but the save, so those settings are pointed at a place
+    // where no file can be made.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
 
     QWidget* owner = parentWidget() != nullptr ? window() : nullptr;
     QFileDialog dialog(owner, TitleText);

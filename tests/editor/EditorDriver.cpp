@@ -4,6 +4,7 @@
 //   --close HOW      once shown, close the window: button, window (as the title bar does), altf4
 //   --palette dark   start on a dark Fusion palette, as a dark desktop theme gives it
 //   --stay           leave the window open (to look at it)
+//   --dialog         once shown, click 選択 and cancel the real open dialog, then close
 //   -- ARG…          the editor's own command line
 // Once the loop runs it prints what the window shows; before each box, whether the window is
 // on screen.
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
     std::string close;
     std::string palette;
     bool stay = false;
+    bool dialog = false;
     std::vector<char*> editorArguments{argv[0]};
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--") == 0) {
@@ -79,6 +81,8 @@ int main(int argc, char** argv) {
         }
         if (std::strcmp(argv[i], "--stay") == 0)
             stay = true;
+        else if (std::strcmp(argv[i], "--dialog") == 0)
+            dialog = true;
         else if (i + 1 >= argc)
             break;
         else if (std::strcmp(argv[i], "--fail-alloc") == 0)
@@ -102,23 +106,34 @@ int main(int argc, char** argv) {
     });
     int argCount = static_cast<int>(editorArguments.size());
     editorArguments.push_back(nullptr);
-    return RunEditor(argCount, editorArguments.data(), [close, palette, stay](TApplication&) {
-        if (palette == "dark") {
-            QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-            QApplication::setPalette(DarkPalette());
-        }
-        QTimer::singleShot(0, [close, stay] {
-            PrintWindow();
-            if (stay)
-                return;
-            if (close == "button")
-                QTest::mouseClick(Form1->Button2, Qt::LeftButton);
-            else if (close == "window")
-                Form1->windowHandle()->close();
-            else if (close == "altf4")
-                QTest::keyClick(Form1, Qt::Key_F4, Qt::AltModifier);
-            // A second request must not release anything again.
-            QTimer::singleShot(0, [] { Form1->close(); });
+    return RunEditor(
+        argCount, editorArguments.data(), [close, palette, stay, dialog](TApplication&) {
+            if (palette == "dark") {
+                QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+                QApplication::setPalette(DarkPalette());
+            }
+            QTimer::singleShot(0, [close, stay, dialog] {
+                PrintWindow();
+                if (stay)
+                    return;
+                if (dialog) {
+                    // The dialog runs its own loop: it is cancelled from there once it is up.
+                    QTimer::singleShot(100, [] {
+                        if (QWidget* open = QApplication::activeModalWidget()) {
+                            std::printf("dialog %s\n", open->windowTitle().toUtf8().constData());
+                            QTest::keyClick(open, Qt::Key_Escape);
+                        }
+                    });
+                    QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+                }
+                if (close == "button")
+                    QTest::mouseClick(Form1->Button2, Qt::LeftButton);
+                else if (close == "window")
+                    Form1->windowHandle()->close();
+                else if (close == "altf4")
+                    QTest::keyClick(Form1, Qt::Key_F4, Qt::AltModifier);
+                // A second request must not release anything again.
+                QTimer::singleShot(0, [] { Form1->close(); });
+            });
         });
-    });
 }

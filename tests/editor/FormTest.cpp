@@ -273,11 +273,18 @@ struct TRun {
     QString Output;
 };
 
-TRun RunEditorProcess(const QStringList& arguments, const std::filesystem::path& prefix) {
+TRun RunEditorProcess(const QStringList& arguments, const std::filesystem::path& prefix,
+                      const std::filesystem::path& home = {}) {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     environment.insert("WINEPREFIX", QString::fromStdString(prefix.string()));
+    if (!home.empty()) {
+        environment.insert("HOME", QString::fromStdString(home.string()));
+        environment.remove("XDG_CONFIG_HOME");
+        environment.remove("XDG_CACHE_HOME");
+        environment.remove("XDG_DATA_HOME");
+    }
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(KZ3_EDITOR_DRIVER), arguments);
     EXPECT_TRUE(process.waitForFinished(30000));
@@ -301,6 +308,20 @@ TEST_F(TFormTest, AFailedAllocationEndsWithOneBeforeAnyWindowShows) {
     EXPECT_EQ(run.Output,
               QStringLiteral("box 16 カザミドリ３ Editor|作業領域の確保に失敗しました。\n"
                              "released 2\n"));
+}
+
+// The editor writes no file but the save: not even the open dialog's history.
+TEST_F(TFormTest, UsingTheOpenDialogWritesNoFile) {
+    const TTempDir home;
+    const TRun run =
+        RunEditorProcess({"--dialog", "--close", "button"}, Prefix.Path(), home.Path());
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_TRUE(run.Output.contains("dialog データ選択")) << run.Output.toStdString();
+    std::vector<std::string> written;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(home.Path()))
+        if (!entry.is_directory())
+            written.push_back(entry.path().string());
+    EXPECT_TRUE(written.empty()) << written.front();
 }
 
 } // namespace
