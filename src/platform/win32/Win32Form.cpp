@@ -205,6 +205,8 @@ void TForm::MakeControl(const form::TControl& spec, HFONT font, int id) {
         auto bevel = std::make_unique<TBevel>();
         // An etched line is the 2-pixel sunken bevel: a dark line over a light one.
         bevel->Wnd = make(0, WC_STATICW, L"", SS_ETCHEDHORZ, 2);
+        // The system widens an etched line by its border; the form's width is the line's.
+        ::SetWindowPos(bevel->Wnd, nullptr, at.X, at.Y, at.Width, 2, SWP_NOZORDER | SWP_NOACTIVATE);
         control = std::move(bevel);
     } else if (cls == "QPushButton") {
         auto button = std::make_unique<TButton>();
@@ -223,6 +225,19 @@ void TForm::MakeControl(const form::TControl& spec, HFONT font, int id) {
         if (spin->UpDown == nullptr)
             Fail(std::string("CreateWindowExW failed for the arrows of ") + spec.Name);
         ::SendMessageW(spin->UpDown, UDM_SETBUDDY, reinterpret_cast<WPARAM>(spin->Wnd), 0);
+        // The arrows sit over the edit's border, so the pair ends short of the form's right
+        // edge by that border: both are moved out to it.
+        RECT arrows{};
+        ::GetWindowRect(spin->UpDown, &arrows);
+        ::MapWindowPoints(nullptr, Wnd, reinterpret_cast<POINT*>(&arrows), 2);
+        if (const int gap = at.X + at.Width - arrows.right; gap != 0) {
+            RECT edit{};
+            ::GetWindowRect(spin->Wnd, &edit);
+            ::SetWindowPos(spin->Wnd, nullptr, 0, 0, edit.right - edit.left + gap, at.Height,
+                           SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            ::SetWindowPos(spin->UpDown, nullptr, arrows.left + gap, arrows.top, 0, 0,
+                           SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
         // Up is +1 only when the range rises; the position itself is never used.
         ::SendMessageW(spin->UpDown, UDM_SETRANGE32, 0, 100);
         ::SendMessageW(spin->UpDown, UDM_SETPOS32, 0, 50);
@@ -244,13 +259,19 @@ void TForm::MakeControl(const form::TControl& spec, HFONT font, int id) {
         }
         ::SendMessageW(combo->Wnd, CB_SETMINVISIBLE, static_cast<WPARAM>(visible), 0);
         // The field is as high as the form says: the system sizes it from the font otherwise.
-        RECT closed{};
-        ::GetWindowRect(combo->Wnd, &closed);
-        const int field = static_cast<int>(
+        // The frame around the item is the system's own (and Wine reads back 2 more than it was
+        // given), so the height asked for is corrected until the whole comes out right.
+        int item = static_cast<int>(
             ::SendMessageW(combo->Wnd, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
-        const int adjust = at.Height - (closed.bottom - closed.top);
-        if (adjust != 0 && field + adjust > 0)
-            ::SendMessageW(combo->Wnd, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field + adjust);
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            RECT closed{};
+            ::GetWindowRect(combo->Wnd, &closed);
+            const int adjust = at.Height - (closed.bottom - closed.top);
+            if (adjust == 0 || item + adjust <= 0)
+                break;
+            item += adjust;
+            ::SendMessageW(combo->Wnd, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), item);
+        }
         control = std::move(combo);
     } else if (cls == "TListView") {
         auto list = std::make_unique<TListView>();
