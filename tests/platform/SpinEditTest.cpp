@@ -1,5 +1,7 @@
 #include "SpinEdit.h"
 
+#include "SpinEditCases.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QInputMethodEvent>
@@ -13,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <memory>
 #include <ostream>
 
@@ -24,10 +25,8 @@ void PrintTo(const QString& text, std::ostream* out) {
 
 namespace {
 
-constexpr int IntMin = std::numeric_limits<int>::min();
-constexpr int IntMax = std::numeric_limits<int>::max();
-
-enum class TField { Cash, Share };
+using spincases::IntMax;
+using spincases::TField;
 
 // A shown, active window with the two fields of the editor and a button to take the focus.
 class TSpinEditTest : public testing::Test {
@@ -119,41 +118,8 @@ TEST_F(TSpinEditTest, PropertiesFromTheFormSetTheBoundsWithoutTouchingTheText) {
     EXPECT_EQ(field.Text(), QStringLiteral("32767"));
 }
 
-struct TTypedCase {
-    TField Field;
-    const char* Typed;
-    int Read; // Value() right after typing, focus still in the field
-    const char* TextAfterRead;
-    const char* TextAfterLeave; // typed again, then the focus moves away
-    int ValueAfterLeave;
-};
-
 TEST_F(TSpinEditTest, TypedTextIsReadAndCorrectedOnFocusOut) {
-    const TTypedCase cases[] = {
-        {TField::Cash, "", 0, "0", "0", 0},
-        {TField::Cash, "1.5", 0, "0", "0", 0},
-        {TField::Cash, "-", 0, "0", "0", 0},
-        {TField::Cash, "+", 0, "0", "0", 0},
-        {TField::Cash, "12a", 0, "0", "0", 0},
-        {TField::Cash, "+-5", 0, "0", "0", 0},
-        {TField::Cash, "2147483648", 0, "0", "0", 0},
-        {TField::Cash, "99999999999999999999999", 0, "0", "0", 0},
-        {TField::Cash, "-2147483649", 0, "0", "0", 0},
-        {TField::Cash, "2147483647", IntMax, "2147483647", "2147483647", IntMax},
-        {TField::Cash, "-2147483648", IntMin, "-2147483648", "0", 0},
-        {TField::Share, "40000", 40000, "40000", "32767", 32767},
-        {TField::Share, "32767", 32767, "32767", "32767", 32767},
-        {TField::Share, "-5", -5, "-5", "0", 0},
-        {TField::Share, "+5", 5, "+5", "+5", 5},
-        {TField::Share, " 12", 12, " 12", " 12", 12},
-        {TField::Share, "   -0", 0, "   -0", "   -0", 0},
-        {TField::Share, "12 ", 0, "0", "0", 0},
-        {TField::Share, "1 2", 0, "0", "0", 0},
-        {TField::Share, "\u300012", 0, "0", "0", 0},
-        {TField::Share, "\uff11\uff12", 0, "0", "0", 0},
-        {TField::Share, "007", 7, "007", "007", 7},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : spincases::TypedCases) {
         SCOPED_TRACE(testing::Message() << "typed \"" << c.Typed << "\"");
         TCSpinEdit* field = Field(c.Field);
         const QString typed = QString::fromUtf8(c.Typed);
@@ -170,7 +136,7 @@ TEST_F(TSpinEditTest, TypedTextIsReadAndCorrectedOnFocusOut) {
 }
 
 TEST_F(TSpinEditTest, EnterLeavesTheTypedTextAlone) {
-    for (const char* typed : {"1.5", "40000", "007", ""}) {
+    for (const char* typed : spincases::EnterCases) {
         SCOPED_TRACE(typed);
         Type(Share, QString::fromUtf8(typed));
         QTest::keyClick(Edit(Share), Qt::Key_Return);
@@ -179,21 +145,7 @@ TEST_F(TSpinEditTest, EnterLeavesTheTypedTextAlone) {
 }
 
 TEST_F(TSpinEditTest, SetValueClampsAndShowsPlainDecimal) {
-    struct TCase {
-        int Min, Max, Set;
-        const char* Text;
-    };
-    const TCase cases[] = {
-        {0, 32767, 40000, "32767"},
-        {0, 32767, -1, "0"},
-        {0, IntMax, IntMin, "0"},
-        {0, IntMax, IntMax, "2147483647"},
-        {-100, 100, -5, "-5"},
-        {-100, 100, -101, "-100"},
-        {IntMin, IntMax, IntMin, "-2147483648"},
-        {0, IntMax, 1234567, "1234567"},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : spincases::SetValueCases) {
         SCOPED_TRACE(c.Set);
         Cash->SetMinValue(c.Min);
         Cash->SetMaxValue(c.Max);
@@ -203,35 +155,14 @@ TEST_F(TSpinEditTest, SetValueClampsAndShowsPlainDecimal) {
 }
 
 TEST_F(TSpinEditTest, ArrowKeysStepWithinTheBounds) {
-    struct TCase {
-        int Min, Max, Increment;
-        const char* Start;
-        Qt::Key Key;
-        const char* Text;
-    };
-    const TCase cases[] = {
-        {0, IntMax, 1, "2147483647", Qt::Key_Up, "2147483647"},
-        {0, IntMax, 1, "0", Qt::Key_Down, "0"},
-        {0, IntMax, 1, "", Qt::Key_Up, "1"},
-        {0, IntMax, 1, "1.5", Qt::Key_Up, "1"},
-        {0, IntMax, 1, "007", Qt::Key_Up, "8"},
-        {0, IntMax, 1, "2147483648", Qt::Key_Down, "0"},
-        {0, 32767, 1, "40000", Qt::Key_Down, "32767"},
-        {0, 32767, 1, "-5", Qt::Key_Up, "0"},
-        {0, 32767, 10, "32760", Qt::Key_Up, "32767"},
-        {0, 32767, 10, "5", Qt::Key_Down, "0"},
-        {IntMin, IntMax, IntMax, "2147483647", Qt::Key_Up, "2147483647"},
-        {IntMin, IntMax, IntMax, "-2147483648", Qt::Key_Down, "-2147483648"},
-        {IntMin, IntMax, IntMin, "-2147483648", Qt::Key_Up, "-2147483648"},
-        {IntMin, IntMax, IntMax, "-2147483648", Qt::Key_Up, "-1"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.Start << (c.Key == Qt::Key_Up ? " up" : " down"));
+    for (const auto& c : spincases::StepCases) {
+        const bool up = c.Key == spincases::TArrow::Up;
+        SCOPED_TRACE(testing::Message() << c.Start << (up ? " up" : " down"));
         Cash->SetMinValue(c.Min);
         Cash->SetMaxValue(c.Max);
         Cash->SetIncrement(c.Increment);
         Type(Cash, QString::fromUtf8(c.Start));
-        QTest::keyClick(Edit(Cash), c.Key);
+        QTest::keyClick(Edit(Cash), up ? Qt::Key_Up : Qt::Key_Down);
         EXPECT_EQ(Cash->Text(), QString::fromUtf8(c.Text));
     }
 }
@@ -265,12 +196,7 @@ TEST_F(TSpinEditTest, ButtonCommandSeesTheCorrectedField) {
     TCSpinEdit* watched = nullptr;
     QString seen;
     QObject::connect(Other, &QPushButton::clicked, [&] { seen = watched->Text(); });
-    const struct {
-        TField Field;
-        const char* Typed;
-        const char* Seen;
-    } cases[] = {{TField::Share, "40000", "32767"}, {TField::Cash, "1.5", "0"}};
-    for (const auto& c : cases) {
+    for (const auto& c : spincases::CommandCases) {
         SCOPED_TRACE(c.Typed);
         watched = Field(c.Field);
         Type(watched, QString::fromUtf8(c.Typed));

@@ -26,6 +26,13 @@ if(ACTION STREQUAL "start")
     if(NOT result EQUAL 0 OR NOT EXISTS ${prefix}/drive_c/windows/system32)
         message(FATAL_ERROR "wineboot failed (${result}); see ${LOG}.err")
     endif()
+    # The test X server has no window manager. Wine waits up to 2 s for one to confirm that a
+    # managed window was hidden, every time a window test's form goes; unmanaged windows are
+    # hidden at once. Only this prefix is set so.
+    run(${WINE} reg add "HKCU\\Software\\Wine\\X11 Driver" /v Managed /d N /f)
+    if(NOT result EQUAL 0)
+        message(FATAL_ERROR "wine reg add failed (${result}); see ${LOG}.err")
+    endif()
 elseif(ACTION STREQUAL "stop")
     run(${WINESERVER} -k)
     # -k fails only when no server was running, which is no failure of the run.

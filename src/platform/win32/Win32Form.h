@@ -1,0 +1,93 @@
+#pragma once
+// A form on Win32, made from the form table that tools/formgen writes from the form file: a fixed
+// top-level window (client area as the form says, minimise and close, no maximise, centred on its
+// first show, the program's icon) holding comctl32 controls with the form's geometry, texts,
+// fonts, colours, entries, columns and tab order. The table's connections bind the controls'
+// events to handlers by name, so a form class can hand its methods over by name.
+
+#include "FormTable.h"
+#include "Win32Controls.h"
+
+#include <windows.h>
+
+#include <exception>
+#include <functional>
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace win32 {
+
+class TOpenDialog;
+
+using THandlers = std::map<std::string, std::function<void()>, std::less<>>;
+
+class TForm {
+public:
+    // Makes the window and every control, hidden. Throws std::runtime_error when the system
+    // refuses a window, or the table names a class this back end does not know.
+    explicit TForm(std::span<const form::TControl> controls);
+    ~TForm();
+    TForm(const TForm&) = delete;
+    TForm& operator=(const TForm&) = delete;
+
+    HWND Handle() const { return Wnd; }
+    const std::string& Name() const { return FormName; }
+
+    std::string Caption() const;
+    void SetCaption(std::string_view caption);
+
+    // Centred on the work area the first time.
+    void Show();
+    // As the close button does: OnClose once, every waiting message box ended, the window gone.
+    void Close();
+    bool Closed() const { return IsClosed; }
+
+    std::function<void()> OnClose;
+
+    // A control by its designer name, or null (also when it is of another class).
+    template <class T> T* Find(std::string_view name) const {
+        const auto at = ByName.find(name);
+        return at == ByName.end() ? nullptr : dynamic_cast<T*>(at->second);
+    }
+    TOpenDialog* Dialog(std::string_view name) const;
+
+    // Binds each connection to the handler of its name. Returns the connections it could not
+    // bind ("Sender.Signal -> Handler"), which the caller treats as a broken form.
+    std::vector<std::string> Bind(std::span<const form::TConnection> connections,
+                                  const THandlers& handlers);
+
+    // The message loop of the program: until the quit that closing the form posts. Tab, the
+    // arrow keys and the mnemonics move between the controls as in a dialog.
+    static int Run();
+    // Handles what is waiting and returns; false when a quit was among it (left in the queue).
+    static bool ProcessMessages();
+    // What a handler's exception is shown by; by default an error box with its text.
+    static void SetExceptionHandler(std::function<void(const std::exception&)> handler);
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    void MakeControl(const form::TControl& spec, HFONT font, int id);
+    HFONT FontFor(const form::TControl& spec);
+    TControl* ControlOf(HWND wnd) const;
+    static std::function<void(const std::exception&)>& ExceptionHandler();
+
+    HWND Wnd = nullptr;
+    std::string FormName;
+    HFONT FormFont = nullptr;
+    bool Centred = false;
+    bool IsClosed = false;
+    std::vector<std::unique_ptr<TControl>> Controls;
+    std::vector<std::unique_ptr<TOpenDialog>> Dialogs;
+    std::map<std::string, TControl*, std::less<>> ByName;
+    std::map<std::string, TOpenDialog*, std::less<>> DialogNames;
+    std::map<HWND, TControl*> ByWnd;
+    HWND LastFocus = nullptr;
+    std::map<std::string, HFONT, std::less<>> Fonts;
+};
+
+} // namespace win32

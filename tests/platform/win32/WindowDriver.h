@@ -1,0 +1,78 @@
+#pragma once
+// Drives Win32 controls through their messages, as a person's keys and clicks would reach them.
+
+#include "Unit1Form.h"
+#include "Win32Form.h"
+#include "Win32Text.h"
+
+#include <windows.h>
+
+#include <memory>
+#include <string_view>
+
+namespace driver {
+
+// Handles whatever is waiting, for at least `ms` milliseconds (timers included).
+inline void Pump(DWORD ms = 0) {
+    const ULONGLONG end = ::GetTickCount64() + ms;
+    do {
+        MSG message{};
+        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            // A quit from a closed form is meant for the program's loop, which tests do not run.
+            if (message.message == WM_QUIT)
+                continue;
+            const HWND root = ::GetAncestor(message.hwnd, GA_ROOT);
+            if (root == nullptr || !::IsDialogMessageW(root, &message)) {
+                ::TranslateMessage(&message);
+                ::DispatchMessageW(&message);
+            }
+        }
+        if (ms != 0)
+            ::Sleep(5);
+    } while (::GetTickCount64() < end);
+}
+
+inline void Key(HWND target, UINT key) {
+    ::PostMessageW(target, WM_KEYDOWN, key, 1);
+    ::PostMessageW(target, WM_KEYUP, key, 0xC0000001);
+    Pump();
+}
+
+// Every character as the keyboard (or an input method committing it) delivers it.
+inline void Chars(HWND target, std::string_view utf8) {
+    for (const wchar_t unit : win32::Widen(utf8))
+        ::SendMessageW(target, WM_CHAR, unit, 1);
+    Pump();
+}
+
+// Selects the whole field and deletes it with the Delete key, then types.
+inline void Type(HWND edit, std::string_view utf8) {
+    ::SetFocus(edit);
+    ::SendMessageW(edit, EM_SETSEL, 0, -1);
+    ::SendMessageW(edit, WM_KEYDOWN, VK_DELETE, 1);
+    Chars(edit, utf8);
+}
+
+inline std::wstring Text(HWND wnd) {
+    wchar_t buffer[512] = {};
+    ::GetWindowTextW(wnd, buffer, 512);
+    return buffer;
+}
+
+// The field of an editable combo box.
+inline HWND ComboEdit(HWND combo) {
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    ::GetComboBoxInfo(combo, &info);
+    return info.hwndItem;
+}
+
+// The form of Unit1.ui, shown.
+inline std::unique_ptr<win32::TForm> ShownForm() {
+    auto form = std::make_unique<win32::TForm>(form::Unit1::Controls);
+    form->Show();
+    Pump();
+    return form;
+}
+
+} // namespace driver
