@@ -440,7 +440,9 @@ struct sigaction BusActionBefore {};
 void OnBusError(int signal, siginfo_t* info, void* context) {
     const char* start = GuardedStart.load();
     const auto* at = static_cast<const char*>(info->si_addr);
-    if (start != nullptr && at >= start && at < start + GuardedLength.load()) {
+    // Only a fault of this process's own access (si_code > 0) names an address; a signal sent
+    // from outside does not, and goes on as it would have.
+    if (info->si_code > 0 && start != nullptr && at >= start && at < start + GuardedLength.load()) {
         const auto page = reinterpret_cast<std::uintptr_t>(at) & ~(GuardedPageSize - 1);
         // Zeros in place of the page the file no longer has; the read is then made again.
         if (::mmap(reinterpret_cast<void*>(page), GuardedPageSize, PROT_READ,
@@ -507,11 +509,13 @@ void ReadSection(std::string_view rest, THiveValues& values) {
 } // namespace
 
 THiveMapping::THiveMapping(const QString& file, std::size_t limit) {
-    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+    // Without waiting: a FIFO or device in the hive's place would hold the window for ever.
+    const int fd =
+        ::open(QFile::encodeName(file).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return;
     struct stat status {};
-    if (::fstat(fd, &status) == 0 && status.st_size > 0) {
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
         const auto pageSize = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
         const std::size_t size = std::min(static_cast<std::size_t>(status.st_size), limit);
         const std::size_t length = (size + pageSize - 1) / pageSize * pageSize;

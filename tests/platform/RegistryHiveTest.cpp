@@ -4,13 +4,17 @@
 
 #include "TestFiles.h"
 
+#include <chrono>
 #include <cstdint>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <gtest/gtest.h>
 #include <numeric>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -96,6 +100,25 @@ TEST(RegistryHiveTest, AFileCutShortWhileMappedReadsAsZeros) {
     THiveMapping again(PathOf(temp / "system.reg"), Size);
     EXPECT_EQ(again.Text(), std::string(4096, 'a'));
     EXPECT_FALSE(again.Cut());
+}
+
+// A FIFO in the hive's place is no hive, and reading it must not wait for a writer.
+TEST(RegistryHiveTest, AFifoIsNoHiveAndIsNotWaitedFor) {
+    TTempDir dir;
+    const fs::path hive = dir / "system.reg";
+    ASSERT_EQ(::mkfifo(hive.c_str(), 0644), 0);
+    auto pending = std::async(std::launch::async, [&] {
+        return ReadHiveKey(PathOf(hive), {QStringLiteral("software")}).has_value();
+    });
+    if (pending.wait_for(std::chrono::seconds(5)) == std::future_status::timeout) {
+        ADD_FAILURE() << "the read waits on the FIFO";
+        // A writer releases the waiting open.
+        const int writer = ::open(hive.c_str(), O_WRONLY);
+        pending.wait();
+        ::close(writer);
+        return;
+    }
+    EXPECT_FALSE(pending.get());
 }
 
 } // namespace
