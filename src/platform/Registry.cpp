@@ -2,6 +2,7 @@
 
 #include "Cp932.h"
 #include "RegistryHive.h"
+#include "RegistryValue.h"
 #include "WinePaths.h"
 
 #include <QFile>
@@ -12,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 struct TRegKey {
     QStringList Path; // case-folded parts below HKEY_LOCAL_MACHINE
@@ -32,8 +34,8 @@ std::map<const TRegKey*, std::unique_ptr<TRegKey>>& OpenKeys() {
 constexpr DWORD WriteRights =
     0x0002 | 0x0004 | 0x0020 | 0x00010000 | 0x00040000 | 0x00080000 | 0x10000000 | 0x40000000;
 
-bool IsStringType(DWORD type) {
-    return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ;
+std::string EncodeUnits(std::u16string_view units) {
+    return EncodeCp932(QStringView(units.data(), static_cast<qsizetype>(units.size())));
 }
 
 // The folded parts of a CP932 key path.
@@ -95,36 +97,8 @@ LONG RegQueryValueExA(HKEY key, const char* valueName, DWORD* reserved, DWORD* t
         return ERROR_FILE_NOT_FOUND;
     const THiveValue& value = it->second;
 
-    std::string converted;
-    const BYTE* bytes = value.Data.data();
-    std::size_t size = value.Data.size();
-    if (IsStringType(value.Type)) {
-        std::u16string units(size / 2, u'\0');
-        for (std::size_t i = 0; i < units.size(); ++i)
-            units[i] = static_cast<char16_t>(value.Data[2 * i] | (value.Data[2 * i + 1] << 8));
-        converted = EncodeCp932(QStringView(units.data(), static_cast<qsizetype>(units.size())));
-        if (units.empty() || units.back() != u'\0')
-            converted += '\0';
-        bytes = reinterpret_cast<const BYTE*>(converted.data());
-        size = converted.size();
-    }
-    const auto needed = static_cast<DWORD>(size);
-
-    if (type != nullptr)
-        *type = value.Type;
-    if (data == nullptr) {
-        if (dataSize != nullptr)
-            *dataSize = needed;
-        return ERROR_SUCCESS;
-    }
-    if (needed > *dataSize) {
-        *dataSize = needed;
-        return ERROR_MORE_DATA;
-    }
-    if (size != 0)
-        std::memcpy(data, bytes, size);
-    *dataSize = needed;
-    return ERROR_SUCCESS;
+    return HandOutValue(value.Type, value.Data.data(), value.Data.size(), EncodeUnits, type, data,
+                        dataSize);
 }
 
 bool HiveHoldsKey(const char* hivePath, const char* subKey) {

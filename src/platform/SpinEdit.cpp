@@ -1,46 +1,20 @@
 #include "SpinEdit.h"
 
+#include "NumericText.h"
+
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QStyle>
 #include <QWheelEvent>
 
-#include <cstdint>
-#include <limits>
-#include <optional>
+#include <string_view>
 
 namespace {
 
-constexpr std::int64_t IntLow = std::numeric_limits<std::int32_t>::min();
-constexpr std::int64_t IntHigh = std::numeric_limits<std::int32_t>::max();
-
-// Leading spaces, an optional sign, one or more ASCII digits, nothing after, within 32 bits.
 std::optional<int> ParseDecimal(const QString& text) {
-    qsizetype at = 0;
-    const qsizetype size = text.size();
-    while (at < size && text[at] == u' ')
-        ++at;
-    bool negative = false;
-    if (at < size && (text[at] == u'+' || text[at] == u'-')) {
-        negative = text[at] == u'-';
-        ++at;
-    }
-    if (at == size)
-        return std::nullopt;
-    std::int64_t magnitude = 0;
-    for (; at < size; ++at) {
-        const char16_t c = text[at].unicode();
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-        magnitude = magnitude * 10 + (c - u'0');
-        // Stopping here keeps the accumulator far from its own limit on long digit runs.
-        if (magnitude > -IntLow)
-            return std::nullopt;
-    }
-    const std::int64_t value = negative ? -magnitude : magnitude;
-    if (value > IntHigh)
-        return std::nullopt;
-    return static_cast<int>(value);
+    const QStringView units(text);
+    return numeric::ParseDecimal(
+        std::u16string_view(units.utf16(), static_cast<std::size_t>(units.size())));
 }
 
 } // namespace
@@ -61,15 +35,7 @@ int TCSpinEdit::ShownValue() const {
 }
 
 void TCSpinEdit::SetValue(int value) {
-    SetClamped(value);
-}
-
-void TCSpinEdit::SetClamped(std::int64_t value) {
-    if (value < Min)
-        value = Min;
-    else if (value > Max)
-        value = Max;
-    lineEdit()->setText(QString::number(value));
+    lineEdit()->setText(QString::number(numeric::Clamp(value, Min, Max)));
 }
 
 void TCSpinEdit::SetMinValue(int value) {
@@ -89,11 +55,7 @@ QString TCSpinEdit::Text() const {
 }
 
 void TCSpinEdit::stepBy(int steps) {
-    // 64 bits hold any int plus any product of two ints, so a step past a bound cannot overflow
-    // before it is clamped.
-    const std::int64_t next =
-        static_cast<std::int64_t>(Value()) + static_cast<std::int64_t>(steps) * Step;
-    SetClamped(next);
+    lineEdit()->setText(QString::number(numeric::Stepped(Value(), steps, Step, Min, Max)));
     if (style()->styleHint(QStyle::SH_SpinBox_SelectOnStep, nullptr, this))
         selectAll();
 }

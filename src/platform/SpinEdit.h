@@ -16,8 +16,6 @@
 
 #include <QAbstractSpinBox>
 
-#include <cstdint>
-
 class TCSpinEdit : public QAbstractSpinBox {
     Q_OBJECT
     Q_PROPERTY(int MinValue READ MinValue WRITE SetMinValue)
@@ -58,8 +56,6 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
-    void SetClamped(std::int64_t value);
-
     int Min = 0;
     int Max = 100;
     int Step = 1;

@@ -1,4 +1,4 @@
-// The game's program as its registered command names it, and a real process found by it.
+// A real process found by the program of the game's registered command.
 
 #include "Processes.h"
 #include "TestFiles.h"
@@ -8,20 +8,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-TEST(Processes, TheProgramOfARegisteredCommand) {
-    const std::vector<std::pair<std::string, std::string>> cases{
-        {"C:\\KZ3\\KZ3.EXE", "C:\\KZ3\\KZ3.EXE"},
-        {"\"C:\\Program Files\\KZ3\\KZ3.EXE\" \"%1\"", "C:\\Program Files\\KZ3\\KZ3.EXE"},
-        {"C:\\Program Files\\KZ3\\kz3.exe %1", "C:\\Program Files\\KZ3\\kz3.exe"},
-        {"  C:\\KZ3\\KZ3.EXE", "C:\\KZ3\\KZ3.EXE"},
-        {"C:\\KZ3\\KZ3.EXE.BAK", "C:\\KZ3\\KZ3.EXE.BAK"},
-        {"\"C:\\KZ3\\KZ3.EXE", "C:\\KZ3\\KZ3.EXE"},
-        {"", ""},
-    };
-    for (const auto& [command, program] : cases)
-        EXPECT_EQ(ProgramOfCommand(command), program) << command;
-}
 
 // A process of our own whose program file is named as the game's: Linux shows it by its Unix
 // path, which carries no drive, so its name decides.

@@ -3,6 +3,7 @@
 // calls give on a Japanese Windows, whatever the system's code page.
 
 #include "Registry.h"
+#include "RegistryValue.h"
 
 #include "SystemCalls.h"
 
@@ -10,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct TRegKey {
@@ -30,8 +32,9 @@ std::map<const TRegKey*, std::unique_ptr<TRegKey>>& OpenKeys() {
 constexpr DWORD WriteRights =
     0x0002 | 0x0004 | 0x0020 | 0x00010000 | 0x00040000 | 0x00080000 | 0x10000000 | 0x40000000;
 
-bool IsStringType(DWORD type) {
-    return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ;
+std::string EncodeUnits(std::u16string_view units) {
+    const std::wstring wide(units.begin(), units.end());
+    return win32::EncodeCp932(wide.data(), wide.size());
 }
 
 win32::TNativeKey NativeOf(HKEY key) {
@@ -90,37 +93,7 @@ LONG RegQueryValueExA(HKEY key, const char* valueName, DWORD* reserved, DWORD* t
     if (status != ERROR_SUCCESS)
         return status;
 
-    std::string converted;
-    const BYTE* bytes = raw.data();
-    std::size_t size = raw.size();
-    if (IsStringType(valueType)) {
-        std::wstring units(size / 2, L'\0');
-        for (std::size_t i = 0; i < units.size(); ++i)
-            units[i] = static_cast<wchar_t>(raw[2 * i] | (raw[2 * i + 1] << 8));
-        converted = win32::EncodeCp932(units.data(), units.size());
-        // The text always ends in its zero, also when it was stored without one.
-        if (units.empty() || units.back() != L'\0')
-            converted += '\0';
-        bytes = reinterpret_cast<const BYTE*>(converted.data());
-        size = converted.size();
-    }
-    const auto needed = static_cast<DWORD>(size);
-
-    if (type != nullptr)
-        *type = valueType;
-    if (data == nullptr) {
-        if (dataSize != nullptr)
-            *dataSize = needed;
-        return ERROR_SUCCESS;
-    }
-    if (needed > *dataSize) {
-        *dataSize = needed;
-        return ERROR_MORE_DATA;
-    }
-    if (size != 0)
-        std::memcpy(data, bytes, size);
-    *dataSize = needed;
-    return ERROR_SUCCESS;
+    return HandOutValue(valueType, raw.data(), raw.size(), EncodeUnits, type, data, dataSize);
 }
 
 LONG RegCloseKey(HKEY key) {

@@ -1,0 +1,17 @@
+#pragma once
+// How RegQueryValueExA hands a value out, the same over the Wine prefix's hive and over the real
+// registry: string data (held as UTF-16LE) as CP932 bytes that always end in their zero, other
+// data as its raw bytes. No data buffer asks only for the size; one too small gets
+// ERROR_MORE_DATA with the size needed in *dataSize and is left untouched.
+
+#include "Registry.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// CP932 bytes of UTF-16 text, without a zero; each back end converts by its own tables.
+using TCp932Encoder = std::string (*)(std::u16string_view units);
+
+LONG HandOutValue(DWORD valueType, const BYTE* raw, std::size_t rawSize, TCp932Encoder encode,
+                  DWORD* type, BYTE* data, DWORD* dataSize);
