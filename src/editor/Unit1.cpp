@@ -38,7 +38,7 @@ namespace {
 
 constexpr char GameCommandKey[] = "Software\\CLASSES\\KAZAMIDORI\\shell\\open\\command";
 
-// The command the game registered for its files, read once at start-up; empty when there is none.
+// The command the game registered for its files; empty when there is none.
 std::string RegisteredCommand(bool& keyFound) {
     HKEY key = nullptr;
     keyFound = RegOpenKeyExA(HKEY_LOCAL_MACHINE, GameCommandKey, 0, KEY_QUERY_VALUE, &key) ==
