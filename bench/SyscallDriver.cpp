@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
 
     const QString file = QString::fromLocal8Bit(argv[2]);
     SetMessageBoxHook([](const TMessageBoxCall& call) {
-        Boxes.push_back(call.Text);
+        Boxes.push_back(QString::fromStdString(call.Text));
         return IDOK;
     });
     bool done = false;

@@ -405,7 +405,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     ::setenv("WINEPREFIX", MakeScratchFolder("kz3fuzz-prefix").c_str(), 1);
     SaveName = MakeScratchFolder("kz3fuzz-commands") + "/AV1.DAT";
     SetMessageBoxHook([](const TMessageBoxCall& call) {
-        Boxes.push_back({call.Text.toStdString(), call.Style});
+        Boxes.push_back({call.Text, call.Style});
         return call.Style == (MB_OKCANCEL | MB_ICONQUESTION) ? Answer : IDOK;
     });
     Form1 = new TForm1();

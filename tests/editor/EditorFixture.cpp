@@ -93,6 +93,6 @@ std::vector<int> TEditorTest::LoanRowSlots() const {
 std::vector<QString> TEditorTest::BoxTexts() const {
     std::vector<QString> texts;
     for (const auto& call : Boxes->Calls)
-        texts.push_back(call.Text);
+        texts.push_back(QString::fromStdString(call.Text));
     return texts;
 }
