@@ -9,6 +9,7 @@
 #include "MainIcon.h"
 #include "MessageBox.h"
 #include "OpenDialog.h"
+#include "Paths.h"
 #include "Processes.h"
 #include "Registry.h"
 #include "SpinEdit.h"
@@ -136,7 +137,8 @@ QString HeaderText(const TSaveHeader& header) {
     std::snprintf(buffer, sizeof buffer, "%03d年%02d月%02d日：", header.Year.get(),
                   header.Month.get(), header.Day.get());
     const std::size_t nameSize = strnlen(header.Name.data(), header.Name.size());
-    return QString::fromUtf8(buffer) + DecodeCp932(header.Name.data(), nameSize);
+    return QString::fromUtf8(buffer) +
+           QString::fromStdString(DecodeCp932(header.Name.data(), nameSize));
 }
 
 std::int16_t LowHalf(int value) {
@@ -286,7 +288,8 @@ void TForm1::ChooseSave(const QString& path) {
     // As after a choice in it, the dialog next opens where this file lies.
     OpenDialog1->SetFileName(full);
     SavePath = QFile::encodeName(full).toStdString();
-    setWindowTitle(QString::fromUtf8(Texts::CaptionPrefix) + ExtractFileName(full));
+    setWindowTitle(QString::fromUtf8(Texts::CaptionPrefix) +
+                   QString::fromStdString(ExtractFileName(full.toStdString())));
     LoadSaveData();
 }
 
@@ -498,8 +501,4 @@ std::string FormatAmount(std::int32_t v) {
     else // 64 bits: the callers pass 1 or more, but nothing below 1 may overflow either
         std::snprintf(buffer, sizeof buffer, "% 15lld", static_cast<long long>(v) * 10);
     return buffer;
-}
-
-QString ExtractFileName(const QString& path) {
-    return path.mid(path.lastIndexOf(u'/') + 1);
 }
