@@ -46,7 +46,7 @@ bool LastBoxSays(const char* text) {
 bool Perform(const std::string& operation, const QString& file) {
     if (operation == "start")
         return true;
-    TOpenDialog::SetNextFileName(file);
+    TOpenDialog::SetNextFileName(file.toStdString());
     Form1->Button1->click();
     if (!SaveSelected() || !Boxes.empty())
         return false;

@@ -394,7 +394,7 @@ void Behind(TModel& m, TInput& in) {
 void ChooseAgain(TModel& m) {
     std::vector<TBox> boxes;
     m.Reload(boxes);
-    TOpenDialog::SetNextFileName(QString::fromStdString(SaveName));
+    TOpenDialog::SetNextFileName(SaveName);
     Step(boxes, &TForm1::Button1Click);
 }
 

@@ -271,11 +271,11 @@ void TForm1::Button2Click() {
 }
 
 void TForm1::Button1Click() {
-    if (OpenDialog1->InitialDir().isEmpty())
-        OpenDialog1->SetInitialDir(GameRegistration().StartingFolder);
+    if (OpenDialog1->InitialDir.empty())
+        OpenDialog1->InitialDir = GameRegistration().StartingFolder.toStdString();
     if (!OpenDialog1->Execute())
         return;
-    ChooseSave(OpenDialog1->FileName());
+    ChooseSave(QString::fromStdString(OpenDialog1->FileName));
 }
 
 void TForm1::ChooseSave(const QString& path) {
@@ -286,7 +286,7 @@ void TForm1::ChooseSave(const QString& path) {
     const QFileInfo info(path);
     const QString full = info.isRelative() ? info.absoluteFilePath() : path;
     // As after a choice in it, the dialog next opens where this file lies.
-    OpenDialog1->SetFileName(full);
+    OpenDialog1->FileName = full.toStdString();
     SavePath = QFile::encodeName(full).toStdString();
     setWindowTitle(QString::fromUtf8(Texts::CaptionPrefix) +
                    QString::fromStdString(ExtractFileName(full.toStdString())));

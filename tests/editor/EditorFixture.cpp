@@ -46,14 +46,14 @@ std::filesystem::path TEditorTest::PutSave(const TBytes& bytes, const std::strin
 }
 
 void TEditorTest::Choose(const std::filesystem::path& path) {
-    TOpenDialog::SetNextFileName(QString::fromStdString(path.string()));
+    TOpenDialog::SetNextFileName(path.string());
     Click(Window->Button1);
 }
 
 QString TEditorTest::DialogStartsIn() {
     TOpenDialog::SetNextCancel();
     Click(Window->Button1);
-    return Window->OpenDialog1->InitialDir();
+    return QString::fromStdString(Window->OpenDialog1->InitialDir);
 }
 
 void TEditorTest::Click(QWidget* button) {
