@@ -67,7 +67,7 @@ std::string EncodeCp932(const wchar_t* units, std::size_t size) {
     if (size == 0)
         return {};
     // CP932 holds nothing beyond the 16-bit plane: a surrogate pair is one character and gets one
-    // mark, as on Linux, where the system would give one for each half.
+    // mark, as on Linux; WideCharToMultiByte alone gives one for each half.
     std::wstring text16(units, size);
     for (std::size_t i = 0; i + 1 < text16.size(); ++i) {
         if (text16[i] >= 0xD800 && text16[i] < 0xDC00 && text16[i + 1] >= 0xDC00 &&
