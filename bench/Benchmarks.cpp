@@ -131,7 +131,7 @@ void BenchChooseSave(benchmark::State& state) {
     TTempDir folder;
     const auto path = folder / "AV1.DAT";
     WriteFile(path, SaveWithLoans(loans));
-    const QString name = QString::fromStdString(path.string());
+    const std::string name = path.string();
 
     ForgetSave();
     TForm1 window;

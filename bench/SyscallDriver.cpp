@@ -46,7 +46,7 @@ bool LastBoxSays(const char* text) {
 bool Perform(const std::string& operation, const QString& file) {
     if (operation == "start")
         return true;
-    TOpenDialog::SetNextFileName(file);
+    TOpenDialog::SetNextFileName(file.toStdString());
     Form1->Button1->click();
     if (!SaveSelected() || !Boxes.empty())
         return false;
@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
 
     const QString file = QString::fromLocal8Bit(argv[2]);
     SetMessageBoxHook([](const TMessageBoxCall& call) {
-        Boxes.push_back(call.Text);
+        Boxes.push_back(QString::fromStdString(call.Text));
         return IDOK;
     });
     bool done = false;

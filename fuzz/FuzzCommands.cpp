@@ -394,7 +394,7 @@ void Behind(TModel& m, TInput& in) {
 void ChooseAgain(TModel& m) {
     std::vector<TBox> boxes;
     m.Reload(boxes);
-    TOpenDialog::SetNextFileName(QString::fromStdString(SaveName));
+    TOpenDialog::SetNextFileName(SaveName);
     Step(boxes, &TForm1::Button1Click);
 }
 
@@ -405,7 +405,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     ::setenv("WINEPREFIX", MakeScratchFolder("kz3fuzz-prefix").c_str(), 1);
     SaveName = MakeScratchFolder("kz3fuzz-commands") + "/AV1.DAT";
     SetMessageBoxHook([](const TMessageBoxCall& call) {
-        Boxes.push_back({call.Text.toStdString(), call.Style});
+        Boxes.push_back({call.Text, call.Style});
         return call.Style == (MB_OKCANCEL | MB_ICONQUESTION) ? Answer : IDOK;
     });
     Form1 = new TForm1();

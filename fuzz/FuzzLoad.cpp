@@ -198,7 +198,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Boxes.clear();
     const TSnapshot before = Take();
 
-    TOpenDialog::SetNextFileName(QString::fromStdString(SavePathName));
+    TOpenDialog::SetNextFileName(SavePathName);
     Form1->Button1Click();
     // Lets the window lay out and paint what it now shows.
     QApplication::processEvents();

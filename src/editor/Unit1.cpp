@@ -9,6 +9,7 @@
 #include "MainIcon.h"
 #include "MessageBox.h"
 #include "OpenDialog.h"
+#include "Paths.h"
 #include "Processes.h"
 #include "Registry.h"
 #include "SpinEdit.h"
@@ -136,7 +137,8 @@ QString HeaderText(const TSaveHeader& header) {
     std::snprintf(buffer, sizeof buffer, "%03d年%02d月%02d日：", header.Year.get(),
                   header.Month.get(), header.Day.get());
     const std::size_t nameSize = strnlen(header.Name.data(), header.Name.size());
-    return QString::fromUtf8(buffer) + DecodeCp932(header.Name.data(), nameSize);
+    return QString::fromUtf8(buffer) +
+           QString::fromStdString(DecodeCp932(header.Name.data(), nameSize));
 }
 
 std::int16_t LowHalf(int value) {
@@ -269,11 +271,11 @@ void TForm1::Button2Click() {
 }
 
 void TForm1::Button1Click() {
-    if (OpenDialog1->InitialDir().isEmpty())
-        OpenDialog1->SetInitialDir(GameRegistration().StartingFolder);
+    if (OpenDialog1->InitialDir.empty())
+        OpenDialog1->InitialDir = GameRegistration().StartingFolder.toStdString();
     if (!OpenDialog1->Execute())
         return;
-    ChooseSave(OpenDialog1->FileName());
+    ChooseSave(QString::fromStdString(OpenDialog1->FileName));
 }
 
 void TForm1::ChooseSave(const QString& path) {
@@ -284,9 +286,10 @@ void TForm1::ChooseSave(const QString& path) {
     const QFileInfo info(path);
     const QString full = info.isRelative() ? info.absoluteFilePath() : path;
     // As after a choice in it, the dialog next opens where this file lies.
-    OpenDialog1->SetFileName(full);
+    OpenDialog1->FileName = full.toStdString();
     SavePath = QFile::encodeName(full).toStdString();
-    setWindowTitle(QString::fromUtf8(Texts::CaptionPrefix) + ExtractFileName(full));
+    setWindowTitle(QString::fromUtf8(Texts::CaptionPrefix) +
+                   QString::fromStdString(ExtractFileName(full.toStdString())));
     LoadSaveData();
 }
 
@@ -498,8 +501,4 @@ std::string FormatAmount(std::int32_t v) {
     else // 64 bits: the callers pass 1 or more, but nothing below 1 may overflow either
         std::snprintf(buffer, sizeof buffer, "% 15lld", static_cast<long long>(v) * 10);
     return buffer;
-}
-
-QString ExtractFileName(const QString& path) {
-    return path.mid(path.lastIndexOf(u'/') + 1);
 }

@@ -68,9 +68,6 @@ savedata::TPatchStatus WriteUndo(savedata::TSaveFile& file);
 // An amount in units of 10 yen (1 or more) as yen: 15 characters, right-aligned, comma groups.
 std::string FormatAmount(std::int32_t amount);
 
-// The last part of a path.
-QString ExtractFileName(const QString& path);
-
 // The window
 
 // The form from Unit1.ui, whose controls (OpenDialog1, Label1…Label8, CSpinEdit1, CSpinEdit2,

@@ -3,11 +3,12 @@
 // A box does not block the rest of the application: other windows stay usable while it waits,
 // so callers must expect other handlers to run before the answer comes back.
 
-#include <QString>
 #include <functional>
+#include <string>
 
-class QWidget;
-using HWND = QWidget*;
+// The editor gives no owner (nullptr); the type is opaque so that no toolkit's window type is
+// needed to name it.
+struct TMessageBoxOwner;
 
 inline constexpr unsigned MB_OK = 0x00;
 inline constexpr unsigned MB_OKCANCEL = 0x01;
@@ -20,14 +21,15 @@ inline constexpr int IDOK = 1;
 inline constexpr int IDCANCEL = 2;
 
 // text and caption are UTF-8. Styles used: 16 error, 48 warning, 33 confirmation, 64 information.
-int MessageBoxA(HWND owner, const char* text, const char* caption, unsigned style);
+int MessageBoxA(TMessageBoxOwner* owner, const char* text, const char* caption, unsigned style);
 
 // Ends every box still waiting, each as if it had been closed from its title bar.
 void CloseAllMessageBoxes();
 
+// Texts in UTF-8.
 struct TMessageBoxCall {
-    QString Text;
-    QString Title;
+    std::string Text;
+    std::string Title;
     unsigned Style;
 };
 

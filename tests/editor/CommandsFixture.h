@@ -170,8 +170,8 @@ protected:
     TBoxes Shown() const {
         TBoxes boxes;
         for (const auto& call : Boxes->Calls) {
-            EXPECT_EQ(call.Title, QString::fromUtf8(Title));
-            boxes.push_back({call.Text.toStdString(), call.Style});
+            EXPECT_EQ(call.Title, std::string(Title));
+            boxes.push_back({call.Text, call.Style});
         }
         return boxes;
     }

@@ -570,7 +570,7 @@ TEST_F(TCommandsTest, RandomCommandsNeverTouchAByteOutsideTheirSets) {
         EXPECT_EQ(Boxes->Pending(), 0u);
     }
     for (const auto& call : Boxes->Calls)
-        EXPECT_NE(call.Style, 16u) << call.Text.toStdString();
+        EXPECT_NE(call.Style, 16u) << call.Text;
 
     std::vector<TRange> sets = FundsSet;
     sets.insert(sets.end(), SharesSet.begin(), SharesSet.end());

@@ -64,7 +64,7 @@ TEST_F(TDesktopTest, ASaveDroppedAnywhereOnTheWindowOpensAsIfChosen) {
         EXPECT_TRUE(SaveSelected());
         EXPECT_EQ(Window->windowTitle(), QStringLiteral("カザミドリ３ Editor - ") +
                                              QString::fromStdString(path.filename().string()));
-        EXPECT_EQ(Window->OpenDialog1->FileName(), QString::fromStdString(path.string()))
+        EXPECT_EQ(Window->OpenDialog1->FileName, path.string())
             << "the dialog goes on from the dropped file's folder";
     }
     EXPECT_EQ(Window->CSpinEdit1->Text(), QStringLiteral("88"));

@@ -96,8 +96,7 @@ int main(int argc, char** argv) {
     SetMessageBoxHook([](const TMessageBoxCall& call) {
         if (Form1 != nullptr)
             std::printf("visible %d\n", Form1->isVisible() ? 1 : 0);
-        std::printf("box %u %s|%s\n", call.Style, call.Title.toUtf8().constData(),
-                    call.Text.toUtf8().constData());
+        std::printf("box %u %s|%s\n", call.Style, call.Title.c_str(), call.Text.c_str());
         return IDOK;
     });
     std::atexit([] {

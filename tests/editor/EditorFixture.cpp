@@ -46,14 +46,14 @@ std::filesystem::path TEditorTest::PutSave(const TBytes& bytes, const std::strin
 }
 
 void TEditorTest::Choose(const std::filesystem::path& path) {
-    TOpenDialog::SetNextFileName(QString::fromStdString(path.string()));
+    TOpenDialog::SetNextFileName(path.string());
     Click(Window->Button1);
 }
 
 QString TEditorTest::DialogStartsIn() {
     TOpenDialog::SetNextCancel();
     Click(Window->Button1);
-    return Window->OpenDialog1->InitialDir();
+    return QString::fromStdString(Window->OpenDialog1->InitialDir);
 }
 
 void TEditorTest::Click(QWidget* button) {
@@ -93,6 +93,6 @@ std::vector<int> TEditorTest::LoanRowSlots() const {
 std::vector<QString> TEditorTest::BoxTexts() const {
     std::vector<QString> texts;
     for (const auto& call : Boxes->Calls)
-        texts.push_back(call.Text);
+        texts.push_back(QString::fromStdString(call.Text));
     return texts;
 }

@@ -209,11 +209,11 @@ TEST_F(TFormTest, StartsWithNoSaveAndTheFormsTexts) {
     EXPECT_EQ(Window->CSpinEdit1->MaxValue(), 2147483647);
     EXPECT_EQ(Window->CSpinEdit2->MaxValue(), 32767);
     EXPECT_EQ(Window->CSpinEdit1->MinValue(), 0);
-    EXPECT_EQ(Window->OpenDialog1->Title(), QStringLiteral("データ選択"));
-    EXPECT_EQ(Window->OpenDialog1->Filter(),
-              QStringLiteral("カザミドリ３\u3000セーブデータ|AV?.DAT|すべてのファイル (*.*)|*.*"));
-    EXPECT_TRUE(Window->OpenDialog1->FileName().isEmpty());
-    EXPECT_TRUE(Window->OpenDialog1->InitialDir().isEmpty()) << "no registry key in the prefix";
+    EXPECT_EQ(Window->OpenDialog1->Title, std::string("データ選択"));
+    EXPECT_EQ(Window->OpenDialog1->Filter,
+              std::string("カザミドリ３\u3000セーブデータ|AV?.DAT|すべてのファイル (*.*)|*.*"));
+    EXPECT_TRUE(Window->OpenDialog1->FileName.empty());
+    EXPECT_TRUE(Window->OpenDialog1->InitialDir.empty()) << "no registry key in the prefix";
     EXPECT_TRUE(Boxes->Calls.empty());
 }
 
@@ -230,7 +230,7 @@ TEST_F(TFormTest, TheStartingFolderComesFromTheGamesRegisteredCommand) {
     }());
     StartEditor();
     // Read when first needed, not on the way to the window's first paint.
-    EXPECT_TRUE(Window->OpenDialog1->InitialDir().isEmpty());
+    EXPECT_TRUE(Window->OpenDialog1->InitialDir.empty());
     EXPECT_EQ(std::filesystem::path(DialogStartsIn().toStdString()), Prefix / "drive_c/KZ3/USR");
 }
 

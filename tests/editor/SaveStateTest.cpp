@@ -155,8 +155,8 @@ TEST_F(TSaveStateTest, ARefusedLoadChangesNothingAndLeavesNoSaveSelected) {
         EXPECT_EQ(Totals.Funds.get(), 111);
         if (c.Expected == TLoadResult::OpenFailed) {
             ASSERT_EQ(Boxes.Calls.size(), 1u);
-            EXPECT_EQ(Boxes.Calls[0].Text, QString::fromUtf8("ファイルのオープンに失敗しました。"));
-            EXPECT_EQ(Boxes.Calls[0].Title, QString::fromUtf8("カザミドリ３ Editor"));
+            EXPECT_EQ(Boxes.Calls[0].Text, std::string("ファイルのオープンに失敗しました。"));
+            EXPECT_EQ(Boxes.Calls[0].Title, std::string("カザミドリ３ Editor"));
             EXPECT_EQ(Boxes.Calls[0].Style, 16u);
         } else {
             EXPECT_TRUE(Boxes.Calls.empty()) << "the read failure is the window's to report";

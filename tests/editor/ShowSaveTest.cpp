@@ -156,7 +156,7 @@ TEST_F(TShowSaveTest, AFileThatCannotBeLoadedLeavesThePreviousSaveOnScreen) {
         Boxes->Calls.clear();
         Choose(c.Path);
         ASSERT_EQ(Boxes->Calls.size(), 1u);
-        EXPECT_EQ(Boxes->Calls[0].Text, QString::fromUtf8(c.Message));
+        EXPECT_EQ(Boxes->Calls[0].Text, std::string(c.Message));
         EXPECT_EQ(Boxes->Calls[0].Style, 16u);
         EXPECT_EQ(Window->windowTitle(), QStringLiteral("カザミドリ３ Editor - ") +
                                              QString::fromStdString(c.Path.filename().string()));

@@ -103,8 +103,8 @@ TEST(MessageBox, TheHookRecordsAndAnswersWithoutShowing) {
     EXPECT_EQ(MessageBoxA(nullptr, "問", "題", 33), IDCANCEL);
     EXPECT_EQ(MessageBoxA(nullptr, "済", "題", 64), IDOK) << "unscripted boxes answer OK";
     ASSERT_EQ(boxes.Calls.size(), 2u);
-    EXPECT_EQ(boxes.Calls[0].Text, QStringLiteral("問"));
-    EXPECT_EQ(boxes.Calls[0].Title, QStringLiteral("題"));
+    EXPECT_EQ(boxes.Calls[0].Text, std::string("問"));
+    EXPECT_EQ(boxes.Calls[0].Title, std::string("題"));
     EXPECT_EQ(boxes.Calls[0].Style, 33u);
     for (QWidget* w : QApplication::topLevelWidgets())
         EXPECT_EQ(qobject_cast<QMessageBox*>(w), nullptr);
@@ -129,8 +129,8 @@ TEST(Application, AnExceptionLeavingAHandlerIsShownAndTheLoopGoesOn) {
     QTimer::singleShot(0, [&] { after = true; });
     QTRY_VERIFY_WITH_TIMEOUT(after, 2000);
     ASSERT_EQ(boxes.Calls.size(), 1u);
-    EXPECT_EQ(boxes.Calls[0].Text, QStringLiteral("壊れた"));
-    EXPECT_EQ(boxes.Calls[0].Title, QStringLiteral("カザミドリ３ Editor"));
+    EXPECT_EQ(boxes.Calls[0].Text, std::string("壊れた"));
+    EXPECT_EQ(boxes.Calls[0].Title, std::string("カザミドリ３ Editor"));
     EXPECT_EQ(boxes.Calls[0].Style, 16u);
 }
 

@@ -75,9 +75,9 @@ protected:
         for (const char* name : {"AV1.DAT", "av2.dat", "AV10.DAT", "other.txt", "README"})
             WriteFile(Saves / name, TBytes{1});
         Dialog = new TOpenDialog(&Form);
-        Dialog->SetTitle(QStringLiteral("データ選択"));
-        Dialog->SetFilter(SaveFilter);
-        Dialog->SetInitialDir(QtPath(Saves.Path()));
+        Dialog->Title = "データ選択";
+        Dialog->Filter = SaveFilter.toStdString();
+        Dialog->InitialDir = QtPath(Saves.Path()).toStdString();
     }
     void TearDown() override { TOpenDialog::ClearScript(); }
 
@@ -94,24 +94,24 @@ TEST_F(TOpenDialogTest, IsNeverShownWithTheForm) {
 }
 
 TEST_F(TOpenDialogTest, ScriptedAnswersAreUsedInOrderWithoutShowing) {
-    TOpenDialog::SetNextFileName(QStringLiteral("/saves/AV1.DAT"));
+    TOpenDialog::SetNextFileName("/saves/AV1.DAT");
     TOpenDialog::SetNextCancel();
-    TOpenDialog::SetNextFileName(QStringLiteral("/saves/AV2.DAT"));
+    TOpenDialog::SetNextFileName("/saves/AV2.DAT");
 
     EXPECT_TRUE(Dialog->Execute());
-    EXPECT_EQ(Dialog->FileName(), QStringLiteral("/saves/AV1.DAT"));
+    EXPECT_EQ(Dialog->FileName, std::string("/saves/AV1.DAT"));
     EXPECT_FALSE(Dialog->Execute());
-    EXPECT_EQ(Dialog->FileName(), QStringLiteral("/saves/AV1.DAT"));
+    EXPECT_EQ(Dialog->FileName, std::string("/saves/AV1.DAT"));
     EXPECT_TRUE(Dialog->Execute());
-    EXPECT_EQ(Dialog->FileName(), QStringLiteral("/saves/AV2.DAT"));
+    EXPECT_EQ(Dialog->FileName, std::string("/saves/AV2.DAT"));
 }
 
 TEST_F(TOpenDialogTest, ClearScriptDropsWhatIsQueued) {
-    TOpenDialog::SetNextFileName(QStringLiteral("/saves/AV1.DAT"));
+    TOpenDialog::SetNextFileName("/saves/AV1.DAT");
     TOpenDialog::ClearScript();
     TOpenDialog::SetNextCancel();
     EXPECT_FALSE(Dialog->Execute());
-    EXPECT_TRUE(Dialog->FileName().isEmpty());
+    EXPECT_TRUE(Dialog->FileName.empty());
 }
 
 TEST_F(TOpenDialogTest, OffersTheFiltersInOrderStartingInInitialDir) {
@@ -160,14 +160,15 @@ TEST_F(TOpenDialogTest, AcceptsTheNameOfAMissingFileAsAFullPath) {
         QTest::mouseClick(open, Qt::LeftButton);
     });
     ASSERT_TRUE(Dialog->Execute());
-    EXPECT_EQ(Dialog->FileName(), QDir(QtPath(Saves.Path())).absoluteFilePath("AV9.DAT"));
+    EXPECT_EQ(Dialog->FileName,
+              QDir(QtPath(Saves.Path())).absoluteFilePath("AV9.DAT").toStdString());
 }
 
 TEST_F(TOpenDialogTest, CancelKeepsTheFileNameAndTheNextUseStartsAtIt) {
     const QString earlier = QtPath(Saves / "AV1.DAT");
-    Dialog->SetFileName(earlier);
+    Dialog->FileName = earlier.toStdString();
     TTempDir elsewhere;
-    Dialog->SetInitialDir(QtPath(elsewhere.Path()));
+    Dialog->InitialDir = QtPath(elsewhere.Path()).toStdString();
     WhenShown([&](QFileDialog* dialog) {
         EXPECT_EQ(dialog->directory().absolutePath(), QtPath(Saves.Path()));
         auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
@@ -178,11 +179,11 @@ TEST_F(TOpenDialogTest, CancelKeepsTheFileNameAndTheNextUseStartsAtIt) {
         QTest::mouseClick(cancel, Qt::LeftButton);
     });
     EXPECT_FALSE(Dialog->Execute());
-    EXPECT_EQ(Dialog->FileName(), earlier);
+    EXPECT_EQ(Dialog->FileName, earlier.toStdString());
 }
 
 TEST_F(TOpenDialogTest, AMissingInitialDirIsIgnored) {
-    Dialog->SetInitialDir(QtPath(Saves / "gone"));
+    Dialog->InitialDir = QtPath(Saves / "gone").toStdString();
     WhenShown([&](QFileDialog* dialog) { EXPECT_TRUE(dialog->directory().exists()); });
     EXPECT_FALSE(Dialog->Execute());
 }

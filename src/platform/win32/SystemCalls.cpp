@@ -66,15 +66,24 @@ std::wstring DecodeCp932(const char* bytes, std::size_t size) {
 std::string EncodeCp932(const wchar_t* units, std::size_t size) {
     if (size == 0)
         return {};
+    // CP932 holds nothing beyond the 16-bit plane: a surrogate pair is one character and gets one
+    // mark, as on Linux; WideCharToMultiByte alone gives one for each half.
+    std::wstring text16(units, size);
+    for (std::size_t i = 0; i + 1 < text16.size(); ++i) {
+        if (text16[i] >= 0xD800 && text16[i] < 0xDC00 && text16[i + 1] >= 0xDC00 &&
+            text16[i + 1] < 0xE000)
+            text16.replace(i, 2, 1, L'?');
+    }
     // No best fit: a character CP932 lacks must not turn into a look-alike, such as a path
     // separator.
-    const int bytes = ::WideCharToMultiByte(Cp932, WC_NO_BEST_FIT_CHARS, units, Length(size),
+    const int length = Length(text16.size());
+    const int bytes = ::WideCharToMultiByte(Cp932, WC_NO_BEST_FIT_CHARS, text16.data(), length,
                                             nullptr, 0, "?", nullptr);
     if (bytes <= 0)
         return {};
     std::string text(static_cast<std::size_t>(bytes), '\0');
-    ::WideCharToMultiByte(Cp932, WC_NO_BEST_FIT_CHARS, units, Length(size), text.data(), bytes, "?",
-                          nullptr);
+    ::WideCharToMultiByte(Cp932, WC_NO_BEST_FIT_CHARS, text16.data(), length, text.data(), bytes,
+                          "?", nullptr);
     return text;
 }
 

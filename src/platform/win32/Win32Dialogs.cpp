@@ -23,11 +23,6 @@ std::vector<TWaitingBox*>& Waiting() {
     return boxes;
 }
 
-TMessageBoxHook& Hook() {
-    static TMessageBoxHook hook;
-    return hook;
-}
-
 bool IsDialogWindow(HWND wnd) {
     wchar_t name[16] = {};
     return ::GetClassNameW(wnd, name, 16) > 0 && std::wstring_view(name) == L"#32770";
@@ -53,16 +48,7 @@ std::deque<std::optional<std::string>>& Script() {
 
 } // namespace
 
-void SetMessageBoxHook(TMessageBoxHook hook) {
-    Hook() = std::move(hook);
-}
-
 int ShowMessageBox(std::string_view text, std::string_view caption, unsigned style) {
-    if (Hook()) {
-        // Copied so that a hook may replace itself while it runs.
-        const TMessageBoxHook hook = Hook();
-        return hook({std::string(text), std::string(caption), style});
-    }
     TWaitingBox box;
     Waiting().push_back(&box);
     HHOOK watch = ::SetWindowsHookExW(WH_CBT, WatchBoxes, nullptr, ::GetCurrentThreadId());

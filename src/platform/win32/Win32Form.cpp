@@ -430,7 +430,7 @@ LRESULT CALLBACK TForm::WindowProc(HWND wnd, UINT message, WPARAM wParam, LPARAM
         if (ExceptionHandler())
             ExceptionHandler()(error);
         else
-            ShowMessageBox(error.what(), self->Caption(), MB_OK | MB_ICONERROR);
+            MessageBoxUtf8(error.what(), self->Caption(), MB_OK | MB_ICONERROR);
         return 0;
     }
 }

@@ -67,22 +67,6 @@ void CancelEveryDialog() {
         0);
 }
 
-TEST(MessageBoxWin32, HookRecordsEachBoxAndGivesTheAnswer) {
-    std::vector<win32::TMessageBoxCall> calls;
-    win32::SetMessageBoxHook([&calls](const win32::TMessageBoxCall& call) {
-        calls.push_back(call);
-        return call.Style == 33 ? IDCANCEL : IDOK;
-    });
-    EXPECT_EQ(win32::ShowMessageBox("資金を書き換えますか？", "カザミドリ３", 33), IDCANCEL);
-    EXPECT_EQ(win32::ShowMessageBox("完了しました。", "カザミドリ３", 64), IDOK);
-    win32::SetMessageBoxHook({});
-    ASSERT_EQ(calls.size(), 2U);
-    EXPECT_EQ(calls[0].Text, "資金を書き換えますか？");
-    EXPECT_EQ(calls[0].Title, "カザミドリ３");
-    EXPECT_EQ(calls[0].Style, 33U);
-    EXPECT_EQ(calls[1].Style, 64U);
-}
-
 TEST(MessageBoxWin32, ARealBoxShowsWideTextsWithoutOwnerAndEndsAsCancelWhenClosed) {
     for (const unsigned style : {16U, 48U, 33U, 64U}) {
         SCOPED_TRACE(style);

@@ -43,7 +43,7 @@ std::vector<std::string> RunningPrograms() {
 }
 
 std::string ProgramPathAsShown(const std::string& cp932Path) {
-    return DecodeCp932(cp932Path.data(), cp932Path.size()).toStdString();
+    return DecodeCp932(cp932Path.data(), cp932Path.size());
 }
 
 void SetProcessFolder(const std::string& folder) {

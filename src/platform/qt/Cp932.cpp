@@ -1,4 +1,4 @@
-#include "Cp932.h"
+#include "Cp932Text.h"
 
 #include <cerrno>
 #include <iconv.h>
@@ -44,7 +44,8 @@ private:
     iconv_t Cd;
 };
 
-// Width of the UTF-8 sequence that starts with `lead` (the input is Qt's own valid UTF-8).
+// Width of the UTF-8 sequence that starts with `lead`; a bad sequence is skipped by it, never
+// past the end of the text.
 std::size_t Utf8Width(unsigned char lead) {
     if (lead < 0xC0)
         return 1;
@@ -67,11 +68,11 @@ bool IsAscii(const char* bytes, std::size_t size) {
 
 } // namespace
 
-QString DecodeCp932(const char* bytes, std::size_t size) {
+std::string DecodeCp932(const char* bytes, std::size_t size) {
     if (bytes == nullptr || size == 0)
         return {};
     if (IsAscii(bytes, size))
-        return QString::fromLatin1(bytes, static_cast<qsizetype>(size));
+        return std::string(bytes, size);
     std::string utf8;
     utf8.reserve(size * 2);
     TIconv cd("UTF-8", "CP932");
@@ -82,7 +83,7 @@ QString DecodeCp932(const char* bytes, std::size_t size) {
             else
                 utf8 += ReplacementUtf8;
         }
-        return QString::fromUtf8(utf8);
+        return utf8;
     }
     const char* in = bytes;
     std::size_t left = size;
@@ -94,18 +95,17 @@ QString DecodeCp932(const char* bytes, std::size_t size) {
         ++in;
         --left;
     }
-    return QString::fromUtf8(utf8);
+    return utf8;
 }
 
-std::string EncodeCp932(QStringView text) {
-    const QByteArray utf8 = text.toUtf8();
-    if (IsAscii(utf8.constData(), static_cast<std::size_t>(utf8.size())))
-        return utf8.toStdString();
+std::string EncodeCp932(std::string_view utf8) {
+    if (IsAscii(utf8.data(), utf8.size()))
+        return std::string(utf8);
     std::string out;
-    out.reserve(static_cast<std::size_t>(utf8.size()));
+    out.reserve(utf8.size());
     TIconv cd("CP932", "UTF-8");
-    const char* in = utf8.constData();
-    std::size_t left = static_cast<std::size_t>(utf8.size());
+    const char* in = utf8.data();
+    std::size_t left = utf8.size();
     while (left > 0) {
         if (cd.Valid()) {
             if (cd.Convert(in, left, out) == 0)
@@ -122,4 +122,12 @@ std::string EncodeCp932(QStringView text) {
         left -= skip;
     }
     return out;
+}
+
+QString DecodeCp932Text(const char* bytes, std::size_t size) {
+    return QString::fromStdString(DecodeCp932(bytes, size));
+}
+
+std::string EncodeCp932Text(QStringView text) {
+    return EncodeCp932(text.toUtf8().toStdString());
 }

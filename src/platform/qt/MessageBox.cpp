@@ -40,15 +40,19 @@ void SetMessageBoxHook(TMessageBoxHook hook) {
     Hook() = std::move(hook);
 }
 
-int MessageBoxA(HWND owner, const char* text, const char* caption, unsigned style) {
-    const TMessageBoxCall call{QString::fromUtf8(text), QString::fromUtf8(caption), style};
+int MessageBoxA(TMessageBoxOwner* /*owner*/, const char* text, const char* caption,
+                unsigned style) {
+    const TMessageBoxCall call{text != nullptr ? text : "", caption != nullptr ? caption : "",
+                               style};
     if (Hook()) {
         // Copied so that a hook may replace itself while it runs.
         const TMessageBoxHook hook = Hook();
         return hook(call);
     }
 
-    QMessageBox box(IconOf(style), call.Title, call.Text, QMessageBox::NoButton, owner);
+    // No owner, whatever is given: the editor names none, and the window behind stays usable.
+    QMessageBox box(IconOf(style), QString::fromStdString(call.Title),
+                    QString::fromStdString(call.Text), QMessageBox::NoButton, nullptr);
     QPushButton* ok = box.addButton(QMessageBox::Ok);
     if ((style & 0x0F) == MB_OKCANCEL) {
         box.addButton(QMessageBox::Cancel);

@@ -13,8 +13,8 @@
 namespace {
 
 // A file name to answer with, or nullopt for a cancel.
-std::deque<std::optional<QString>>& Script() {
-    static std::deque<std::optional<QString>> script;
+std::deque<std::optional<std::string>>& Script() {
+    static std::deque<std::optional<std::string>> script;
     return script;
 }
 
@@ -79,7 +79,7 @@ TOpenDialog::TOpenDialog(QWidget* parent) : QWidget(parent) {
     hide();
 }
 
-void TOpenDialog::SetNextFileName(const QString& path) {
+void TOpenDialog::SetNextFileName(std::string_view path) {
     Script().emplace_back(path);
 }
 
@@ -93,11 +93,11 @@ void TOpenDialog::ClearScript() {
 
 bool TOpenDialog::Execute() {
     if (!Script().empty()) {
-        const std::optional<QString> answer = Script().front();
+        const std::optional<std::string> answer = Script().front();
         Script().pop_front();
         if (!answer)
             return false;
-        FileNameText = *answer;
+        FileName = *answer;
         return true;
     }
 
@@ -108,7 +108,7 @@ bool TOpenDialog::Execute() {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
 
     QWidget* owner = parentWidget() != nullptr ? window() : nullptr;
-    QFileDialog dialog(owner, TitleText);
+    QFileDialog dialog(owner, QString::fromStdString(Title));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setWindowModality(Qt::ApplicationModal);
     // Open, but a name that does not exist yet is accepted, without an overwrite question.
@@ -116,7 +116,7 @@ bool TOpenDialog::Execute() {
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
 
-    const std::vector<TNameFilter> filters = ParseFilter(FilterText);
+    const std::vector<TNameFilter> filters = ParseFilter(QString::fromStdString(Filter));
     QStringList shown;
     for (const TNameFilter& filter : filters)
         shown << filter.Shown;
@@ -146,13 +146,13 @@ bool TOpenDialog::Execute() {
         useGlobs(known.first());
 
     // After a first use the folder of the last file wins over InitialDir, as on Windows.
-    const QFileInfo last(FileNameText);
-    const QDir initial(InitialDirText);
-    if (!FileNameText.isEmpty() && last.isAbsolute() && last.dir().exists())
+    const QFileInfo last(QString::fromStdString(FileName));
+    const QDir initial(QString::fromStdString(InitialDir));
+    if (!FileName.empty() && last.isAbsolute() && last.dir().exists())
         dialog.setDirectory(last.absolutePath());
-    else if (!InitialDirText.isEmpty() && initial.exists())
+    else if (!InitialDir.empty() && initial.exists())
         dialog.setDirectory(initial.absolutePath());
-    if (!FileNameText.isEmpty())
+    if (!FileName.empty())
         dialog.selectFile(last.fileName());
 
     if (dialog.exec() != QDialog::Accepted)
@@ -160,6 +160,6 @@ bool TOpenDialog::Execute() {
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty())
         return false;
-    FileNameText = QFileInfo(chosen.first()).absoluteFilePath();
+    FileName = QFileInfo(chosen.first()).absoluteFilePath().toStdString();
     return true;
 }

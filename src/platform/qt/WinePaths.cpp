@@ -1,6 +1,6 @@
 #include "WinePaths.h"
 
-#include "Cp932.h"
+#include "Cp932Text.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -53,7 +53,7 @@ void UseWinePrefix(const QString& prefix) {
 }
 
 QString MapWindowsPath(const std::string& windowsPath) {
-    const QString text = DecodeCp932(windowsPath.data(), windowsPath.size());
+    const QString text = DecodeCp932Text(windowsPath.data(), windowsPath.size());
     QString converted = text;
     converted.replace(u'\\', u'/');
     if (text.size() < 2 || !IsAsciiLetter(text[0]) || text[1] != u':')

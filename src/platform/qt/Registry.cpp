@@ -1,6 +1,6 @@
 #include "Registry.h"
 
-#include "Cp932.h"
+#include "Cp932Text.h"
 #include "RegistryHive.h"
 #include "RegistryValue.h"
 #include "WinePaths.h"
@@ -35,14 +35,16 @@ constexpr DWORD WriteRights =
     0x0002 | 0x0004 | 0x0020 | 0x00010000 | 0x00040000 | 0x00080000 | 0x10000000 | 0x40000000;
 
 std::string EncodeUnits(std::u16string_view units) {
-    return EncodeCp932(QStringView(units.data(), static_cast<qsizetype>(units.size())));
+    return EncodeCp932Text(QStringView(units.data(), static_cast<qsizetype>(units.size())));
 }
 
 // The folded parts of a CP932 key path.
 QStringList KeyPath(const char* subKey) {
     if (subKey == nullptr)
         return {};
-    return DecodeCp932(subKey, std::strlen(subKey)).toCaseFolded().split(u'\\', Qt::SkipEmptyParts);
+    return DecodeCp932Text(subKey, std::strlen(subKey))
+        .toCaseFolded()
+        .split(u'\\', Qt::SkipEmptyParts);
 }
 
 TRegKey* LiveKey(HKEY key) {
@@ -91,7 +93,7 @@ LONG RegQueryValueExA(HKEY key, const char* valueName, DWORD* reserved, DWORD* t
 
     QString name;
     if (valueName != nullptr)
-        name = DecodeCp932(valueName, std::strlen(valueName)).toCaseFolded();
+        name = DecodeCp932Text(valueName, std::strlen(valueName)).toCaseFolded();
     const auto it = live->Values.find(name);
     if (it == live->Values.end())
         return ERROR_FILE_NOT_FOUND;
