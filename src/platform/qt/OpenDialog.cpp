@@ -1,22 +1,17 @@
 #include "OpenDialog.h"
 
+#include "DialogScript.h"
+
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QSettings>
-#include <deque>
 #include <optional>
 #include <vector>
 
 namespace {
-
-// A file name to answer with, or nullopt for a cancel.
-std::deque<std::optional<std::string>>& Script() {
-    static std::deque<std::optional<std::string>> script;
-    return script;
-}
 
 struct TNameFilter {
     QString Shown;     // the Qt name filter: the description with its patterns in brackets
@@ -80,24 +75,22 @@ TOpenDialog::TOpenDialog(QWidget* parent) : QWidget(parent) {
 }
 
 void TOpenDialog::SetNextFileName(std::string_view path) {
-    Script().emplace_back(path);
+    ScriptNextFileName(path);
 }
 
 void TOpenDialog::SetNextCancel() {
-    Script().emplace_back(std::nullopt);
+    ScriptNextCancel();
 }
 
 void TOpenDialog::ClearScript() {
-    Script().clear();
+    ClearDialogScript();
 }
 
 bool TOpenDialog::Execute() {
-    if (!Script().empty()) {
-        const std::optional<std::string> answer = Script().front();
-        Script().pop_front();
-        if (!answer)
+    if (const auto scripted = TakeScriptedAnswer()) {
+        if (!*scripted)
             return false;
-        FileName = *answer;
+        FileName = **scripted;
         return true;
     }
 

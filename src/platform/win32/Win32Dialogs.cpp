@@ -1,10 +1,11 @@
 #include "Win32Dialogs.h"
 
+#include "DialogScript.h"
+
 #include "Win32Text.h"
 
 #include <commdlg.h>
 
-#include <deque>
 #include <optional>
 #include <vector>
 
@@ -38,12 +39,6 @@ LRESULT CALLBACK WatchBoxes(int code, WPARAM wParam, LPARAM lParam) {
             Waiting().back()->Wnd = wnd;
     }
     return ::CallNextHookEx(nullptr, code, wParam, lParam);
-}
-
-// A file name to answer with, or nullopt for a cancel.
-std::deque<std::optional<std::string>>& Script() {
-    static std::deque<std::optional<std::string>> script;
-    return script;
 }
 
 } // namespace
@@ -98,24 +93,22 @@ std::wstring FilterForDialog(std::string_view filter) {
 }
 
 void TOpenDialog::SetNextFileName(std::string_view path) {
-    Script().emplace_back(std::string(path));
+    ScriptNextFileName(path);
 }
 
 void TOpenDialog::SetNextCancel() {
-    Script().emplace_back(std::nullopt);
+    ScriptNextCancel();
 }
 
 void TOpenDialog::ClearScript() {
-    Script().clear();
+    ClearDialogScript();
 }
 
 bool TOpenDialog::Execute() {
-    if (!Script().empty()) {
-        const std::optional<std::string> answer = Script().front();
-        Script().pop_front();
-        if (!answer)
+    if (const auto scripted = TakeScriptedAnswer()) {
+        if (!*scripted)
             return false;
-        FileName = *answer;
+        FileName = **scripted;
         return true;
     }
 
