@@ -1,5 +1,6 @@
 #include "Registry.h"
 
+#include "ScopedEnv.h"
 #include "TestFiles.h"
 
 #include <cstdlib>
@@ -14,26 +15,6 @@ namespace fs = std::filesystem;
 namespace {
 
 // Points an environment variable somewhere for one test and puts the old value back afterwards.
-class TScopedEnv {
-public:
-    TScopedEnv(const char* name, const std::string& value) : Name(name) {
-        if (const char* old = std::getenv(name))
-            Old = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~TScopedEnv() {
-        if (Old)
-            ::setenv(Name, Old->c_str(), 1);
-        else
-            ::unsetenv(Name);
-    }
-    TScopedEnv(const TScopedEnv&) = delete;
-    TScopedEnv& operator=(const TScopedEnv&) = delete;
-
-private:
-    const char* Name;
-    std::optional<std::string> Old;
-};
 
 const char* const CommandKey = "Software\\CLASSES\\KAZAMIDORI\\shell\\open\\command";
 const std::string CommandSection =

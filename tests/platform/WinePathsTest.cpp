@@ -1,5 +1,6 @@
 #include "WinePaths.h"
 
+#include "ScopedEnv.h"
 #include "TestFiles.h"
 
 #include <QFileInfo>
@@ -12,29 +13,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// Sets (or, with nullopt, removes) an environment variable for one test.
-class TScopedEnv {
-public:
-    TScopedEnv(const char* name, const std::optional<std::string>& value) : Name(name) {
-        if (const char* old = std::getenv(name))
-            Old = old;
-        Set(value);
-    }
-    ~TScopedEnv() { Set(Old); }
-    TScopedEnv(const TScopedEnv&) = delete;
-    TScopedEnv& operator=(const TScopedEnv&) = delete;
-
-private:
-    void Set(const std::optional<std::string>& value) {
-        if (value)
-            ::setenv(Name, value->c_str(), 1);
-        else
-            ::unsetenv(Name);
-    }
-    const char* Name;
-    std::optional<std::string> Old;
-};
 
 QString Q(const fs::path& path) {
     return QString::fromStdString(path.string());

@@ -1,5 +1,6 @@
 #include "WinePrefixes.h"
 
+#include "ScopedEnv.h"
 #include "TestFiles.h"
 #include "WinePaths.h"
 
@@ -21,30 +22,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// Sets (or, with nullopt, removes) an environment variable for one test.
-class TScopedEnv {
-public:
-    TScopedEnv(const char* name, const std::optional<std::string>& value) : Name(name) {
-        if (const char* old = std::getenv(name))
-            Old = old;
-        Set(value);
-    }
-    ~TScopedEnv() { Set(Old); }
-    TScopedEnv(const TScopedEnv&) = delete;
-    TScopedEnv& operator=(const TScopedEnv&) = delete;
-
-    void Set(const std::optional<std::string>& value) {
-        if (value)
-            ::setenv(Name, value->c_str(), 1);
-        else
-            ::unsetenv(Name);
-    }
-
-private:
-    const char* Name;
-    std::optional<std::string> Old;
-};
 
 constexpr char GameKey[] = "Software\\CLASSES\\KAZAMIDORI\\shell\\open\\command";
 constexpr std::int64_t Base = 1700000000;
