@@ -1,0 +1,65 @@
+#pragma once
+// The application object: the title, the main form and the message loop. An exception that leaves
+// an event handler is shown to the user and the loop goes on.
+
+#include "Form.h"
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The back end's own application, opaque here.
+class TNativeApplication;
+
+class TApplication {
+public:
+    // One per process; `argc` and `argv` are the program's, of which only the name is passed on
+    // to the toolkit.
+    TApplication(int& argc, char** argv);
+    ~TApplication();
+    TApplication(const TApplication&) = delete;
+    TApplication& operator=(const TApplication&) = delete;
+
+    void Initialize();
+    std::string Title() const { return TitleText; }
+    void SetTitle(std::string_view title);
+
+    // Builds the main form, the one whose close ends the application.
+    template <class T> void CreateForm(T*& reference) {
+        auto form = std::make_unique<T>();
+        reference = form.get();
+        AdoptMainForm(std::move(form));
+    }
+    TForm* MainForm() const { return Main.get(); }
+
+    // Runs `call` once the message loop has started (or, inside it, once what waits is handled).
+    void Queue(std::function<void()> call);
+    // Shows the main form and dispatches events until it has closed.
+    void Run();
+    // A box with the exception's text under the application's title.
+    void ShowException(const std::exception& error);
+    // Ends the message loop, also from inside a nested one.
+    void Terminate();
+
+    TNativeApplication* NativeApplication() const { return Native.get(); }
+
+private:
+    void AdoptMainForm(std::unique_ptr<TForm> form);
+
+    std::string TitleText;
+    std::unique_ptr<TForm> Main;
+    struct TNativeDeleter {
+        void operator()(TNativeApplication* application) const;
+    };
+    std::unique_ptr<TNativeApplication, TNativeDeleter> Native;
+};
+
+extern TApplication* Application;
+
+// The program's arguments after its name, as UTF-8: on Linux decoded from the file system's
+// encoding, on Windows read from the wide command line (the ANSI one loses what the system's code
+// page cannot hold).
+std::vector<std::string> ProgramArguments(int argc, char** argv);

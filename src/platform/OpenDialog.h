@@ -1,0 +1,31 @@
+#pragma once
+// TOpenDialog: the file-open dialog as a component of the form; the form makes it with the title
+// and filter the form file gives. Texts and paths are UTF-8.
+
+#include <string>
+#include <string_view>
+
+class TForm;
+
+class TOpenDialog {
+public:
+    std::string Title;
+    // "description|pattern|description|pattern…"; the first pair is offered first. Patterns
+    // match regardless of case.
+    std::string Filter;
+    // Where the dialog opens when FileName names no folder.
+    std::string InitialDir;
+    // Empty until a file is confirmed; afterwards the full path of the last one, which makes the
+    // dialog open in its folder next time. Names of files that do not exist are accepted.
+    std::string FileName;
+    // The form the dialog is modal to, or none.
+    TForm* Owner = nullptr;
+
+    // True when the user confirmed a file.
+    bool Execute();
+
+    // Test seam: the next Execute() answers with this file name (or a cancel) without showing.
+    static void SetNextFileName(std::string_view path);
+    static void SetNextCancel();
+    static void ClearScript();
+};
