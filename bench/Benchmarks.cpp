@@ -1,9 +1,10 @@
 // Micro-benchmarks of the editor's own work: the load, the three write sets, the amount format,
 // and choosing a save in the real window. Runs on Qt's offscreen platform unless told otherwise.
 
-#include "Application.h"
 #include "MessageBox.h"
 #include "OpenDialog.h"
+#include "QtApplication.h"
+#include "QtForm.h"
 #include "TestFiles.h"
 #include "Unit1.h"
 
@@ -136,27 +137,28 @@ void BenchChooseSave(benchmark::State& state) {
     ForgetSave();
     TForm1 window;
     Form1 = &window;
-    window.show();
-    while (window.windowHandle() == nullptr || !window.windowHandle()->isExposed())
+    QWidget* shown = qt::Widget(window);
+    window.Show();
+    while (shown->windowHandle() == nullptr || !shown->windowHandle()->isExposed())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
     QCoreApplication::processEvents();
 
     BoxCount = 0;
     for (auto _ : state) {
         TOpenDialog::SetNextFileName(name);
-        window.Button1->click();
+        qt::Widget(*window.Button1)->click();
         state.PauseTiming();
-        const bool shown = SaveSelected() && window.ListView1->topLevelItemCount() == loans;
+        const bool loaded = SaveSelected() && window.ListView1->RowCount() == loans;
         QCoreApplication::processEvents();
         state.ResumeTiming();
-        if (!shown) {
+        if (!loaded) {
             state.SkipWithError("the save was not shown");
             break;
         }
     }
     if (BoxCount != 0)
         state.SkipWithError("a message box was shown");
-    window.close();
+    window.Close();
     Form1 = nullptr;
     TOpenDialog::ClearScript();
     ForgetSave();

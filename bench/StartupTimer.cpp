@@ -18,9 +18,10 @@
 //       (default 10000 keys, 1.7 MiB, as in a fresh Wine 8 prefix); only the one changed first
 //       (default) or last registers the game.
 
-#include "Application.h"
 #include "EditorMain.h"
-#include "MainIcon.h"
+#include "ProgramIcon.h"
+#include "QtApplication.h"
+#include "QtForm.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -98,7 +99,7 @@ int StartEditor(char* program) {
     char* argv[] = {program, nullptr};
     return RunEditor(argc, argv, [&firstPaint](TApplication& application) {
         Built = MonotonicNs();
-        application.MainForm()->installEventFilter(&firstPaint);
+        qt::Widget(*application.MainForm())->installEventFilter(&firstPaint);
     });
 }
 
@@ -112,7 +113,7 @@ int StartBare(char* program) {
     QWidget window;
     window.setWindowTitle(QStringLiteral("カザミドリ３ Editor"));
     window.setFixedSize(441, 297);
-    window.setWindowIcon(MainIcon());
+    window.setWindowIcon(ProgramIcon());
     QFont face(QStringLiteral("IPAGothic"));
     face.setPixelSize(12);
     window.setFont(face);

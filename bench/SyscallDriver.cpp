@@ -11,10 +11,11 @@
 // Boxes are answered OK. One line goes to stderr at the end, in every mode alike; the exit code is
 // 0 only when the operation got as far as its own success message.
 
-#include "Application.h"
 #include "EditorMain.h"
 #include "MessageBox.h"
 #include "OpenDialog.h"
+#include "QtApplication.h"
+#include "QtForm.h"
 #include "TestFiles.h"
 #include "Texts.h"
 #include "Unit1.h"
@@ -47,24 +48,24 @@ bool Perform(const std::string& operation, const QString& file) {
     if (operation == "start")
         return true;
     TOpenDialog::SetNextFileName(file.toStdString());
-    Form1->Button1->click();
+    qt::Widget(*Form1->Button1)->click();
     if (!SaveSelected() || !Boxes.empty())
         return false;
     if (operation == "load")
         return true;
     if (operation == "funds") {
-        Form1->Button4->click();
+        qt::Widget(*Form1->Button4)->click();
         return LastBoxSays(Texts::FundsDone);
     }
     if (operation == "shares") {
-        Form1->Button6->click();
+        qt::Widget(*Form1->Button6)->click();
         return LastBoxSays(Texts::SharesDone);
     }
-    QTreeWidgetItem* first = Form1->ListView1->topLevelItem(0);
+    QTreeWidgetItem* first = qt::Widget(*Form1->ListView1)->topLevelItem(0);
     if (first == nullptr)
         return false;
-    Form1->ListView1->setCurrentItem(first);
-    Form1->Button7->click();
+    qt::Widget(*Form1->ListView1)->setCurrentItem(first);
+    qt::Widget(*Form1->Button7)->click();
     return LastBoxSays(Texts::LoanDone);
 }
 
@@ -93,7 +94,7 @@ int main(int argc, char** argv) {
     RunEditor(argCount, argv, [&](TApplication&) {
         QTimer::singleShot(0, [&] {
             done = Perform(operation, file);
-            Form1->close();
+            qt::Widget(*Form1)->close();
         });
     });
     std::string line = operation + (done ? " done" : " FAILED");

@@ -8,8 +8,8 @@
 
 #include "MessageBox.h"
 #include "OpenDialog.h"
+#include "QtForm.h"
 #include "SaveFile.h"
-#include "SpinEdit.h"
 #include "Unit1.h"
 
 #include <QApplication>
@@ -250,7 +250,7 @@ void CheckAgrees(const TModel& m) {
     FUZZ_CHECK(file.size() == m.File.size());
     FUZZ_CHECK(std::memcmp(file.data(), m.File.data(), file.size()) == 0);
     FUZZ_CHECK(SaveSelected() == m.Selected);
-    FUZZ_CHECK(Form1->Button8->isEnabled() == !m.History.empty());
+    FUZZ_CHECK(qt::Widget(*Form1->Button8)->isEnabled() == !m.History.empty());
     if (!m.Selected)
         return;
     FUZZ_CHECK(std::memcmp(Stocks, m.Seen.data() + PricesAt, StocksSize) == 0);
@@ -260,9 +260,10 @@ void CheckAgrees(const TModel& m) {
     FUZZ_CHECK(Totals.Funds.get() == I32(m.Seen, FundsAt));
     FUZZ_CHECK(Totals.DebtTotal.get() == I32(m.Seen, DebtAt));
     const std::vector<int> taken = m.LoanSlots();
-    FUZZ_CHECK(Form1->ListView1->topLevelItemCount() == static_cast<int>(taken.size()));
+    FUZZ_CHECK(qt::Widget(*Form1->ListView1)->topLevelItemCount() ==
+               static_cast<int>(taken.size()));
     for (std::size_t r = 0; r < taken.size(); ++r)
-        FUZZ_CHECK(Form1->ListView1->topLevelItem(static_cast<int>(r))->text(0) ==
+        FUZZ_CHECK(qt::Widget(*Form1->ListView1)->topLevelItem(static_cast<int>(r))->text(0) ==
                    QString::number(taken[r]));
 }
 
@@ -270,7 +271,7 @@ void Funds(TModel& m, TInput& in) {
     const std::int32_t value = static_cast<std::int32_t>(in.Word() & 0x7FFFFFFF);
     Answer = in.Byte() % 4 == 0 ? IDCANCEL : IDOK;
     ChooseFault(in);
-    Form1->CSpinEdit1->SetValue(value);
+    qt::Widget(*Form1->CSpinEdit1)->SetValue(value);
     std::vector<TBox> boxes;
     if (!m.Selected) {
         boxes.push_back({NoSave, 48});
@@ -288,8 +289,8 @@ void Shares(TModel& m, TInput& in) {
     const int count = static_cast<int>(in.Word() % 32768);
     Answer = in.Byte() % 4 == 0 ? IDCANCEL : IDOK;
     ChooseFault(in);
-    Form1->ComboBox1->setCurrentIndex(stock);
-    Form1->CSpinEdit2->SetValue(count);
+    qt::Widget(*Form1->ComboBox1)->setCurrentIndex(stock);
+    qt::Widget(*Form1->CSpinEdit2)->SetValue(count);
     std::vector<TBox> boxes;
     if (!m.Selected) {
         boxes.push_back({NoSave, 48});
@@ -317,11 +318,11 @@ void RemoveLoan(TModel& m, TInput& in) {
     const std::uint8_t pick = in.Byte();
     Answer = in.Byte() % 4 == 0 ? IDCANCEL : IDOK;
     ChooseFault(in);
-    Form1->ListView1->clearSelection();
-    const int rows = Form1->ListView1->topLevelItemCount();
+    qt::Widget(*Form1->ListView1)->clearSelection();
+    const int rows = qt::Widget(*Form1->ListView1)->topLevelItemCount();
     const bool select = rows > 0 && pick % 8 != 0;
     if (select)
-        Form1->ListView1->topLevelItem(pick % rows)->setSelected(true);
+        qt::Widget(*Form1->ListView1)->topLevelItem(pick % rows)->setSelected(true);
     std::vector<TBox> boxes;
     if (!m.Selected) {
         boxes.push_back({NoSave, 48});
@@ -409,7 +410,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         return call.Style == (MB_OKCANCEL | MB_ICONQUESTION) ? Answer : IDOK;
     });
     Form1 = new TForm1();
-    Form1->show();
+    qt::Widget(*Form1)->show();
     QApplication::processEvents();
     return 0;
 }

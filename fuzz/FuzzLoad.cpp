@@ -6,7 +6,7 @@
 
 #include "MessageBox.h"
 #include "OpenDialog.h"
-#include "SpinEdit.h"
+#include "QtForm.h"
 #include "Unit1.h"
 
 #include <QApplication>
@@ -46,11 +46,11 @@ void Append(std::vector<std::uint8_t>& out, const void* area, std::size_t size) 
 
 TSnapshot Take() {
     TSnapshot shot;
-    shot.Caption = Form1->Label2->text();
-    shot.Funds = Form1->CSpinEdit1->Text();
-    shot.Shares = Form1->CSpinEdit2->Text();
-    for (int row = 0; row < Form1->ListView1->topLevelItemCount(); ++row) {
-        const QTreeWidgetItem* item = Form1->ListView1->topLevelItem(row);
+    shot.Caption = qt::Widget(*Form1->Label2)->text();
+    shot.Funds = qt::Widget(*Form1->CSpinEdit1)->Text();
+    shot.Shares = qt::Widget(*Form1->CSpinEdit2)->Text();
+    for (int row = 0; row < qt::Widget(*Form1->ListView1)->topLevelItemCount(); ++row) {
+        const QTreeWidgetItem* item = qt::Widget(*Form1->ListView1)->topLevelItem(row);
         QStringList texts;
         for (int column = 0; column < item->columnCount(); ++column)
             texts << item->text(column);
@@ -113,7 +113,7 @@ std::string AmountText(std::int32_t amount) {
 // The date and the name. A name of plain ASCII must come out as its bytes; any other name must
 // come out as no more characters than it has bytes, after the date.
 void CheckHeaderText(const std::uint8_t* data) {
-    const QString shown = Form1->Label2->text();
+    const QString shown = qt::Widget(*Form1->Label2)->text();
     const QString date =
         QString::fromStdString(DateText(I16(data, 10), I16(data, 8), I16(data, 6)) + "：");
     FUZZ_CHECK(shown.startsWith(date));
@@ -133,7 +133,7 @@ bool Holds(const void* area, const std::uint8_t* file, TRegion region) {
     return std::memcmp(area, file + region.Offset, region.Size) == 0;
 }
 
-QString Clamped(const TCSpinEdit* field, std::int64_t value) {
+QString Clamped(const qt::TCSpinEdit* field, std::int64_t value) {
     return QString::number(std::clamp<std::int64_t>(value, field->MinValue(), field->MaxValue()));
 }
 
@@ -151,10 +151,12 @@ void CheckAccepted(const std::uint8_t* data, const TSnapshot& before) {
     FUZZ_CHECK(std::memcmp(&Totals.StockValue, before.Totals + offsetof(TTotals, StockValue),
                            sizeof Totals.StockValue) == 0);
 
-    FUZZ_CHECK(Form1->CSpinEdit1->Text() == Clamped(Form1->CSpinEdit1, Totals.Funds.get()));
-    const int stock = Form1->ComboBox1->currentIndex();
+    FUZZ_CHECK(qt::Widget(*Form1->CSpinEdit1)->Text() ==
+               Clamped(qt::Widget(*Form1->CSpinEdit1), Totals.Funds.get()));
+    const int stock = qt::Widget(*Form1->ComboBox1)->currentIndex();
     if (stock >= 0 && stock < StockCount)
-        FUZZ_CHECK(Form1->CSpinEdit2->Text() == Clamped(Form1->CSpinEdit2, Holdings[stock].get()));
+        FUZZ_CHECK(qt::Widget(*Form1->CSpinEdit2)->Text() ==
+                   Clamped(qt::Widget(*Form1->CSpinEdit2), Holdings[stock].get()));
 
     CheckHeaderText(data);
     int row = 0;
@@ -163,8 +165,8 @@ void CheckAccepted(const std::uint8_t* data, const TSnapshot& before) {
         const std::int32_t amount = I32(data, at);
         if (amount < 1)
             continue;
-        FUZZ_CHECK(row < Form1->ListView1->topLevelItemCount());
-        const QTreeWidgetItem* item = Form1->ListView1->topLevelItem(row++);
+        FUZZ_CHECK(row < qt::Widget(*Form1->ListView1)->topLevelItemCount());
+        const QTreeWidgetItem* item = qt::Widget(*Form1->ListView1)->topLevelItem(row++);
         FUZZ_CHECK(item->text(0) == QString::number(slot));
         const int day = static_cast<std::int8_t>(data[at + 4]);
         const int month = static_cast<std::int8_t>(data[at + 5]);
@@ -173,7 +175,7 @@ void CheckAccepted(const std::uint8_t* data, const TSnapshot& before) {
         FUZZ_CHECK(item->text(2) == QString::fromStdString(RateText(I16(data, 4778 + 2 * slot))));
         FUZZ_CHECK(item->text(3) == QString::fromStdString(AmountText(amount)));
     }
-    FUZZ_CHECK(row == Form1->ListView1->topLevelItemCount());
+    FUZZ_CHECK(row == qt::Widget(*Form1->ListView1)->topLevelItemCount());
 }
 
 } // namespace
@@ -188,7 +190,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         return IDOK;
     });
     Form1 = new TForm1();
-    Form1->show();
+    qt::Widget(*Form1)->show();
     QApplication::processEvents();
     return 0;
 }

@@ -5,7 +5,7 @@
 
 #include "FuzzSupport.h"
 
-#include "SpinEdit.h"
+#include "QtSpinEdit.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -20,6 +20,8 @@
 #include <string>
 
 namespace {
+
+using qt::TCSpinEdit;
 
 constexpr int IntMin = std::numeric_limits<int>::min();
 constexpr int IntMax = std::numeric_limits<int>::max();

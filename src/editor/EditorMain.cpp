@@ -5,14 +5,19 @@
 #include "Texts.h"
 #include "Unit1.h"
 
-#include <QFile>
-#include <QTimer>
 #include <cstdio>
 #include <exception>
+#include <string>
+#include <vector>
 
 int RunEditor(int& argc, char** argv, const std::function<void(TApplication&)>& beforeRun) {
     // Answered before any window: --help, --version and a mistake need no display.
-    const TCommandLine line = ParseCommandLine(argc, argv);
+    // UTF-8 arguments on every system; the parser keeps their bytes as given.
+    const std::vector<std::string> arguments = ProgramArguments(argc, argv);
+    std::vector<const char*> words{argc > 0 ? argv[0] : "kz3editor"};
+    for (const std::string& argument : arguments)
+        words.push_back(argument.c_str());
+    const TCommandLine line = ParseCommandLine(static_cast<int>(words.size()), words.data());
     switch (line.Action) {
     case TCommandLine::TAction::Help:
         std::fputs(UsageText().c_str(), stdout);
@@ -27,19 +32,19 @@ int RunEditor(int& argc, char** argv, const std::function<void(TApplication&)>& 
         break;
     }
 
-    // Qt is shown only the program's name (see CommandLine.h).
-    int qtArgc = argc > 0 ? 1 : 0;
-    TApplication application(qtArgc, argv);
-    // Lets desktops match the window to the installed entry and its icon.
-    application.setDesktopFileName(QStringLiteral("kz3editor"));
+    // The toolkit is shown only the program's name (see CommandLine.h).
+    int toolkitArgc = argc > 0 ? 1 : 0;
+    TApplication application(toolkitArgc, argv);
     try {
         Application->Initialize();
-        Application->SetTitle(QString::fromUtf8(Texts::Title));
+        Application->SetTitle(Texts::Title);
         Application->CreateForm(Form1);
         if (!line.File.empty()) {
             // Run() shows the window before the loop gets to this.
-            const QString path = QFile::decodeName(line.File.c_str());
-            QTimer::singleShot(0, Form1, [path] { Form1->ChooseSave(path); });
+            Application->Queue([path = line.File] {
+                if (Form1 != nullptr && !Form1->Closed())
+                    Form1->ChooseSave(path);
+            });
         }
         if (beforeRun)
             beforeRun(application);

@@ -2,30 +2,16 @@
 
 #include "Unit1.h"
 
-#include "Colours.h"
-#include "Controls.h"
 #include "Cp932.h"
-#include "Fonts.h"
-#include "MainIcon.h"
+#include "GamePaths.h"
 #include "MessageBox.h"
-#include "OpenDialog.h"
 #include "Paths.h"
 #include "Processes.h"
 #include "Registry.h"
-#include "SpinEdit.h"
 #include "Texts.h"
-#include "WinePaths.h"
-#include "WinePrefixes.h"
+#include "Unit1Resource.h"
 
-#include <QCloseEvent>
-#include <QDropEvent>
-#include <QFile>
-#include <QFileInfo>
-#include <QHeaderView>
-#include <QLineEdit>
-#include <QMimeData>
-#include <QScreen>
-#include <QShortcut>
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -59,13 +45,13 @@ std::string RegisteredCommand(bool& keyFound) {
 
 // The game's saves live in USR beside its program: the registered command ends in the program's
 // 7-byte file name (a three-letter name and ".EXE"), which is cut off and replaced.
-QString StartingFolder(bool keyFound, std::string text) {
+std::string StartingFolder(bool keyFound, std::string text) {
     if (!keyFound)
         return {};
     if (text.size() >= 7)
         text.resize(text.size() - 7);
     text += "USR";
-    return MapWindowsPath(text);
+    return LocalPath(text);
 }
 
 // What the game registered: where its saves are, and its program (empty when the game is not
@@ -73,7 +59,7 @@ QString StartingFolder(bool keyFound, std::string text) {
 // paint: finding the prefix may mean reading many large hives.
 struct TGameRegistration {
     bool Read = false;
-    QString StartingFolder;
+    std::string StartingFolder;
     std::string Program;
 };
 TGameRegistration Registration;
@@ -82,7 +68,7 @@ const TGameRegistration& GameRegistration() {
     if (!Registration.Read) {
         Registration.Read = true;
         // Read and mapped through one prefix: the one that registers the game.
-        ChooseWinePrefix(GameCommandKey);
+        UseInstallationOf(GameCommandKey);
         bool keyFound = false;
         const std::string command = RegisteredCommand(keyFound);
         Registration.StartingFolder = StartingFolder(keyFound, command);
@@ -132,75 +118,64 @@ std::optional<TSaveFile> ConfirmAndOpen(const char* question) {
     return OpenSaveFile();
 }
 
-QString HeaderText(const TSaveHeader& header) {
+std::string HeaderText(const TSaveHeader& header) {
     char buffer[260];
     std::snprintf(buffer, sizeof buffer, "%03d年%02d月%02d日：", header.Year.get(),
                   header.Month.get(), header.Day.get());
     const std::size_t nameSize = strnlen(header.Name.data(), header.Name.size());
-    return QString::fromUtf8(buffer) +
-           QString::fromStdString(DecodeCp932(header.Name.data(), nameSize));
+    return buffer + DecodeCp932(header.Name.data(), nameSize);
+}
+
+// The loan slot a row's hidden caption names, or -1 when it names none.
+int SlotOfCaption(const std::string& caption) {
+    if (caption.size() != 1 || caption[0] < '0' || caption[0] >= '0' + LoanCount)
+        return -1;
+    return caption[0] - '0';
 }
 
 std::int16_t LowHalf(int value) {
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(value));
 }
 
-// The one local file a drop carries; empty for anything else (several, a folder, a web address).
-QString DroppedFile(const QMimeData* data) {
-    if (data == nullptr || !data->hasUrls())
-        return {};
-    const QList<QUrl> urls = data->urls();
-    if (urls.size() != 1 || !urls.first().isLocalFile())
-        return {};
-    const QString path = urls.first().toLocalFile();
-    if (path.isEmpty() || QFileInfo(path).isDir())
-        return {};
-    return path;
-}
-
 } // namespace
 
-TForm1::TForm1(QObject* owner) : QWidget(nullptr) {
-    Q_UNUSED(owner);
-    InstallFontSubstitutes();
-    {
-        // The labels measure their captions inside setupUi: the fonts must be settled by then.
-        const TFormFonts fonts(12);
-        setupUi(this);
-    }
-    setWindowIcon(MainIcon());
+TForm1::TForm1()
+    : TForm(Unit1Resource()), OpenDialog1(Find<TOpenDialog>("OpenDialog1")),
+      Label1(Find<TLabel>("Label1")), Label2(Find<TLabel>("Label2")),
+      Label3(Find<TLabel>("Label3")), Label4(Find<TLabel>("Label4")),
+      Label5(Find<TLabel>("Label5")), Label6(Find<TLabel>("Label6")),
+      Label7(Find<TLabel>("Label7")), Label8(Find<TLabel>("Label8")),
+      CSpinEdit1(Find<TCSpinEdit>("CSpinEdit1")), CSpinEdit2(Find<TCSpinEdit>("CSpinEdit2")),
+      ComboBox1(Find<TComboBox>("ComboBox1")), ListView1(Find<TListView>("ListView1")),
+      Bevel1(Find<TBevel>("Bevel1")), Bevel2(Find<TBevel>("Bevel2")),
+      Bevel3(Find<TBevel>("Bevel3")), Button1(Find<TButton>("Button1")),
+      Button2(Find<TButton>("Button2")), Button3(Find<TButton>("Button3")),
+      Button4(Find<TButton>("Button4")), Button5(Find<TButton>("Button5")),
+      Button6(Find<TButton>("Button6")), Button7(Find<TButton>("Button7")),
+      Button8(Find<TButton>("Button8")) {
+    Bind({{"CloseApp", [this] { CloseApp(); }},
+          {"Button1Click", [this] { Button1Click(); }},
+          {"Button2Click", [this] { Button2Click(); }},
+          {"Button3Click", [this] { Button3Click(); }},
+          {"Button4Click", [this] { Button4Click(); }},
+          {"Button5Click", [this] { Button5Click(); }},
+          {"Button6Click", [this] { Button6Click(); }},
+          {"Button7Click", [this] { Button7Click(); }},
+          {"Button8Click", [this] { Button8Click(); }},
+          {"ChangeKabu", [this] { ChangeKabu(); }}});
 
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
-    setFixedSize(441, 297);
-
-    QHeaderView* header = ListView1->header();
-    header->setMinimumSectionSize(0);
-    header->setStretchLastSection(false);
-    header->setSectionResizeMode(0, QHeaderView::Fixed);
+    // The key column is hidden.
     const int widths[] = {0, 97, 53, 111};
     for (int column = 0; column < 4; ++column)
-        ListView1->setColumnWidth(column, widths[column]);
+        ListView1->SetColumnWidth(column, widths[column]);
 
     // A screen reader names each field after the label beside it.
-    const std::pair<TLabel*, QWidget*> labelled[] = {
-        {Label3, CSpinEdit1}, {Label4, ComboBox1}, {Label5, CSpinEdit2}, {Label6, ListView1}};
-    for (const auto& [label, field] : labelled) {
-        label->setBuddy(field);
-        field->setAccessibleName(label->text());
-    }
-    FollowPalette(Label1);
-    FollowPalette(Label2);
+    Label3->SetFocusControl(*CSpinEdit1);
+    Label4->SetFocusControl(*ComboBox1);
+    Label5->SetFocusControl(*CSpinEdit2);
+    Label6->SetFocusControl(*ListView1);
 
-    // A save dropped anywhere on the window opens; the fields' own edits would take it as text.
-    setAcceptDrops(true);
-    for (QLineEdit* edit : findChildren<QLineEdit*>())
-        edit->setAcceptDrops(false);
-
-    // Alt+F4 closes the window also where no window manager does it for us.
-    auto* closeKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this);
-    connect(closeKey, &QShortcut::activated, this, &QWidget::close);
+    OnDropFile = [this](const std::string& path) { ChooseSave(path); };
 
     Registration = {};
 
@@ -211,85 +186,39 @@ TForm1::TForm1(QObject* owner) : QWidget(nullptr) {
     }
 
     // From code, so ChangeKabu does not run.
-    ComboBox1->setCurrentIndex(0);
+    ComboBox1->SetItemIndex(0);
     // The window opens with the focus on the first control of the tab order.
-    Button1->setFocus();
+    Button1->SetFocus();
 }
 
 TForm1::~TForm1() = default;
-
-void TForm1::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (Centred)
-        return;
-    Centred = true;
-    if (const QScreen* where = screen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(where->availableGeometry().center());
-        move(frame.topLeft());
-    }
-}
-
-void TForm1::closeEvent(QCloseEvent* event) {
-    event->accept();
-    if (Closed)
-        return;
-    Closed = true;
-    emit OnClose();
-    // The boxes have no owner, so nothing else ends them: a question left waiting answers Cancel
-    // and its command stops before it reaches the released areas.
-    CloseAllMessageBoxes();
-}
-
-void TForm1::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange) {
-        FollowPalette(Label1);
-        FollowPalette(Label2);
-    }
-}
-
-void TForm1::dragEnterEvent(QDragEnterEvent* event) {
-    if (!DroppedFile(event->mimeData()).isEmpty())
-        event->acceptProposedAction();
-}
-
-void TForm1::dropEvent(QDropEvent* event) {
-    const QString path = DroppedFile(event->mimeData());
-    if (path.isEmpty())
-        return;
-    event->acceptProposedAction();
-    ChooseSave(path);
-}
 
 void TForm1::CloseApp() {
     FreeWorkAreas();
 }
 
 void TForm1::Button2Click() {
-    close();
+    Close();
 }
 
 void TForm1::Button1Click() {
     if (OpenDialog1->InitialDir.empty())
-        OpenDialog1->InitialDir = GameRegistration().StartingFolder.toStdString();
+        OpenDialog1->InitialDir = GameRegistration().StartingFolder;
     if (!OpenDialog1->Execute())
         return;
-    ChooseSave(QString::fromStdString(OpenDialog1->FileName));
+    ChooseSave(OpenDialog1->FileName);
 }
 
-void TForm1::ChooseSave(const QString& path) {
-    if (path.isEmpty())
+void TForm1::ChooseSave(const std::string& path) {
+    if (path.empty())
         return;
     // The dialog gives full paths; a name from the command line may be relative to the folder
     // the editor was started in.
-    const QFileInfo info(path);
-    const QString full = info.isRelative() ? info.absoluteFilePath() : path;
+    const std::string full = AbsolutePath(path);
     // As after a choice in it, the dialog next opens where this file lies.
-    OpenDialog1->FileName = full.toStdString();
-    SavePath = QFile::encodeName(full).toStdString();
-    setWindowTitle(QString::fromUtf8(Texts::CaptionPrefix) +
-                   QString::fromStdString(ExtractFileName(full.toStdString())));
+    OpenDialog1->FileName = full;
+    SavePath = FileSystemPath(full);
+    SetCaption(Texts::CaptionPrefix + ExtractFileName(full));
     LoadSaveData();
 }
 
@@ -309,7 +238,7 @@ void TForm1::LoadSaveData() {
     Label2->SetCaption(HeaderText(*Header));
     CSpinEdit1->SetValue(Totals.Funds.get());
     // With no stock named, what the field held belongs to the save before: it is not kept.
-    if (ComboBox1->currentIndex() < 0)
+    if (ComboBox1->ItemIndex() < 0)
         CSpinEdit2->SetValue(0);
     else
         ShowShareCount();
@@ -317,7 +246,7 @@ void TForm1::LoadSaveData() {
 }
 
 void TForm1::ShowShareCount() {
-    const int index = ComboBox1->currentIndex();
+    const int index = ComboBox1->ItemIndex();
     // Text typed into the selector that names no stock: the field keeps what it shows.
     if (index < 0)
         return;
@@ -329,22 +258,17 @@ void TForm1::ShowShareCount() {
 
 void TForm1::FillLoanList() {
     ++LoanListGeneration;
-    ListView1->clear();
-    char buffer[260];
+    ListView1->Clear();
+    char due[260];
+    char rate[260];
     for (int slot = 0; slot < LoanCount; ++slot) {
         const TLoanEntry& loan = Loans[slot];
         if (loan.Amount.get() < 1)
             continue;
-        auto* row = new QTreeWidgetItem(ListView1);
-        row->setText(0, QString::number(slot));
-        std::snprintf(buffer, sizeof buffer, "%03d年%02d月%02d日", loan.DueYear.get(),
+        std::snprintf(due, sizeof due, "%03d年%02d月%02d日", loan.DueYear.get(),
                       loan.DueMonth.get(), loan.DueDay.get());
-        row->setText(1, QString::fromUtf8(buffer));
-        std::snprintf(buffer, sizeof buffer, "% 3d", LoanRates[slot].get());
-        row->setText(2, QString::fromUtf8(buffer));
-        row->setText(3, QString::fromStdString(FormatAmount(loan.Amount.get())));
-        for (int column = 1; column < 4; ++column)
-            row->setTextAlignment(column, Qt::AlignCenter);
+        std::snprintf(rate, sizeof rate, "% 3d", LoanRates[slot].get());
+        ListView1->AddRow(std::to_string(slot), {due, rate, FormatAmount(loan.Amount.get())});
     }
 }
 
@@ -367,7 +291,7 @@ void TForm1::ChangeKabu() {
 }
 
 void TForm1::ShowUndoState() {
-    Button8->setEnabled(CanUndo());
+    Button8->SetEnabled(CanUndo());
 }
 
 void TForm1::Report(TPatchStatus status, const char* done) {
@@ -405,7 +329,7 @@ void TForm1::Button6Click() {
     auto file = ConfirmAndOpen(Texts::SharesAsk);
     if (!file)
         return;
-    const int index = ComboBox1->currentIndex();
+    const int index = ComboBox1->ItemIndex();
     if (index < 0) {
         file->Close();
         Say(Texts::NoStock, MB_OK | MB_ICONWARNING);
@@ -419,14 +343,13 @@ void TForm1::Button7Click() {
         WarnNoSave();
         return;
     }
-    const QList<QTreeWidgetItem*> selected = ListView1->selectedItems();
-    if (selected.size() < 1) {
+    const int selected = ListView1->Selected();
+    if (selected < 0) {
         Say(Texts::NoLoan, MB_OK | MB_ICONWARNING);
         return;
     }
-    bool isNumber = false;
-    const int slot = selected.first()->text(0).toInt(&isNumber);
-    if (!isNumber || slot < 0 || slot >= LoanCount)
+    const int slot = SlotOfCaption(ListView1->Caption(selected));
+    if (slot < 0)
         return;
     const unsigned generation = LoanListGeneration;
     WarnIfGameRuns();

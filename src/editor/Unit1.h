@@ -5,9 +5,9 @@
 #include "SavePatch.h"
 #include "SaveRecords.h"
 
-#include "ui_Unit1.h"
+#include "Form.h"
+#include "SpinEdit.h"
 
-#include <QWidget>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -70,20 +70,17 @@ std::string FormatAmount(std::int32_t amount);
 
 // The window
 
-// The form from Unit1.ui, whose controls (OpenDialog1, Label1…Label8, CSpinEdit1, CSpinEdit2,
-// ComboBox1, ListView1, Bevel1…Bevel3, Button1…Button8) become members of the window.
-class TForm1 : public QWidget, public Ui::TForm1 {
-    Q_OBJECT
+// The form from Unit1.ui. Its controls are members under their designer names; its connections
+// run the handlers of the same names.
+class TForm1 : public TForm {
 public:
-    // The owner is the application object, which destroys the form.
-    explicit TForm1(QObject* owner = nullptr);
+    TForm1();
     ~TForm1() override;
 
-    // Takes `path` as the save, as a file confirmed in the open dialog is taken: SavePath, the
-    // caption, the load with its messages. The command line and a drop come here too.
-    void ChooseSave(const QString& path);
+    // Takes `path` (UTF-8) as the save, as a file confirmed in the open dialog is taken: SavePath,
+    // the caption, the load with its messages. The command line and a drop come here too.
+    void ChooseSave(const std::string& path);
 
-public slots:
     void CloseApp();
     void Button1Click();
     void Button2Click();
@@ -95,15 +92,30 @@ public slots:
     void Button8Click();
     void ChangeKabu();
 
-signals:
-    void OnClose();
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
+    TOpenDialog* const OpenDialog1;
+    TLabel* const Label1;
+    TLabel* const Label2;
+    TLabel* const Label3;
+    TLabel* const Label4;
+    TLabel* const Label5;
+    TLabel* const Label6;
+    TLabel* const Label7;
+    TLabel* const Label8;
+    TCSpinEdit* const CSpinEdit1;
+    TCSpinEdit* const CSpinEdit2;
+    TComboBox* const ComboBox1;
+    TListView* const ListView1;
+    TBevel* const Bevel1;
+    TBevel* const Bevel2;
+    TBevel* const Bevel3;
+    TButton* const Button1;
+    TButton* const Button2;
+    TButton* const Button3;
+    TButton* const Button4;
+    TButton* const Button5;
+    TButton* const Button6;
+    TButton* const Button7;
+    TButton* const Button8;
 
 private:
     void LoadSaveData();
@@ -113,8 +125,6 @@ private:
     void Report(savedata::TPatchStatus status, const char* done);
     void ShowUndoState();
 
-    bool Centred = false;
-    bool Closed = false;
     // Counts rebuilds of the loan list, so a removal can tell whether the row it took still
     // names the same loan once its confirmation comes back.
     unsigned LoanListGeneration = 0;

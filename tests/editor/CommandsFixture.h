@@ -2,9 +2,8 @@
 // What the window tests of the commands share: the file layout written out, the texts, the
 // standard save and the three writing commands as a table.
 
-#include "Controls.h"
 #include "EditorFixture.h"
-#include "SpinEdit.h"
+#include "QtForm.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -160,7 +159,7 @@ protected:
 
     void Restart() {
         if (Window)
-            Window->close();
+            qt::Widget(*Window)->close();
         Window.reset();
         Form1 = nullptr;
         ResetSaveState();
@@ -178,7 +177,7 @@ protected:
 
     // Moves through the stock selector with the arrow keys, as a player does.
     void PickStock(int index) {
-        TComboBox* combo = Window->ComboBox1;
+        qt::TComboBox* combo = qt::Widget(*Window->ComboBox1);
         combo->setFocus(Qt::TabFocusReason);
         QWidget* focused = QApplication::focusWidget();
         ASSERT_TRUE(focused == combo || focused == combo->lineEdit());
@@ -189,8 +188,8 @@ protected:
 
     // Types into the stock selector's field; QTest's own typing knows only Latin-1.
     void TypeStock(const QString& text) {
-        QLineEdit* edit = Window->ComboBox1->lineEdit();
-        Window->ComboBox1->setFocus(Qt::TabFocusReason);
+        QLineEdit* edit = qt::Widget(*Window->ComboBox1)->lineEdit();
+        qt::Widget(*Window->ComboBox1)->setFocus(Qt::TabFocusReason);
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Delete);
         for (const QChar c : text)
@@ -198,7 +197,7 @@ protected:
     }
 
     void DoubleClickLoanRow(int slot) {
-        auto* list = Window->ListView1;
+        auto* list = qt::Widget(*Window->ListView1);
         for (int row = 0; row < list->topLevelItemCount(); ++row)
             if (list->topLevelItem(row)->text(0) == QString::number(slot)) {
                 const QRect where = list->visualItemRect(list->topLevelItem(row));
@@ -220,18 +219,18 @@ protected:
     };
     std::vector<TCommand> Commands() {
         return {
-            {"funds", [this] { TypeInto(Window->CSpinEdit1, "777"); },
-             [this] { return Window->Button4; }, FundsAsk, FundsDone,
+            {"funds", [this] { TypeInto(qt::Widget(*Window->CSpinEdit1), "777"); },
+             [this] { return qt::Widget(*Window->Button4); }, FundsAsk, FundsDone,
              [](TBytes file) {
                  PutI32(file, FundsAt, 777);
                  return file;
              },
              FundsSet},
-            {"shares", [this] { TypeInto(Window->CSpinEdit2, "4321"); },
-             [this] { return Window->Button6; }, SharesAsk, SharesDone,
+            {"shares", [this] { TypeInto(qt::Widget(*Window->CSpinEdit2), "4321"); },
+             [this] { return qt::Widget(*Window->Button6); }, SharesAsk, SharesDone,
              [](const TBytes& file) { return WithHolding(file, 0, 4321); }, SharesSet},
-            {"loans", [this] { SelectLoanRow(1); }, [this] { return Window->Button7; }, LoanAsk,
-             LoanDone, [](const TBytes& file) { return WithoutLoan(file, 1); }, LoansSet},
+            {"loans", [this] { SelectLoanRow(1); }, [this] { return qt::Widget(*Window->Button7); },
+             LoanAsk, LoanDone, [](const TBytes& file) { return WithoutLoan(file, 1); }, LoansSet},
         };
     }
 };

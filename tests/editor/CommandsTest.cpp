@@ -47,18 +47,18 @@ TEST_F(TCommandsTest, WithoutASaveTheCommandsWarnAndThePresetsAndSelectorStaySil
         bool Warns;
     };
     const std::vector<THandler> handlers{
-        {"funds preset", [&] { Click(Window->Button3); }, false},
-        {"shares preset", [&] { Click(Window->Button5); }, false},
+        {"funds preset", [&] { Click(qt::Widget(*Window->Button3)); }, false},
+        {"shares preset", [&] { Click(qt::Widget(*Window->Button5)); }, false},
         {"stock picked", [&] { PickStock(5); }, false},
         {"stock typed", [&] { TypeStock(AllStocks); }, false},
-        {"funds", [&] { Click(Window->Button4); }, true},
-        {"shares", [&] { Click(Window->Button6); }, true},
+        {"funds", [&] { Click(qt::Widget(*Window->Button4)); }, true},
+        {"shares", [&] { Click(qt::Widget(*Window->Button6)); }, true},
         {"loan",
          [&] {
              // With a row left over from the earlier save, the missing save is what stops it.
              if (!LoanRowSlots().empty())
                  SelectLoanRow(LoanRowSlots().front());
-             Click(Window->Button7);
+             Click(qt::Widget(*Window->Button7));
          },
          true},
     };
@@ -69,15 +69,15 @@ TEST_F(TCommandsTest, WithoutASaveTheCommandsWarnAndThePresetsAndSelectorStaySil
         Restart();
         state.Reach();
         ASSERT_FALSE(SaveSelected());
-        const QString funds = Window->CSpinEdit1->Text();
-        const QString shares = Window->CSpinEdit2->Text();
+        const QString funds = qt::Widget(*Window->CSpinEdit1)->Text();
+        const QString shares = qt::Widget(*Window->CSpinEdit2)->Text();
         for (const auto& handler : handlers) {
             SCOPED_TRACE(handler.Name);
             Boxes->Calls.clear();
             handler.Act();
             EXPECT_EQ(Shown(), (handler.Warns ? TBoxes{{NoSave, 48}} : TBoxes{}));
-            EXPECT_EQ(Window->CSpinEdit1->Text(), funds);
-            EXPECT_EQ(Window->CSpinEdit2->Text(), shares);
+            EXPECT_EQ(qt::Widget(*Window->CSpinEdit1)->Text(), funds);
+            EXPECT_EQ(qt::Widget(*Window->CSpinEdit2)->Text(), shares);
         }
         EXPECT_EQ(ReadFile(good), goodBytes);
         EXPECT_EQ(ReadFile(shortFile), shortBytes);
@@ -88,11 +88,11 @@ TEST_F(TCommandsTest, WithoutASaveTheCommandsWarnAndThePresetsAndSelectorStaySil
 TEST_F(TCommandsTest, FundsPresetThenFundsCommandWritesOnlyTheFunds) {
     const auto path = Open(StandardSave());
     const TBytes before = ReadFile(path);
-    Click(Window->Button3);
-    EXPECT_EQ(Window->CSpinEdit1->Text(), QStringLiteral("2100000000"));
+    Click(qt::Widget(*Window->Button3));
+    EXPECT_EQ(qt::Widget(*Window->CSpinEdit1)->Text(), QStringLiteral("2100000000"));
     EXPECT_EQ(Shown(), TBoxes{});
 
-    Click(Window->Button4);
+    Click(qt::Widget(*Window->Button4));
     EXPECT_EQ(Shown(), (TBoxes{{FundsAsk, 33}, {FundsDone, 64}}));
     const TBytes after = ReadFile(path);
     EXPECT_EQ(GetI32(after, FundsAt), 2100000000);
@@ -107,8 +107,8 @@ TEST_F(TCommandsTest, TheFundsFieldsTextDecidesTheValueWritten) {
         SCOPED_TRACE(text.toStdString());
         const auto path = Open(StandardSave());
         const TBytes before = ReadFile(path);
-        TypeInto(Window->CSpinEdit1, text);
-        Click(Window->Button4);
+        TypeInto(qt::Widget(*Window->CSpinEdit1), text);
+        Click(qt::Widget(*Window->Button4));
         EXPECT_EQ(Shown(), (TBoxes{{FundsAsk, 33}, {FundsDone, 64}}));
         const TBytes after = ReadFile(path);
         EXPECT_EQ(GetI32(after, FundsAt), written);
@@ -137,9 +137,9 @@ TEST_F(TCommandsTest, TheFieldsAreReadWhenTheConfirmationIsAnswered) {
     {
         SCOPED_TRACE("funds");
         const auto path = Open(StandardSave());
-        TypeInto(Window->CSpinEdit1, "5");
-        Boxes->Answer(IDOK, [&] { Window->CSpinEdit1->SetValue(123); });
-        Click(Window->Button4);
+        TypeInto(qt::Widget(*Window->CSpinEdit1), "5");
+        Boxes->Answer(IDOK, [&] { qt::Widget(*Window->CSpinEdit1)->SetValue(123); });
+        Click(qt::Widget(*Window->Button4));
         EXPECT_EQ(GetI32(ReadFile(path), FundsAt), 123);
     }
     // The count is cut to its low 16 bits; a text that is no number counts as 0.
@@ -149,12 +149,12 @@ TEST_F(TCommandsTest, TheFieldsAreReadWhenTheConfirmationIsAnswered) {
         SCOPED_TRACE("shares " + text.toStdString());
         const auto path = Open(StandardSave());
         PickStock(2);
-        TypeInto(Window->CSpinEdit2, "10");
+        TypeInto(qt::Widget(*Window->CSpinEdit2), "10");
         Boxes->Answer(IDOK, [&] {
-            Window->ComboBox1->setCurrentIndex(4);
-            Window->CSpinEdit2->findChild<QLineEdit*>()->setText(text);
+            qt::Widget(*Window->ComboBox1)->setCurrentIndex(4);
+            qt::Widget(*Window->CSpinEdit2)->findChild<QLineEdit*>()->setText(text);
         });
-        Click(Window->Button6);
+        Click(qt::Widget(*Window->Button6));
         EXPECT_EQ(Shown(), (TBoxes{{SharesAsk, 33}, {SharesDone, 64}}));
         EXPECT_EQ(ReadFile(path), WithHolding(StandardSave(), 4, count));
         EXPECT_EQ(Holdings[4].get(), count);
@@ -163,10 +163,10 @@ TEST_F(TCommandsTest, TheFieldsAreReadWhenTheConfirmationIsAnswered) {
         SCOPED_TRACE("all stocks");
         const auto path = Open(StandardSave());
         Boxes->Answer(IDOK, [&] {
-            Window->ComboBox1->setCurrentIndex(36);
-            Window->CSpinEdit2->SetValue(3);
+            qt::Widget(*Window->ComboBox1)->setCurrentIndex(36);
+            qt::Widget(*Window->CSpinEdit2)->SetValue(3);
         });
-        Click(Window->Button6);
+        Click(qt::Widget(*Window->Button6));
         const TBytes after = ReadFile(path);
         for (std::size_t i = 0; i < 36; ++i)
             EXPECT_EQ(GetI16(after, HoldingsAt + 2 * i), 3) << "stock " << i;
@@ -178,9 +178,9 @@ TEST_F(TCommandsTest, BuyingOneStockWritesAllCountsAndTheValueOfAll) {
     save.Holding(7, -1).Price(7, 300).Price(3, -20);
     const auto path = Open(save.Bytes);
     PickStock(3);
-    EXPECT_EQ(Window->CSpinEdit2->Text(), QStringLiteral("3"));
-    TypeInto(Window->CSpinEdit2, "1234");
-    Click(Window->Button6);
+    EXPECT_EQ(qt::Widget(*Window->CSpinEdit2)->Text(), QStringLiteral("3"));
+    TypeInto(qt::Widget(*Window->CSpinEdit2), "1234");
+    Click(qt::Widget(*Window->Button6));
     EXPECT_EQ(Shown(), (TBoxes{{SharesAsk, 33}, {SharesDone, 64}}));
     const TBytes after = ReadFile(path);
     EXPECT_EQ(after, WithHolding(save.Bytes, 3, 1234));
@@ -203,11 +203,11 @@ TEST_F(TCommandsTest, BuyingAllStocksSetsEveryCountAndTheValueWraps) {
     }
     const auto path = Open(save.Bytes);
     PickStock(36);
-    EXPECT_EQ(Window->CSpinEdit2->Text(), QStringLiteral("9999"));
-    TypeInto(Window->CSpinEdit2, "12");
-    Click(Window->Button5);
-    EXPECT_EQ(Window->CSpinEdit2->Text(), QStringLiteral("9999"));
-    Click(Window->Button6);
+    EXPECT_EQ(qt::Widget(*Window->CSpinEdit2)->Text(), QStringLiteral("9999"));
+    TypeInto(qt::Widget(*Window->CSpinEdit2), "12");
+    Click(qt::Widget(*Window->Button5));
+    EXPECT_EQ(qt::Widget(*Window->CSpinEdit2)->Text(), QStringLiteral("9999"));
+    Click(qt::Widget(*Window->Button6));
     EXPECT_EQ(Shown(), (TBoxes{{SharesAsk, 33}, {SharesDone, 64}}));
 
     const TBytes after = ReadFile(path);
@@ -237,26 +237,26 @@ TEST_F(TCommandsTest, TheSelectorShowsTheCountHeldInMemory) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         c.Act();
-        EXPECT_EQ(Window->CSpinEdit2->Text(), QString::fromUtf8(c.Shown));
+        EXPECT_EQ(qt::Widget(*Window->CSpinEdit2)->Text(), QString::fromUtf8(c.Shown));
     }
     EXPECT_EQ(Shown(), TBoxes{});
 
     // What a purchase leaves in memory is what the selector shows when it comes back.
     PickStock(3);
-    TypeInto(Window->CSpinEdit2, "500");
-    Click(Window->Button6);
+    TypeInto(qt::Widget(*Window->CSpinEdit2), "500");
+    Click(qt::Widget(*Window->Button6));
     PickStock(4);
-    EXPECT_EQ(Window->CSpinEdit2->Text(), QStringLiteral("4"));
+    EXPECT_EQ(qt::Widget(*Window->CSpinEdit2)->Text(), QStringLiteral("4"));
     PickStock(3);
-    EXPECT_EQ(Window->CSpinEdit2->Text(), QStringLiteral("500"));
+    EXPECT_EQ(qt::Widget(*Window->CSpinEdit2)->Text(), QStringLiteral("500"));
     EXPECT_EQ(GetI16(ReadFile(path), HoldingsAt + 6), 500);
 }
 
 TEST_F(TCommandsTest, SharesWithNoStockNamedWriteNothingAndSaySo) {
     const auto path = Open(StandardSave());
     TypeStock(QStringLiteral("9999"));
-    TypeInto(Window->CSpinEdit2, "55");
-    ASSERT_EQ(Window->ComboBox1->currentIndex(), -1);
+    TypeInto(qt::Widget(*Window->CSpinEdit2), "55");
+    ASSERT_EQ(qt::Widget(*Window->ComboBox1)->currentIndex(), -1);
     const TMemory memory = InMemory();
 
     TFileCallsGuard guard;
@@ -265,7 +265,7 @@ TEST_F(TCommandsTest, SharesWithNoStockNamedWriteNothingAndSaySo) {
         ++CloseCount;
         return SystemFileCalls().Close(fd);
     };
-    Click(Window->Button6);
+    Click(qt::Widget(*Window->Button6));
     EXPECT_EQ(Shown(), (TBoxes{{SharesAsk, 33}, {NoStock, 48}}));
     EXPECT_EQ(CloseCount, 1) << "the file was opened and closed again";
     EXPECT_EQ(ReadFile(path), StandardSave());
@@ -300,13 +300,13 @@ TEST_F(TCommandsTest, RemovingALoanClosesUpTheTableBehindIt) {
         SCOPED_TRACE(c.Name);
         const auto path = Open(c.Save.Bytes);
         SelectLoanRow(c.Slot);
-        Click(Window->Button7);
+        Click(qt::Widget(*Window->Button7));
         EXPECT_EQ(Shown(), (TBoxes{{LoanAsk, 33}, {LoanDone, 64}}));
         const TBytes after = ReadFile(path);
         EXPECT_EQ(after, WithoutLoan(c.Save.Bytes, c.Slot));
         ExpectMemoryHolds(after, false);
         EXPECT_EQ(LoanRowSlots(), c.Rows);
-        EXPECT_TRUE(Window->ListView1->selectedItems().isEmpty());
+        EXPECT_TRUE(qt::Widget(*Window->ListView1)->selectedItems().isEmpty());
         if (c.EmptyEntryMoved) {
             EXPECT_EQ(GetI32(after, LoansAt), 0);
             EXPECT_EQ(Slice(after, LoansAt + 4, 4), (TBytes{15, 6, 1997 & 0xFF, 1997 >> 8}));
@@ -321,7 +321,7 @@ TEST_F(TCommandsTest, TheDebtTotalIsTheFreshSumAndWraps) {
     save.Loan(3, -4, 1, 1, 1).DebtTotal(123);
     const auto path = Open(save.Bytes);
     SelectLoanRow(2);
-    Click(Window->Button7);
+    Click(qt::Widget(*Window->Button7));
     // 2 * 2147483647 - 4 wraps to -6.
     EXPECT_EQ(GetI32(ReadFile(path), DebtAt), -6);
     EXPECT_EQ(Totals.DebtTotal.get(), -6);
@@ -334,7 +334,7 @@ TEST_F(TCommandsTest, ASecondRemovalWorksOnWhatTheFirstLeft) {
     const auto path = Open(save.Bytes);
     for (int round = 0; round < 2; ++round) {
         SelectLoanRow(1);
-        Click(Window->Button7);
+        Click(qt::Widget(*Window->Button7));
     }
     EXPECT_EQ(Shown(), (TBoxes{{LoanAsk, 33}, {LoanDone, 64}, {LoanAsk, 33}, {LoanDone, 64}}));
     const TBytes after = ReadFile(path);
@@ -346,7 +346,7 @@ TEST_F(TCommandsTest, ASecondRemovalWorksOnWhatTheFirstLeft) {
 TEST_F(TCommandsTest, RemovalWithNoRowSelectedWarns) {
     const auto path = Open(StandardSave());
     const TMemory memory = InMemory();
-    Click(Window->Button7);
+    Click(qt::Widget(*Window->Button7));
     EXPECT_EQ(Shown(), (TBoxes{{NoLoan, 48}}));
     EXPECT_EQ(ReadFile(path), StandardSave());
     EXPECT_EQ(InMemory(), memory);
@@ -365,7 +365,7 @@ TEST_F(TCommandsTest, TheLoanIsTheOneSelectedBeforeTheConfirmation) {
     const auto path = Open(StandardSave());
     SelectLoanRow(0);
     Boxes->Answer(IDOK, [&] { SelectLoanRow(2); });
-    Click(Window->Button7);
+    Click(qt::Widget(*Window->Button7));
     EXPECT_EQ(ReadFile(path), WithoutLoan(StandardSave(), 0));
 }
 
@@ -388,7 +388,7 @@ TEST_F(TCommandsTest, AFileThatNoLongerOpensChangesNothingUntilItDoesAgain) {
         EXPECT_EQ(Shown(), (TBoxes{{command.Ask, 33}, {command.Done, 64}}));
         const TBytes after = ReadFile(path);
         EXPECT_EQ(after, command.Apply(StandardSave()));
-        ExpectMemoryHolds(after, command.Button() == Window->Button6);
+        ExpectMemoryHolds(after, command.Button() == qt::Widget(*Window->Button6));
     }
 }
 
@@ -417,7 +417,7 @@ TEST_F(TCommandsTest, ALoanListRebuiltDuringTheConfirmationStopsTheRemovalAndSay
         const auto otherPath = PutSave(other, "AV2.DAT");
         SelectLoanRow(1);
         Boxes->Answer(IDOK, [&] { Choose(Folder / chosen); });
-        Click(Window->Button7);
+        Click(qt::Widget(*Window->Button7));
         EXPECT_EQ(Shown(), (TBoxes{{LoanAsk, 33}, {LoanListChanged, 48}}));
         EXPECT_EQ(ReadFile(path), StandardSave());
         EXPECT_EQ(ReadFile(otherPath), other);
@@ -432,9 +432,9 @@ TEST_F(TCommandsTest, ALoanListRebuiltDuringTheConfirmationStopsTheRemovalAndSay
         SelectLoanRow(0);
         Boxes->Answer(IDOK, [&] {
             SelectLoanRow(2);
-            Click(Window->Button7);
+            Click(qt::Widget(*Window->Button7));
         });
-        Click(Window->Button7);
+        Click(qt::Widget(*Window->Button7));
         EXPECT_EQ(Shown(),
                   (TBoxes{{LoanAsk, 33}, {LoanAsk, 33}, {LoanDone, 64}, {LoanListChanged, 48}}));
         const TBytes after = ReadFile(path);
@@ -458,7 +458,7 @@ TEST_F(TCommandsTest, ClosingTheWindowDuringTheConfirmationStopsTheCommandEvenOn
         SCOPED_TRACE(command.Name);
         const auto path = Open(StandardSave());
         command.Prepare();
-        Boxes->Answer(IDOK, [&] { Window->close(); });
+        Boxes->Answer(IDOK, [&] { qt::Widget(*Window)->close(); });
         Click(command.Button());
         EXPECT_EQ(Shown(), (TBoxes{{command.Ask, 33}}));
         EXPECT_EQ(ReadFile(path), StandardSave());
@@ -488,7 +488,7 @@ TEST_F(TCommandsTest, ClosingTheWindowBehindARealConfirmationEndsItAndStopsTheCo
                 closed = true;
                 // From here on a further box is recorded rather than left waiting for a click.
                 Boxes = std::make_unique<TBoxScript>();
-                Window->close();
+                qt::Widget(*Window)->close();
                 EXPECT_FALSE(waiting->isVisible()) << "the close left the question open";
             } else if (waiting != nullptr || ++ticks > 500) {
                 // Only when something is wrong: end it with OK, the answer the command must not
@@ -527,29 +527,29 @@ TEST_F(TCommandsTest, RandomCommandsNeverTouchAByteOutsideTheirSets) {
         const int answer = rng() % 4 == 0 ? IDCANCEL : IDOK;
         switch (rng() % 10) {
         case 0:
-            Click(Window->Button3);
+            Click(qt::Widget(*Window->Button3));
             break;
         case 1:
-            TypeInto(Window->CSpinEdit1, QString::number(rng() % 2147483648u));
+            TypeInto(qt::Widget(*Window->CSpinEdit1), QString::number(rng() % 2147483648u));
             break;
         case 2:
             Boxes->Answer(answer);
-            Click(Window->Button4);
+            Click(qt::Widget(*Window->Button4));
             break;
         case 3:
-            Click(Window->Button5);
+            Click(qt::Widget(*Window->Button5));
             break;
         case 4:
             PickStock(static_cast<int>(rng() % 37));
             break;
         case 5:
-            TypeInto(Window->CSpinEdit2, QString::number(rng() % 40000));
+            TypeInto(qt::Widget(*Window->CSpinEdit2), QString::number(rng() % 40000));
             break;
         case 6:
             Boxes->Answer(answer);
-            sharesWritten =
-                sharesWritten || (answer == IDOK && Window->ComboBox1->currentIndex() >= 0);
-            Click(Window->Button6);
+            sharesWritten = sharesWritten ||
+                            (answer == IDOK && qt::Widget(*Window->ComboBox1)->currentIndex() >= 0);
+            Click(qt::Widget(*Window->Button6));
             break;
         case 7: {
             const auto rows = LoanRowSlots();
@@ -557,7 +557,7 @@ TEST_F(TCommandsTest, RandomCommandsNeverTouchAByteOutsideTheirSets) {
                 SelectLoanRow(rows[rng() % rows.size()]);
                 Boxes->Answer(answer);
             }
-            Click(Window->Button7);
+            Click(qt::Widget(*Window->Button7));
             break;
         }
         case 8:

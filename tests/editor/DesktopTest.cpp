@@ -1,10 +1,9 @@
 // The window on a Linux desktop: a save dropped on it or named on the command line, what a
 // screen reader is told, the desktop's palette, and the mouse wheel.
 
-#include "Controls.h"
 #include "EditorFixture.h"
 #include "OpenDialog.h"
-#include "SpinEdit.h"
+#include "QtForm.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -52,22 +51,23 @@ TEST_F(TDesktopTest, ASaveDroppedAnywhereOnTheWindowOpensAsIfChosen) {
     // Over the window itself, and over a numeric field whose edit would take text.
     const std::vector<std::pair<std::filesystem::path, QPoint>> drops{
         {first, QPoint(300, 160)},
-        {second, CentreOf(Window->CSpinEdit1)},
+        {second, CentreOf(qt::Widget(*Window->CSpinEdit1))},
     };
     for (const auto& [path, where] : drops) {
         SCOPED_TRACE(path.string());
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile(QString::fromStdString(path.string()))});
         data.setText(QString::fromStdString(path.string()));
-        EXPECT_TRUE(Drop(Window.get(), data, where));
+        EXPECT_TRUE(Drop(qt::Widget(*Window), data, where));
         EXPECT_EQ(SavePath, path.string());
         EXPECT_TRUE(SaveSelected());
-        EXPECT_EQ(Window->windowTitle(), QStringLiteral("カザミドリ３ Editor - ") +
-                                             QString::fromStdString(path.filename().string()));
+        EXPECT_EQ(qt::Widget(*Window)->windowTitle(),
+                  QStringLiteral("カザミドリ３ Editor - ") +
+                      QString::fromStdString(path.filename().string()));
         EXPECT_EQ(Window->OpenDialog1->FileName, path.string())
             << "the dialog goes on from the dropped file's folder";
     }
-    EXPECT_EQ(Window->CSpinEdit1->Text(), QStringLiteral("88"));
+    EXPECT_EQ(qt::Widget(*Window->CSpinEdit1)->Text(), QStringLiteral("88"));
     EXPECT_EQ(LoanRowSlots(), std::vector<int>{2});
     EXPECT_TRUE(Boxes->Calls.empty());
 }
@@ -77,11 +77,11 @@ TEST_F(TDesktopTest, ADroppedFileThatCannotBeLoadedIsRefusedAsTheDialogsChoiceIs
     const auto path = PutSave(RandomBytes(100, 5), "AV1.DAT");
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(QString::fromStdString(path.string()))});
-    EXPECT_TRUE(Drop(Window.get(), data, QPoint(300, 160)));
+    EXPECT_TRUE(Drop(qt::Widget(*Window), data, QPoint(300, 160)));
     EXPECT_EQ(BoxTexts(),
               std::vector<QString>{QStringLiteral("セーブデータの読み込みに失敗しました。")});
     EXPECT_EQ(Boxes->Calls[0].Style, 16u);
-    EXPECT_EQ(Window->windowTitle(), QStringLiteral("カザミドリ３ Editor - AV1.DAT"));
+    EXPECT_EQ(qt::Widget(*Window)->windowTitle(), QStringLiteral("カザミドリ３ Editor - AV1.DAT"));
     EXPECT_FALSE(SaveSelected());
 }
 
@@ -108,12 +108,12 @@ TEST_F(TDesktopTest, AnythingButOneFileIsNotTaken) {
             data.setUrls(c.Urls);
         if (!c.Text.isEmpty())
             data.setText(c.Text);
-        EXPECT_FALSE(Drop(Window.get(), data, QPoint(300, 160)));
-        EXPECT_FALSE(Drop(Window.get(), data, CentreOf(Window->CSpinEdit1)));
+        EXPECT_FALSE(Drop(qt::Widget(*Window), data, QPoint(300, 160)));
+        EXPECT_FALSE(Drop(qt::Widget(*Window), data, CentreOf(qt::Widget(*Window->CSpinEdit1))));
         EXPECT_TRUE(SavePath.empty());
-        EXPECT_EQ(Window->windowTitle(), QStringLiteral("カザミドリ３ Editor"));
-        EXPECT_EQ(Window->Label2->text(), NoHeader);
-        EXPECT_EQ(Window->CSpinEdit1->Text(), QStringLiteral("0"));
+        EXPECT_EQ(qt::Widget(*Window)->windowTitle(), QStringLiteral("カザミドリ３ Editor"));
+        EXPECT_EQ(qt::Widget(*Window->Label2)->text(), NoHeader);
+        EXPECT_EQ(qt::Widget(*Window->CSpinEdit1)->Text(), QStringLiteral("0"));
     }
     EXPECT_TRUE(Boxes->Calls.empty());
 }
@@ -201,17 +201,18 @@ QStringList LabelsOf(QWidget* widget) {
 
 TEST_F(TDesktopTest, FieldsSelectorAndLoanListAreNamedAfterTheirLabels) {
     StartEditor();
-    EXPECT_EQ(AccessibleName(Window->CSpinEdit1), QStringLiteral("資金"));
-    EXPECT_EQ(AccessibleName(Window->CSpinEdit2), QStringLiteral("株数"));
-    EXPECT_EQ(AccessibleName(Window->ListView1), QStringLiteral("借金"));
-    EXPECT_EQ(LabelsOf(Window->CSpinEdit1), QStringList{QStringLiteral("資金")});
-    EXPECT_EQ(LabelsOf(Window->CSpinEdit2), QStringList{QStringLiteral("株数")});
+    EXPECT_EQ(AccessibleName(qt::Widget(*Window->CSpinEdit1)), QStringLiteral("資金"));
+    EXPECT_EQ(AccessibleName(qt::Widget(*Window->CSpinEdit2)), QStringLiteral("株数"));
+    EXPECT_EQ(AccessibleName(qt::Widget(*Window->ListView1)), QStringLiteral("借金"));
+    EXPECT_EQ(LabelsOf(qt::Widget(*Window->CSpinEdit1)), QStringList{QStringLiteral("資金")});
+    EXPECT_EQ(LabelsOf(qt::Widget(*Window->CSpinEdit2)), QStringList{QStringLiteral("株数")});
     // On Linux Qt names a combo box by its text and leaves its label to this relation.
-    EXPECT_EQ(LabelsOf(Window->ComboBox1), QStringList{QStringLiteral("銘柄")});
-    EXPECT_EQ(Window->ComboBox1->accessibleName(), QStringLiteral("銘柄"));
+    EXPECT_EQ(LabelsOf(qt::Widget(*Window->ComboBox1)), QStringList{QStringLiteral("銘柄")});
+    EXPECT_EQ(qt::Widget(*Window->ComboBox1)->accessibleName(), QStringLiteral("銘柄"));
     // The value is read as what the field shows.
     Choose(PutSave(TSaveBuilder().Funds(123456).Bytes));
-    QAccessibleInterface* cash = QAccessible::queryAccessibleInterface(Window->CSpinEdit1);
+    QAccessibleInterface* cash =
+        QAccessible::queryAccessibleInterface(qt::Widget(*Window->CSpinEdit1));
     EXPECT_EQ(cash->text(QAccessible::Value), QStringLiteral("123456"));
     ASSERT_NE(cash->valueInterface(), nullptr);
     EXPECT_EQ(cash->valueInterface()->currentValue().toInt(), 123456);
@@ -224,7 +225,7 @@ TEST_F(TDesktopTest, LoanRowsReadAsTheirColumns) {
     // The list lays its rows out when events run, as it does before anyone can ask for them.
     QApplication::processEvents();
     QAccessibleTableInterface* table =
-        QAccessible::queryAccessibleInterface(Window->ListView1)->tableInterface();
+        QAccessible::queryAccessibleInterface(qt::Widget(*Window->ListView1))->tableInterface();
     ASSERT_NE(table, nullptr);
     ASSERT_EQ(table->rowCount(), 2);
     ASSERT_EQ(table->columnCount(), 4);
@@ -307,19 +308,21 @@ TEST_F(TDesktopTest, OnALightPaletteTheFormsColoursStandAsDrawn) {
     light.setColor(QPalette::WindowText, QColor(0x20, 0x20, 0x30));
     QApplication::setPalette(light);
     StartEditor();
-    EXPECT_EQ(TextOf(Window->Label1), QColor(0x20, 0x20, 0x30)) << "black is the palette's text";
-    EXPECT_EQ(TextOf(Window->Label3), QColor(0x20, 0x20, 0x30));
-    EXPECT_EQ(TextOf(Window->Label2), QColor(0, 0, 255));
+    EXPECT_EQ(TextOf(qt::Widget(*Window->Label1)), QColor(0x20, 0x20, 0x30))
+        << "black is the palette's text";
+    EXPECT_EQ(TextOf(qt::Widget(*Window->Label3)), QColor(0x20, 0x20, 0x30));
+    EXPECT_EQ(TextOf(qt::Widget(*Window->Label2)), QColor(0, 0, 255));
 }
 
 TEST_F(TDesktopTest, OnADarkPaletteNoTextVanishes) {
     TPaletteGuard guard;
     QApplication::setPalette(DarkPalette());
     StartEditor();
-    EXPECT_EQ(TextOf(Window->Label1), QColor(0xee, 0xee, 0xee));
-    ExpectReadableBlue(Window.get(), Window->Label2);
-    EXPECT_EQ(Window->ListView1->palette().color(QPalette::Inactive, QPalette::Highlight),
-              QColor(0x2a, 0x82, 0xda));
+    EXPECT_EQ(TextOf(qt::Widget(*Window->Label1)), QColor(0xee, 0xee, 0xee));
+    ExpectReadableBlue(qt::Widget(*Window), qt::Widget(*Window->Label2));
+    EXPECT_EQ(
+        qt::Widget(*Window->ListView1)->palette().color(QPalette::Inactive, QPalette::Highlight),
+        QColor(0x2a, 0x82, 0xda));
 }
 
 TEST_F(TDesktopTest, TheColoursFollowWhenTheDesktopChangesItsPalette) {
@@ -328,17 +331,18 @@ TEST_F(TDesktopTest, TheColoursFollowWhenTheDesktopChangesItsPalette) {
     // Qt hands a new palette on to the widgets through the event loop.
     QApplication::setPalette(DarkPalette());
     QApplication::processEvents();
-    EXPECT_EQ(TextOf(Window->Label1), QColor(0xee, 0xee, 0xee));
-    ExpectReadableBlue(Window.get(), Window->Label2);
-    const QPalette list = Window->ListView1->palette();
+    EXPECT_EQ(TextOf(qt::Widget(*Window->Label1)), QColor(0xee, 0xee, 0xee));
+    ExpectReadableBlue(qt::Widget(*Window), qt::Widget(*Window->Label2));
+    const QPalette list = qt::Widget(*Window->ListView1)->palette();
     EXPECT_EQ(list.color(QPalette::Inactive, QPalette::Highlight), QColor(0x2a, 0x82, 0xda))
         << "the chosen loan stays marked in the new palette's colour";
 
     QApplication::setPalette(QPalette(QColor(0xef, 0xef, 0xef)));
     QApplication::processEvents();
-    EXPECT_EQ(TextOf(Window->Label2), QColor(0, 0, 255));
-    EXPECT_EQ(TextOf(Window->Label1), QApplication::palette().color(QPalette::WindowText));
-    EXPECT_NE(TextOf(Window->Label1), QColor(0xee, 0xee, 0xee));
+    EXPECT_EQ(TextOf(qt::Widget(*Window->Label2)), QColor(0, 0, 255));
+    EXPECT_EQ(TextOf(qt::Widget(*Window->Label1)),
+              QApplication::palette().color(QPalette::WindowText));
+    EXPECT_NE(TextOf(qt::Widget(*Window->Label1)), QColor(0xee, 0xee, 0xee));
 }
 
 // The mouse wheel
@@ -355,25 +359,26 @@ void Wheel(QWidget* control, int notch) {
 TEST_F(TDesktopTest, TheWheelChangesAFieldOnlyWhileItHasTheFocus) {
     StartEditor();
     Choose(PutSave(TSaveBuilder().Funds(500).Holding(0, 40).Holding(1, 41).Bytes));
-    Window->Button1->setFocus(Qt::TabFocusReason);
-    Wheel(Window->CSpinEdit1, 1);
-    Wheel(Window->CSpinEdit2, 1);
-    Wheel(Window->ComboBox1, -1);
-    EXPECT_EQ(Window->CSpinEdit1->Text(), QStringLiteral("500"));
-    EXPECT_EQ(Window->CSpinEdit2->Text(), QStringLiteral("40"));
-    EXPECT_EQ(Window->ComboBox1->currentIndex(), 0);
+    qt::Widget(*Window->Button1)->setFocus(Qt::TabFocusReason);
+    Wheel(qt::Widget(*Window->CSpinEdit1), 1);
+    Wheel(qt::Widget(*Window->CSpinEdit2), 1);
+    Wheel(qt::Widget(*Window->ComboBox1), -1);
+    EXPECT_EQ(qt::Widget(*Window->CSpinEdit1)->Text(), QStringLiteral("500"));
+    EXPECT_EQ(qt::Widget(*Window->CSpinEdit2)->Text(), QStringLiteral("40"));
+    EXPECT_EQ(qt::Widget(*Window->ComboBox1)->currentIndex(), 0);
 
-    Window->CSpinEdit1->setFocus(Qt::MouseFocusReason);
-    Wheel(Window->CSpinEdit1, 1);
-    EXPECT_EQ(Window->CSpinEdit1->Text(), QStringLiteral("501"));
-    Wheel(Window->CSpinEdit2, 1);
-    EXPECT_EQ(Window->CSpinEdit2->Text(), QStringLiteral("40")) << "the focus is on the cash";
+    qt::Widget(*Window->CSpinEdit1)->setFocus(Qt::MouseFocusReason);
+    Wheel(qt::Widget(*Window->CSpinEdit1), 1);
+    EXPECT_EQ(qt::Widget(*Window->CSpinEdit1)->Text(), QStringLiteral("501"));
+    Wheel(qt::Widget(*Window->CSpinEdit2), 1);
+    EXPECT_EQ(qt::Widget(*Window->CSpinEdit2)->Text(), QStringLiteral("40"))
+        << "the focus is on the cash";
 
     // A stock picked with the wheel is a pick: the field shows that stock's count.
-    Window->ComboBox1->setFocus(Qt::MouseFocusReason);
-    Wheel(Window->ComboBox1, -1);
-    EXPECT_EQ(Window->ComboBox1->currentIndex(), 1);
-    EXPECT_EQ(Window->CSpinEdit2->Text(), QStringLiteral("41"));
+    qt::Widget(*Window->ComboBox1)->setFocus(Qt::MouseFocusReason);
+    Wheel(qt::Widget(*Window->ComboBox1), -1);
+    EXPECT_EQ(qt::Widget(*Window->ComboBox1)->currentIndex(), 1);
+    EXPECT_EQ(qt::Widget(*Window->CSpinEdit2)->Text(), QStringLiteral("41"));
     EXPECT_TRUE(Boxes->Calls.empty());
 }
 

@@ -9,10 +9,11 @@
 // Once the loop runs it prints what the window shows; before each box, whether the window is
 // on screen.
 
-#include "Application.h"
 #include "EditorMain.h"
 #include "Heap.h"
 #include "MessageBox.h"
+#include "QtApplication.h"
+#include "QtForm.h"
 #include "Unit1.h"
 
 #include <QPalette>
@@ -59,9 +60,9 @@ QPalette DarkPalette() {
 }
 
 void PrintWindow() {
-    std::printf("shown %d\n", Form1->isVisible() ? 1 : 0);
-    std::printf("title %s\n", Form1->windowTitle().toUtf8().constData());
-    std::printf("header %s\n", Form1->Label2->text().toUtf8().constData());
+    std::printf("shown %d\n", qt::Widget(*Form1)->isVisible() ? 1 : 0);
+    std::printf("title %s\n", qt::Widget(*Form1)->windowTitle().toUtf8().constData());
+    std::printf("header %s\n", qt::Widget(*Form1->Label2)->text().toUtf8().constData());
     std::printf("savepath %s\n", SavePath.c_str());
     std::printf("selected %d\n", SaveSelected() ? 1 : 0);
     std::fflush(stdout);
@@ -95,7 +96,7 @@ int main(int argc, char** argv) {
     SetHeapFunctions(Alloc, Free);
     SetMessageBoxHook([](const TMessageBoxCall& call) {
         if (Form1 != nullptr)
-            std::printf("visible %d\n", Form1->isVisible() ? 1 : 0);
+            std::printf("visible %d\n", qt::Widget(*Form1)->isVisible() ? 1 : 0);
         std::printf("box %u %s|%s\n", call.Style, call.Title.c_str(), call.Text.c_str());
         return IDOK;
     });
@@ -123,16 +124,16 @@ int main(int argc, char** argv) {
                             QTest::keyClick(open, Qt::Key_Escape);
                         }
                     });
-                    QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+                    QTest::mouseClick(qt::Widget(*Form1->Button1), Qt::LeftButton);
                 }
                 if (close == "button")
-                    QTest::mouseClick(Form1->Button2, Qt::LeftButton);
+                    QTest::mouseClick(qt::Widget(*Form1->Button2), Qt::LeftButton);
                 else if (close == "window")
-                    Form1->windowHandle()->close();
+                    qt::Widget(*Form1)->windowHandle()->close();
                 else if (close == "altf4")
-                    QTest::keyClick(Form1, Qt::Key_F4, Qt::AltModifier);
+                    QTest::keyClick(qt::Widget(*Form1), Qt::Key_F4, Qt::AltModifier);
                 // A second request must not release anything again.
-                QTimer::singleShot(0, [] { Form1->close(); });
+                QTimer::singleShot(0, [] { qt::Widget(*Form1)->close(); });
             });
         });
 }

@@ -1,8 +1,7 @@
 #include "EditorFixture.h"
 
-#include "Controls.h"
 #include "OpenDialog.h"
-#include "SpinEdit.h"
+#include "QtForm.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -23,7 +22,7 @@ void TEditorTest::SetUp() {
 
 void TEditorTest::TearDown() {
     if (Window)
-        Window->close();
+        qt::Widget(*Window)->close();
     Window.reset();
     Form1 = nullptr;
     Boxes.reset();
@@ -34,9 +33,9 @@ void TEditorTest::TearDown() {
 void TEditorTest::StartEditor() {
     Window = std::make_unique<TForm1>();
     Form1 = Window.get();
-    Window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
-    QApplication::setActiveWindow(Window.get());
+    qt::Widget(*Window)->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(qt::Widget(*Window)));
+    QApplication::setActiveWindow(qt::Widget(*Window));
 }
 
 std::filesystem::path TEditorTest::PutSave(const TBytes& bytes, const std::string& name) {
@@ -47,12 +46,12 @@ std::filesystem::path TEditorTest::PutSave(const TBytes& bytes, const std::strin
 
 void TEditorTest::Choose(const std::filesystem::path& path) {
     TOpenDialog::SetNextFileName(path.string());
-    Click(Window->Button1);
+    Click(qt::Widget(*Window->Button1));
 }
 
 QString TEditorTest::DialogStartsIn() {
     TOpenDialog::SetNextCancel();
-    Click(Window->Button1);
+    Click(qt::Widget(*Window->Button1));
     return QString::fromStdString(Window->OpenDialog1->InitialDir);
 }
 
@@ -67,11 +66,11 @@ void TEditorTest::TypeInto(QWidget* field, const QString& text) {
     QTest::keyClick(edit, Qt::Key_Delete);
     if (!text.isEmpty())
         QTest::keyClicks(edit, text);
-    Window->Button1->setFocus(Qt::TabFocusReason);
+    qt::Widget(*Window->Button1)->setFocus(Qt::TabFocusReason);
 }
 
 void TEditorTest::SelectLoanRow(int slot) {
-    auto* list = Window->ListView1;
+    auto* list = qt::Widget(*Window->ListView1);
     for (int row = 0; row < list->topLevelItemCount(); ++row) {
         QTreeWidgetItem* item = list->topLevelItem(row);
         if (item->text(0) == QString::number(slot)) {
@@ -85,8 +84,8 @@ void TEditorTest::SelectLoanRow(int slot) {
 
 std::vector<int> TEditorTest::LoanRowSlots() const {
     std::vector<int> captions;
-    for (int row = 0; row < Window->ListView1->topLevelItemCount(); ++row)
-        captions.push_back(Window->ListView1->topLevelItem(row)->text(0).toInt());
+    for (int row = 0; row < qt::Widget(*Window->ListView1)->topLevelItemCount(); ++row)
+        captions.push_back(qt::Widget(*Window->ListView1)->topLevelItem(row)->text(0).toInt());
     return captions;
 }
 

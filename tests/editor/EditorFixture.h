@@ -3,6 +3,7 @@
 // a private Wine prefix and a folder for save files.
 
 #include "BoxScript.h"
+#include "QtForm.h"
 #include "TestFiles.h"
 #include "Unit1.h"
 

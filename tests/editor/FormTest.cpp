@@ -1,9 +1,8 @@
 // The window as built from its form, its start-up state and the ways it closes.
 
-#include "Controls.h"
 #include "EditorFixture.h"
 #include "OpenDialog.h"
-#include "SpinEdit.h"
+#include "QtForm.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -64,7 +63,7 @@ QString TextOf(QWidget* widget) {
         return label->text();
     if (auto* button = qobject_cast<QPushButton*>(widget))
         return button->text();
-    if (auto* spin = qobject_cast<TCSpinEdit*>(widget))
+    if (auto* spin = qobject_cast<qt::TCSpinEdit*>(widget))
         return spin->Text();
     if (auto* combo = qobject_cast<QComboBox*>(widget))
         return combo->currentText();
@@ -75,10 +74,13 @@ TEST_F(TFormTest, EveryControlStandsAsTheFormDescribesIt) {
     StartEditor();
     for (const TControl& c : Controls) {
         SCOPED_TRACE(c.Name);
-        auto* widget = Window->findChild<QWidget*>(QString::fromLatin1(c.Name));
+        auto* widget = qt::Widget(*Window)->findChild<QWidget*>(QString::fromLatin1(c.Name));
         ASSERT_NE(widget, nullptr);
-        EXPECT_STREQ(widget->metaObject()->className(), c.Class);
-        EXPECT_EQ(widget->parentWidget(), Window.get());
+        // The Qt widgets behind the form's classes live in namespace qt.
+        EXPECT_EQ(
+            QString::fromLatin1(widget->metaObject()->className()).remove(QStringLiteral("qt::")),
+            QString::fromLatin1(c.Class));
+        EXPECT_EQ(widget->parentWidget(), qt::Widget(*Window));
         EXPECT_TRUE(widget->isVisible());
         if (c.Class == std::string("TLabel")) {
             // Labels size themselves to their text: the place is fixed, the size is the text's.
@@ -95,31 +97,34 @@ TEST_F(TFormTest, EveryControlStandsAsTheFormDescribesIt) {
         EXPECT_EQ(QFontInfo(widget->font()).family(), widget->font().family());
         EXPECT_EQ(QFontInfo(widget->font()).pixelSize(), 12);
     }
-    EXPECT_EQ(Window->font().family(), FaceFor(PGothic));
-    EXPECT_EQ(Window->Label1->palette().color(QPalette::WindowText), QColor(Qt::black));
-    EXPECT_EQ(Window->Label2->palette().color(QPalette::WindowText), QColor(Qt::blue));
-    EXPECT_FALSE(Window->OpenDialog1->isVisible());
+    EXPECT_EQ(qt::Widget(*Window)->font().family(), FaceFor(PGothic));
+    EXPECT_EQ(qt::Widget(*Window->Label1)->palette().color(QPalette::WindowText),
+              QColor(Qt::black));
+    EXPECT_EQ(qt::Widget(*Window->Label2)->palette().color(QPalette::WindowText), QColor(Qt::blue));
+    EXPECT_FALSE(
+        qt::Widget(*Window)->findChild<QWidget*>(QStringLiteral("OpenDialog1"))->isVisible());
 }
 
 TEST_F(TFormTest, TheWindowIsFixedCentredAndTitled) {
     StartEditor();
-    EXPECT_EQ(Window->windowTitle(), QStringLiteral("カザミドリ３ Editor"));
-    EXPECT_EQ(Window->size(), QSize(441, 297));
-    EXPECT_EQ(Window->minimumSize(), QSize(441, 297));
-    EXPECT_EQ(Window->maximumSize(), QSize(441, 297));
-    const Qt::WindowFlags flags = Window->windowFlags();
+    EXPECT_EQ(qt::Widget(*Window)->windowTitle(), QStringLiteral("カザミドリ３ Editor"));
+    EXPECT_EQ(qt::Widget(*Window)->size(), QSize(441, 297));
+    EXPECT_EQ(qt::Widget(*Window)->minimumSize(), QSize(441, 297));
+    EXPECT_EQ(qt::Widget(*Window)->maximumSize(), QSize(441, 297));
+    const Qt::WindowFlags flags = qt::Widget(*Window)->windowFlags();
     EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
-    const QRect screen = Window->screen()->availableGeometry();
-    EXPECT_LE((Window->frameGeometry().center() - screen.center()).manhattanLength(), 2);
-    EXPECT_FALSE(Window->windowIcon().pixmap(32, 32).isNull());
+    const QRect screen = qt::Widget(*Window)->screen()->availableGeometry();
+    EXPECT_LE((qt::Widget(*Window)->frameGeometry().center() - screen.center()).manhattanLength(),
+              2);
+    EXPECT_FALSE(qt::Widget(*Window)->windowIcon().pixmap(32, 32).isNull());
 }
 
 TEST_F(TFormTest, TheLargestCashAmountFitsItsField) {
     StartEditor();
-    Window->CSpinEdit1->SetValue(2147483647);
-    auto* edit = Window->CSpinEdit1->findChild<QLineEdit*>();
+    qt::Widget(*Window->CSpinEdit1)->SetValue(2147483647);
+    auto* edit = qt::Widget(*Window->CSpinEdit1)->findChild<QLineEdit*>();
     // QLineEdit keeps two pixels free on each side of its text.
     EXPECT_LE(edit->fontMetrics().horizontalAdvance(edit->text()),
               edit->contentsRect().width() - 4);
@@ -130,12 +135,13 @@ TEST_F(TFormTest, TabVisitsTheControlsInTheFormsOrder) {
     const QStringList order{"Button1",   "Button2",    "Button3",   "Button4",
                             "Button5",   "Button6",    "Button7",   "CSpinEdit1",
                             "ComboBox1", "CSpinEdit2", "ListView1", "Button1"};
-    EXPECT_EQ(QApplication::focusWidget(), Window->Button1) << "the window opens on the first";
+    EXPECT_EQ(QApplication::focusWidget(), qt::Widget(*Window->Button1))
+        << "the window opens on the first";
     QStringList seen;
     for (int i = 0; i < order.size(); ++i) {
         // A spin edit and an editable combo box hand their focus to their inner line edit.
         QWidget* focus = QApplication::focusWidget();
-        while (focus != nullptr && focus->parentWidget() != Window.get())
+        while (focus != nullptr && focus->parentWidget() != qt::Widget(*Window))
             focus = focus->parentWidget();
         seen << (focus != nullptr ? focus->objectName() : QString());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -145,18 +151,19 @@ TEST_F(TFormTest, TabVisitsTheControlsInTheFormsOrder) {
 
 TEST_F(TFormTest, TheUndoButtonWaitsDisabledLastInTheTabOrderWithCtrlZ) {
     StartEditor();
-    EXPECT_FALSE(Window->Button8->isEnabled()) << "nothing to take back yet";
-    EXPECT_EQ(Window->Button8->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EXPECT_FALSE(qt::Widget(*Window->Button8)->isEnabled()) << "nothing to take back yet";
+    EXPECT_EQ(qt::Widget(*Window->Button8)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
     // Beside the loan list, under 借金免除, ending where the list ends.
-    EXPECT_EQ(Window->Button8->geometry().bottom(), Window->ListView1->geometry().bottom());
-    EXPECT_GT(Window->Button8->y(), Window->Button7->geometry().bottom());
+    EXPECT_EQ(qt::Widget(*Window->Button8)->geometry().bottom(),
+              qt::Widget(*Window->ListView1)->geometry().bottom());
+    EXPECT_GT(qt::Widget(*Window->Button8)->y(), qt::Widget(*Window->Button7)->geometry().bottom());
 
-    Window->Button8->setEnabled(true);
-    Window->ListView1->setFocus(Qt::TabFocusReason);
+    qt::Widget(*Window->Button8)->setEnabled(true);
+    qt::Widget(*Window->ListView1)->setFocus(Qt::TabFocusReason);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), Window->Button8);
+    EXPECT_EQ(QApplication::focusWidget(), qt::Widget(*Window->Button8));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), Window->Button1);
+    EXPECT_EQ(QApplication::focusWidget(), qt::Widget(*Window->Button1));
 }
 
 TEST_F(TFormTest, TheStockSelectorListsTheThirtySevenEntries) {
@@ -171,33 +178,33 @@ TEST_F(TFormTest, TheStockSelectorListsTheThirtySevenEntries) {
             "蛇の口 日木石油 [全銘柄]")
             .split(u' ');
     QStringList items;
-    for (int i = 0; i < Window->ComboBox1->count(); ++i)
-        items << Window->ComboBox1->itemText(i);
+    for (int i = 0; i < qt::Widget(*Window->ComboBox1)->count(); ++i)
+        items << qt::Widget(*Window->ComboBox1)->itemText(i);
     EXPECT_EQ(items, entries);
-    EXPECT_EQ(Window->ComboBox1->currentIndex(), 0);
-    EXPECT_TRUE(Window->ComboBox1->isEditable());
-    EXPECT_EQ(Window->ComboBox1->maxVisibleItems(), 12);
+    EXPECT_EQ(qt::Widget(*Window->ComboBox1)->currentIndex(), 0);
+    EXPECT_TRUE(qt::Widget(*Window->ComboBox1)->isEditable());
+    EXPECT_EQ(qt::Widget(*Window->ComboBox1)->maxVisibleItems(), 12);
 }
 
 TEST_F(TFormTest, TheLoanListHasItsFourColumns) {
     StartEditor();
-    QTreeWidgetItem* heading = Window->ListView1->headerItem();
-    ASSERT_EQ(Window->ListView1->columnCount(), 4);
+    QTreeWidgetItem* heading = qt::Widget(*Window->ListView1)->headerItem();
+    ASSERT_EQ(qt::Widget(*Window->ListView1)->columnCount(), 4);
     const char* texts[] = {"番号", "返済日", "利率", "返済額"};
     const int widths[] = {0, 97, 53, 111};
     for (int c = 0; c < 4; ++c) {
         SCOPED_TRACE(c);
         EXPECT_EQ(heading->text(c), QString::fromUtf8(texts[c]));
-        EXPECT_EQ(Window->ListView1->columnWidth(c), widths[c]);
+        EXPECT_EQ(qt::Widget(*Window->ListView1)->columnWidth(c), widths[c]);
         if (c > 0) {
             EXPECT_EQ(heading->textAlignment(c) & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
         }
     }
-    EXPECT_EQ(Window->ListView1->topLevelItemCount(), 0);
-    EXPECT_EQ(Window->ListView1->selectionMode(), QAbstractItemView::SingleSelection);
-    EXPECT_EQ(Window->ListView1->selectionBehavior(), QAbstractItemView::SelectRows);
-    EXPECT_EQ(Window->ListView1->editTriggers(), QAbstractItemView::NoEditTriggers);
-    EXPECT_FALSE(Window->ListView1->isSortingEnabled());
+    EXPECT_EQ(qt::Widget(*Window->ListView1)->topLevelItemCount(), 0);
+    EXPECT_EQ(qt::Widget(*Window->ListView1)->selectionMode(), QAbstractItemView::SingleSelection);
+    EXPECT_EQ(qt::Widget(*Window->ListView1)->selectionBehavior(), QAbstractItemView::SelectRows);
+    EXPECT_EQ(qt::Widget(*Window->ListView1)->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_FALSE(qt::Widget(*Window->ListView1)->isSortingEnabled());
 }
 
 TEST_F(TFormTest, StartsWithNoSaveAndTheFormsTexts) {
@@ -206,9 +213,9 @@ TEST_F(TFormTest, StartsWithNoSaveAndTheFormsTexts) {
     EXPECT_FALSE(SaveSelected());
     EXPECT_NE(Header, nullptr);
     EXPECT_NE(Loans, nullptr);
-    EXPECT_EQ(Window->CSpinEdit1->MaxValue(), 2147483647);
-    EXPECT_EQ(Window->CSpinEdit2->MaxValue(), 32767);
-    EXPECT_EQ(Window->CSpinEdit1->MinValue(), 0);
+    EXPECT_EQ(qt::Widget(*Window->CSpinEdit1)->MaxValue(), 2147483647);
+    EXPECT_EQ(qt::Widget(*Window->CSpinEdit2)->MaxValue(), 32767);
+    EXPECT_EQ(qt::Widget(*Window->CSpinEdit1)->MinValue(), 0);
     EXPECT_EQ(Window->OpenDialog1->Title, std::string("データ選択"));
     EXPECT_EQ(Window->OpenDialog1->Filter,
               std::string("カザミドリ３\u3000セーブデータ|AV?.DAT|すべてのファイル (*.*)|*.*"));
@@ -259,7 +266,7 @@ TEST_F(TFormTest, TheStartingFolderCutsSevenBytesOffTheRegisteredCommand) {
         WriteFile(Prefix / "system.reg", TBytes(hive.begin(), hive.end()));
         StartEditor();
         EXPECT_EQ(DialogStartsIn().toStdString(), c.InitialDir);
-        Window->close();
+        qt::Widget(*Window)->close();
         Window.reset();
         ResetSaveState();
     }

@@ -1,7 +1,7 @@
 // The loan list's rows and the amount text.
 
-#include "Controls.h"
 #include "EditorFixture.h"
+#include "QtForm.h"
 
 #include <QTest>
 
@@ -41,7 +41,7 @@ TEST_F(TLoanListTest, RowsAreTheOccupiedSlotsInOrderWithTheirHiddenSlotCaption) 
                        .Loan(4, 2147483647, 2001, 12, 31)
                        .Rate(4, -3)
                        .Bytes));
-    auto* list = Window->ListView1;
+    auto* list = qt::Widget(*Window->ListView1);
     ASSERT_EQ(LoanRowSlots(), (std::vector<int>{0, 2, 4}));
     const std::vector<std::vector<const char*>> rows{
         {"0", "1996年04月01日", "  5", "        123,450"},
@@ -72,10 +72,10 @@ TEST_F(TLoanListTest, ARebuildGivesTheSameRowsWithNoneSelected) {
     const auto path = PutSave(TSaveBuilder().Loan(1, 10, 1, 1, 1).Loan(3, 20, 1, 1, 1).Bytes);
     Choose(path);
     SelectLoanRow(3);
-    ASSERT_EQ(Window->ListView1->selectedItems().size(), 1);
+    ASSERT_EQ(qt::Widget(*Window->ListView1)->selectedItems().size(), 1);
     Choose(path);
     EXPECT_EQ(LoanRowSlots(), (std::vector<int>{1, 3}));
-    EXPECT_TRUE(Window->ListView1->selectedItems().isEmpty());
+    EXPECT_TRUE(qt::Widget(*Window->ListView1)->selectedItems().isEmpty());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // How the window looks: the faces that draw it and its icon.
 
 #include "EditorFixture.h"
+#include "Unit1Resource.h"
 
 #include <QFontInfo>
 #include <QImage>
@@ -19,11 +20,7 @@ QImage Rendered(QWidget* window) {
 // drawn before its fonts were settled while it was built: Qt then finds the face on its own.
 void UseTheFormsNamedFonts(QWidget* window) {
     QWidget named;
-    Ui::TForm1 form;
-    // The form binds its events to TForm1's handlers, which a plain widget lacks.
-    QLoggingCategory::setFilterRules(QStringLiteral("qt.core.qobject.connect=false"));
-    form.setupUi(&named);
-    QLoggingCategory::setFilterRules(QString());
+    Unit1Resource().Setup(&named);
     window->setFont(named.font());
     for (QWidget* source : named.findChildren<QWidget*>()) {
         if (!source->testAttribute(Qt::WA_SetFont))
@@ -48,28 +45,28 @@ TEST_F(TLookTest, TheWindowLooksAsWithTheFacesTheFormNames) {
                        .Rate(1, 12)
                        .Bytes));
     ASSERT_TRUE(Boxes->Calls.empty());
-    const QImage settled = Rendered(Window.get());
+    const QImage settled = Rendered(qt::Widget(*Window));
 
-    UseTheFormsNamedFonts(Window.get());
-    const QImage named = Rendered(Window.get());
+    UseTheFormsNamedFonts(qt::Widget(*Window));
+    const QImage named = Rendered(qt::Widget(*Window));
     ASSERT_EQ(settled.size(), QSize(441, 297));
     EXPECT_TRUE(settled == named) << "the settled faces draw the window differently";
 
     // The comparison sees a face that is only close: IPA P Gothic for the date and name.
-    QFont proportional = Window->Label2->font();
+    QFont proportional = qt::Widget(*Window->Label2)->font();
     proportional.setFamily(QStringLiteral("IPAPGothic"));
-    Window->Label2->setFont(proportional);
-    EXPECT_FALSE(Rendered(Window.get()) == named);
+    qt::Widget(*Window->Label2)->setFont(proportional);
+    EXPECT_FALSE(Rendered(qt::Widget(*Window)) == named);
 }
 
 TEST_F(TLookTest, TheIconIsTheDrawnPicture) {
     StartEditor();
     const QImage drawn = QImage(QStringLiteral(KZ3_ICON_XPM), "XPM");
     ASSERT_EQ(drawn.size(), QSize(32, 32));
-    const QImage shown =
-        Window->windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage shown = qt::Widget(*Window)->windowIcon().pixmap(32, 32).toImage().convertToFormat(
+        QImage::Format_ARGB32);
     EXPECT_TRUE(shown == drawn.convertToFormat(QImage::Format_ARGB32));
-    EXPECT_EQ(Window->windowIcon().availableSizes(), QList<QSize>{QSize(32, 32)});
+    EXPECT_EQ(qt::Widget(*Window)->windowIcon().availableSizes(), QList<QSize>{QSize(32, 32)});
 }
 
 } // namespace

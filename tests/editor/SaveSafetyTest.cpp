@@ -68,17 +68,17 @@ protected:
     // when the undo ran.
     bool PressCtrlZ() {
         const std::size_t before = Boxes->Calls.size();
-        QTest::keyClick(Window.get(), Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(qt::Widget(*Window), Qt::Key_Z, Qt::ControlModifier);
         return QTest::qWaitFor([&] { return Boxes->Calls.size() > before; }, 500);
     }
 
     // What the loan list shows, row by row.
     std::vector<QStringList> LoanRows() const {
         std::vector<QStringList> rows;
-        for (int row = 0; row < Window->ListView1->topLevelItemCount(); ++row) {
+        for (int row = 0; row < qt::Widget(*Window->ListView1)->topLevelItemCount(); ++row) {
             QStringList texts;
             for (int c = 0; c < 4; ++c)
-                texts << Window->ListView1->topLevelItem(row)->text(c);
+                texts << qt::Widget(*Window->ListView1)->topLevelItem(row)->text(c);
             rows.push_back(texts);
         }
         return rows;
@@ -138,14 +138,14 @@ TEST_F(TSaveSafetyTest, AFailedWriteOrFlushPutsTheOldBytesBackAndARetryDoesWhatT
             EXPECT_EQ(ReadFile(path), StandardSave());
             ExpectMemoryHolds(StandardSave(), false);
             EXPECT_EQ(LoanRows(), rows);
-            EXPECT_FALSE(Window->Button8->isEnabled());
+            EXPECT_FALSE(qt::Widget(*Window->Button8)->isEnabled());
 
             Boxes->Calls.clear();
             Click(command.Button());
             EXPECT_EQ(Shown(), (TBoxes{{command.Ask, 33}, {command.Done, 64}}));
             const TBytes after = ReadFile(path);
             EXPECT_EQ(after, command.Apply(StandardSave()));
-            ExpectMemoryHolds(after, command.Button() == Window->Button6);
+            ExpectMemoryHolds(after, command.Button() == qt::Widget(*Window->Button6));
         }
     }
 }
@@ -188,11 +188,11 @@ TEST_F(TSaveSafetyTest, AFailedCloseKeepsTheChangeThatIsOnTheDiskAndSaysSo) {
         EXPECT_EQ(Shown(), (TBoxes{{command.Ask, 33}, {CloseFailed, 48}}));
         const TBytes after = ReadFile(path);
         EXPECT_EQ(after, command.Apply(StandardSave()));
-        ExpectMemoryHolds(after, command.Button() == Window->Button6);
-        if (command.Button() == Window->Button7) {
+        ExpectMemoryHolds(after, command.Button() == qt::Widget(*Window->Button6));
+        if (command.Button() == qt::Widget(*Window->Button7)) {
             EXPECT_EQ(LoanRowSlots(), (std::vector<int>{0, 1}));
         }
-        EXPECT_TRUE(Window->Button8->isEnabled());
+        EXPECT_TRUE(qt::Widget(*Window->Button8)->isEnabled());
     }
 }
 
@@ -219,20 +219,20 @@ TEST_F(TSaveSafetyTest, AFailedUndoLeavesTheChangeInPlaceAndCanBeTriedAgain) {
             const TBytes changed = ReadFile(path);
             ASSERT_EQ(changed, command.Apply(StandardSave()));
             Boxes->Calls.clear();
-            RunWith(fault.Call, fault.At, false, [&] { Click(Window->Button8); });
+            RunWith(fault.Call, fault.At, false, [&] { Click(qt::Widget(*Window->Button8)); });
             if (fault.Call == TFaults::Close) {
                 EXPECT_EQ(Shown(), (TBoxes{{UndoAsk, 33}, {CloseFailed, 48}}));
                 EXPECT_EQ(ReadFile(path), StandardSave());
-                EXPECT_FALSE(Window->Button8->isEnabled());
+                EXPECT_FALSE(qt::Widget(*Window->Button8)->isEnabled());
                 continue;
             }
             EXPECT_EQ(Shown(), (TBoxes{{UndoAsk, 33}, {WriteFailed, 16}}));
             EXPECT_EQ(ReadFile(path), changed);
-            ExpectMemoryHolds(changed, command.Button() == Window->Button6);
-            EXPECT_TRUE(Window->Button8->isEnabled());
+            ExpectMemoryHolds(changed, command.Button() == qt::Widget(*Window->Button6));
+            EXPECT_TRUE(qt::Widget(*Window->Button8)->isEnabled());
 
             Boxes->Calls.clear();
-            Click(Window->Button8);
+            Click(qt::Widget(*Window->Button8));
             EXPECT_EQ(Shown(), (TBoxes{{UndoAsk, 33}, {UndoDone, 64}}));
             EXPECT_EQ(ReadFile(path), StandardSave());
         }
@@ -277,7 +277,7 @@ TEST_F(TSaveSafetyTest, InterruptedAndShortCallsAreMadeAgainAndChangeNothing) {
             TFileCallsGuard guard(variant.Calls);
             Click(command.Button());
             EXPECT_EQ(ReadFile(path), command.Apply(StandardSave()));
-            Click(Window->Button8);
+            Click(qt::Widget(*Window->Button8));
             EXPECT_EQ(
                 Shown(),
                 (TBoxes{{command.Ask, 33}, {command.Done, 64}, {UndoAsk, 33}, {UndoDone, 64}}));
@@ -315,7 +315,7 @@ TEST_F(TSaveSafetyTest, ACommandOverBlocksAnotherProgramChangedWritesNothingAndR
         ExpectMemoryHolds(changed, false);
         EXPECT_EQ(LoanRowSlots(), (GetI32(changed, LoansAt + 24) > 0 ? std::vector<int>{0, 1, 2, 3}
                                                                      : std::vector<int>{0, 1, 2}));
-        EXPECT_FALSE(Window->Button8->isEnabled());
+        EXPECT_FALSE(qt::Widget(*Window->Button8)->isEnabled());
 
         // Now the editor's copy is the file's: the command goes through on what the game wrote.
         Boxes->Calls.clear();
@@ -347,7 +347,7 @@ TEST_F(TSaveSafetyTest, WhatACommandDoesNotWriteFromItsCopyDoesNotStopIt) {
         EXPECT_EQ(ReadFile(path), command.Apply(changed));
 
         // The undo puts back what the file held, the game's values included.
-        Click(Window->Button8);
+        Click(qt::Widget(*Window->Button8));
         EXPECT_EQ(ReadFile(path), changed);
     }
 }
@@ -364,13 +364,13 @@ TEST_F(TSaveSafetyTest, ATruncatedSaveIsNeverWrittenNorLengthened) {
             }
             const TBytes before = ReadFile(path);
             std::filesystem::resize_file(path, 6271);
-            Click(undo ? Window->Button8 : command.Button());
+            Click(undo ? qt::Widget(*Window->Button8) : command.Button());
             EXPECT_EQ(Shown(), (TBoxes{{undo ? UndoAsk : command.Ask, 33},
                                        {ChangedOutside, 16},
                                        {ReadFailed, 16}}));
             EXPECT_EQ(ReadFile(path), Slice(before, 0, 6271));
             EXPECT_FALSE(SaveSelected());
-            EXPECT_FALSE(Window->Button8->isEnabled());
+            EXPECT_FALSE(qt::Widget(*Window->Button8)->isEnabled());
         }
     }
 }
@@ -381,21 +381,21 @@ TEST_F(TSaveSafetyTest, EachCommandCanBeTakenBackAndTheWindowShowsWhatCameBack) 
     for (const auto& command : Commands()) {
         SCOPED_TRACE(command.Name);
         const auto path = Open(StandardSave());
-        EXPECT_FALSE(Window->Button8->isEnabled());
+        EXPECT_FALSE(qt::Widget(*Window->Button8)->isEnabled());
         command.Prepare();
         Click(command.Button());
-        EXPECT_TRUE(Window->Button8->isEnabled());
+        EXPECT_TRUE(qt::Widget(*Window->Button8)->isEnabled());
         Boxes->Calls.clear();
-        Click(Window->Button8);
+        Click(qt::Widget(*Window->Button8));
         EXPECT_EQ(Shown(), (TBoxes{{UndoAsk, 33}, {UndoDone, 64}}));
         EXPECT_EQ(ReadFile(path), StandardSave());
         ExpectMemoryHolds(StandardSave(), false);
-        EXPECT_FALSE(Window->Button8->isEnabled());
-        if (command.Button() == Window->Button4) {
-            EXPECT_EQ(Window->CSpinEdit1->Text(), QStringLiteral("1000"));
+        EXPECT_FALSE(qt::Widget(*Window->Button8)->isEnabled());
+        if (command.Button() == qt::Widget(*Window->Button4)) {
+            EXPECT_EQ(qt::Widget(*Window->CSpinEdit1)->Text(), QStringLiteral("1000"));
         }
-        if (command.Button() == Window->Button6) {
-            EXPECT_EQ(Window->CSpinEdit2->Text(), QStringLiteral("0"));
+        if (command.Button() == qt::Widget(*Window->Button6)) {
+            EXPECT_EQ(qt::Widget(*Window->CSpinEdit2)->Text(), QStringLiteral("0"));
         }
         EXPECT_EQ(LoanRowSlots(), (std::vector<int>{0, 1, 2}));
     }
@@ -416,7 +416,7 @@ TEST_F(TSaveSafetyTest, CtrlZTakesBackOneCommandAtATimeBackToTheLoad) {
         SCOPED_TRACE(i);
         EXPECT_TRUE(PressCtrlZ());
         EXPECT_EQ(ReadFile(path), states[i]);
-        EXPECT_EQ(Window->Button8->isEnabled(), i > 0);
+        EXPECT_EQ(qt::Widget(*Window->Button8)->isEnabled(), i > 0);
     }
     EXPECT_EQ(Boxes->Calls.size(), 6u);
     EXPECT_FALSE(PressCtrlZ()) << "nothing is left to take back";
@@ -427,12 +427,12 @@ TEST_F(TSaveSafetyTest, AFailedCommandLeavesNothingToUndoAndARefusedOneForgetsTh
         SCOPED_TRACE("failed");
         const auto path = Open(StandardSave());
         Commands()[0].Prepare();
-        Click(Window->Button4);
+        Click(qt::Widget(*Window->Button4));
         const TBytes funded = ReadFile(path);
-        TypeInto(Window->CSpinEdit2, "4321");
-        RunWith(TFaults::Write, 1, false, [&] { Click(Window->Button6); });
+        TypeInto(qt::Widget(*Window->CSpinEdit2), "4321");
+        RunWith(TFaults::Write, 1, false, [&] { Click(qt::Widget(*Window->Button6)); });
         Boxes->Calls.clear();
-        Click(Window->Button8);
+        Click(qt::Widget(*Window->Button8));
         EXPECT_EQ(Shown(), (TBoxes{{UndoAsk, 33}, {UndoDone, 64}}));
         EXPECT_EQ(ReadFile(path), StandardSave()) << "the funds came back, nothing else moved";
         ASSERT_NE(funded, StandardSave());
@@ -440,12 +440,12 @@ TEST_F(TSaveSafetyTest, AFailedCommandLeavesNothingToUndoAndARefusedOneForgetsTh
     {
         SCOPED_TRACE("refused");
         const auto path = Open(StandardSave());
-        Click(Window->Button4);
+        Click(qt::Widget(*Window->Button4));
         TBytes changed = ReadFile(path);
         PutI16(changed, HoldingsAt + 10, 7);
         WriteFile(path, changed);
-        Click(Window->Button6);
-        EXPECT_FALSE(Window->Button8->isEnabled());
+        Click(qt::Widget(*Window->Button6));
+        EXPECT_FALSE(qt::Widget(*Window->Button8)->isEnabled());
         EXPECT_EQ(ReadFile(path), changed);
     }
 }
@@ -461,22 +461,23 @@ TEST_F(TSaveSafetyTest, AnUndoOverWhatAnotherProgramWroteSinceWritesNothing) {
         changed[command.Set.front().First] ^= 0x40;
         WriteFile(path, changed);
         Boxes->Calls.clear();
-        Click(Window->Button8);
+        Click(qt::Widget(*Window->Button8));
         EXPECT_EQ(Shown(), (TBoxes{{UndoAsk, 33}, {ChangedOutside, 16}}));
         EXPECT_EQ(ReadFile(path), changed);
         ExpectMemoryHolds(changed, false);
-        EXPECT_FALSE(Window->Button8->isEnabled());
+        EXPECT_FALSE(qt::Widget(*Window->Button8)->isEnabled());
     }
 }
 
 TEST_F(TSaveSafetyTest, UndoKeepsTheGuardsOfTheOtherCommands) {
     const auto path = Open(StandardSave());
-    EXPECT_FALSE(Window->Button8->isEnabled());
+    EXPECT_FALSE(qt::Widget(*Window->Button8)->isEnabled());
     EXPECT_FALSE(PressCtrlZ());
 
-    Click(Window->Button4);
+    Click(qt::Widget(*Window->Button4));
     Choose(path);
-    EXPECT_FALSE(Window->Button8->isEnabled()) << "choosing a save forgets the history";
+    EXPECT_FALSE(qt::Widget(*Window->Button8)->isEnabled())
+        << "choosing a save forgets the history";
 
     struct TWait {
         const char* Name;
@@ -486,19 +487,19 @@ TEST_F(TSaveSafetyTest, UndoKeepsTheGuardsOfTheOtherCommands) {
     const std::vector<TWait> waits{
         {"a save chosen", [&] { Choose(path); }, {{UndoAsk, 33}, {HistoryChanged, 48}}},
         {"another command",
-         [&] { Click(Window->Button4); },
+         [&] { Click(qt::Widget(*Window->Button4)); },
          {{UndoAsk, 33}, {FundsAsk, 33}, {FundsDone, 64}, {HistoryChanged, 48}}},
-        {"the window closed", [&] { Window->close(); }, {{UndoAsk, 33}}},
+        {"the window closed", [&] { qt::Widget(*Window)->close(); }, {{UndoAsk, 33}}},
     };
     for (const auto& wait : waits) {
         SCOPED_TRACE(wait.Name);
         Open(StandardSave());
-        TypeInto(Window->CSpinEdit1, "777");
-        Click(Window->Button4);
+        TypeInto(qt::Widget(*Window->CSpinEdit1), "777");
+        Click(qt::Widget(*Window->Button4));
         const TBytes before = ReadFile(path);
         Boxes->Calls.clear();
         Boxes->Answer(IDOK, wait.During);
-        Click(Window->Button8);
+        Click(qt::Widget(*Window->Button8));
         EXPECT_EQ(Shown(), wait.Boxes);
         EXPECT_EQ(ReadFile(path), before);
     }
@@ -513,7 +514,7 @@ TEST_F(TSaveSafetyTest, WhileTheGameRunsEveryWritingCommandWarnsBeforeItsQuestio
         const auto path = Open(StandardSave());
         command.Prepare();
         Click(command.Button());
-        Click(Window->Button8);
+        Click(qt::Widget(*Window->Button8));
         EXPECT_EQ(Shown(), (TBoxes{{GameRunning, 48},
                                    {command.Ask, 33},
                                    {command.Done, 64},
@@ -540,7 +541,7 @@ TEST_F(TSaveSafetyTest, TheGameIsKnownByItsProgramAsWineShowsIt) {
         SCOPED_TRACE(programs.empty() ? std::string("none") : programs.front());
         GameRegisteredAndRunning(programs);
         Open(StandardSave());
-        Click(Window->Button4);
+        Click(qt::Widget(*Window->Button4));
         EXPECT_EQ(Shown().front() == (TBox{GameRunning, 48}), warned);
     }
 }
@@ -549,7 +550,7 @@ TEST_F(TSaveSafetyTest, WithoutARegisteredGameNothingIsSaid) {
     GameRegisteredAndRunning({"C:\\KZ3\\KZ3.EXE"});
     std::filesystem::remove(Prefix / "system.reg");
     const auto path = Open(StandardSave());
-    Click(Window->Button4);
+    Click(qt::Widget(*Window->Button4));
     EXPECT_EQ(Shown(), (TBoxes{{FundsAsk, 33}, {FundsDone, 64}}));
 }
 

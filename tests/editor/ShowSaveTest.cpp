@@ -1,9 +1,8 @@
 // Choosing a save through the dialog and what the window shows of it.
 
-#include "Controls.h"
 #include "EditorFixture.h"
 #include "OpenDialog.h"
-#include "SpinEdit.h"
+#include "QtForm.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -29,11 +28,11 @@ TEST_F(TShowSaveTest, ChoosingASaveShowsItsDateNameCashShareCountAndLoans) {
     EXPECT_TRUE(Boxes->Calls.empty());
     EXPECT_EQ(SavePath, path.string());
     EXPECT_TRUE(SaveSelected());
-    EXPECT_EQ(Window->windowTitle(), QStringLiteral("カザミドリ３ Editor - AV1.DAT"));
-    EXPECT_EQ(Window->Label2->text(), QStringLiteral("005年04月01日：カザミドリ"));
-    EXPECT_EQ(Window->Label2->size(), Window->Label2->sizeHint());
-    EXPECT_EQ(Window->CSpinEdit1->Text(), QStringLiteral("2100000000"));
-    EXPECT_EQ(Window->CSpinEdit2->Text(), QStringLiteral("1234"));
+    EXPECT_EQ(qt::Widget(*Window)->windowTitle(), QStringLiteral("カザミドリ３ Editor - AV1.DAT"));
+    EXPECT_EQ(qt::Widget(*Window->Label2)->text(), QStringLiteral("005年04月01日：カザミドリ"));
+    EXPECT_EQ(qt::Widget(*Window->Label2)->size(), qt::Widget(*Window->Label2)->sizeHint());
+    EXPECT_EQ(qt::Widget(*Window->CSpinEdit1)->Text(), QStringLiteral("2100000000"));
+    EXPECT_EQ(qt::Widget(*Window->CSpinEdit2)->Text(), QStringLiteral("1234"));
     EXPECT_EQ(LoanRowSlots(), std::vector<int>{1});
 }
 
@@ -61,7 +60,7 @@ TEST_F(TShowSaveTest, TheHeaderLineFollowsItsFormat) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Shown);
         Choose(PutSave(TSaveBuilder().Date(c.Year, c.Month, c.Day).Name(c.Name).Bytes));
-        EXPECT_EQ(Window->Label2->text(), QString::fromUtf8(c.Shown));
+        EXPECT_EQ(qt::Widget(*Window->Label2)->text(), QString::fromUtf8(c.Shown));
     }
 }
 
@@ -71,7 +70,7 @@ TEST_F(TShowSaveTest, ANameFillingAllItsBytesEndsWithTheRecord) {
     save.Name(std::string(27, 'N') + "\x83"); // 28 bytes, no zero, a lead byte last
     save.Bytes[60] = 0x4A;                    // would complete カ if the name ran past its record
     Choose(PutSave(save.Bytes));
-    EXPECT_EQ(Window->Label2->text(),
+    EXPECT_EQ(qt::Widget(*Window->Label2)->text(),
               QStringLiteral("1995年04月01日：") + QString(27, u'N') + QChar(0xFFFD));
 }
 
@@ -91,8 +90,8 @@ TEST_F(TShowSaveTest, FieldsShowValuesWithinTheirBounds) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.FundsShown);
         Choose(PutSave(TSaveBuilder().Funds(c.Funds).Holding(0, c.Count).Bytes));
-        EXPECT_EQ(Window->CSpinEdit1->Text(), QString::fromUtf8(c.FundsShown));
-        EXPECT_EQ(Window->CSpinEdit2->Text(), QString::fromUtf8(c.CountShown));
+        EXPECT_EQ(qt::Widget(*Window->CSpinEdit1)->Text(), QString::fromUtf8(c.FundsShown));
+        EXPECT_EQ(qt::Widget(*Window->CSpinEdit2)->Text(), QString::fromUtf8(c.CountShown));
         EXPECT_EQ(Totals.Funds.get(), c.Funds) << "memory keeps the value read";
         EXPECT_EQ(Holdings[0].get(), c.Count);
     }
@@ -100,37 +99,37 @@ TEST_F(TShowSaveTest, FieldsShowValuesWithinTheirBounds) {
 
 TEST_F(TShowSaveTest, WithAllStocksSelectedTheShareFieldShowsThePreset) {
     StartEditor();
-    Window->ComboBox1->setCurrentIndex(36);
+    qt::Widget(*Window->ComboBox1)->setCurrentIndex(36);
     Choose(PutSave(TSaveBuilder().Holding(35, 5).Bytes));
-    EXPECT_EQ(Window->CSpinEdit2->Text(), QStringLiteral("9999"));
+    EXPECT_EQ(qt::Widget(*Window->CSpinEdit2)->Text(), QStringLiteral("9999"));
 }
 
 TEST_F(TShowSaveTest, WithNoStockNamedALoadShowsZeroNotTheCountOfTheSaveBefore) {
     StartEditor();
     Choose(PutSave(TSaveBuilder().Holding(0, 1234).Bytes));
-    ASSERT_EQ(Window->CSpinEdit2->Text(), QStringLiteral("1234"));
+    ASSERT_EQ(qt::Widget(*Window->CSpinEdit2)->Text(), QStringLiteral("1234"));
     // Typed into the selector, as a player does: no entry has this name.
-    QLineEdit* edit = Window->ComboBox1->lineEdit();
-    Window->ComboBox1->setFocus(Qt::TabFocusReason);
+    QLineEdit* edit = qt::Widget(*Window->ComboBox1)->lineEdit();
+    qt::Widget(*Window->ComboBox1)->setFocus(Qt::TabFocusReason);
     edit->selectAll();
     QTest::keyClicks(edit, "unknown");
-    ASSERT_EQ(Window->ComboBox1->currentIndex(), -1);
+    ASSERT_EQ(qt::Widget(*Window->ComboBox1)->currentIndex(), -1);
 
     Choose(PutSave(TSaveBuilder().Funds(5).Holding(0, 55).Bytes, "AV2.DAT"));
-    EXPECT_EQ(Window->CSpinEdit2->Text(), QStringLiteral("0"));
-    EXPECT_EQ(Window->CSpinEdit1->Text(), QStringLiteral("5"));
+    EXPECT_EQ(qt::Widget(*Window->CSpinEdit2)->Text(), QStringLiteral("0"));
+    EXPECT_EQ(qt::Widget(*Window->CSpinEdit1)->Text(), QStringLiteral("5"));
     EXPECT_EQ(Holdings[0].get(), 55) << "memory holds the save as read";
-    EXPECT_EQ(Window->ComboBox1->currentText(), QStringLiteral("unknown"));
+    EXPECT_EQ(qt::Widget(*Window->ComboBox1)->currentText(), QStringLiteral("unknown"));
     EXPECT_TRUE(Boxes->Calls.empty());
 }
 
 TEST_F(TShowSaveTest, CancellingTheDialogChangesNothing) {
     StartEditor();
     TOpenDialog::SetNextCancel();
-    Click(Window->Button1);
+    Click(qt::Widget(*Window->Button1));
     EXPECT_TRUE(SavePath.empty());
-    EXPECT_EQ(Window->windowTitle(), QStringLiteral("カザミドリ３ Editor"));
-    EXPECT_EQ(Window->Label2->text(), NoHeader);
+    EXPECT_EQ(qt::Widget(*Window)->windowTitle(), QStringLiteral("カザミドリ３ Editor"));
+    EXPECT_EQ(qt::Widget(*Window->Label2)->text(), NoHeader);
     EXPECT_TRUE(Boxes->Calls.empty());
 }
 
@@ -138,7 +137,7 @@ TEST_F(TShowSaveTest, AFileThatCannotBeLoadedLeavesThePreviousSaveOnScreen) {
     StartEditor();
     Choose(
         PutSave(TSaveBuilder().Date(1996, 1, 2).Name("OLD").Funds(42).Loan(0, 9, 1, 1, 1).Bytes));
-    const QString shown = Window->Label2->text();
+    const QString shown = qt::Widget(*Window->Label2)->text();
 
     const auto readOnly = PutSave(TSaveBuilder().Funds(1).Bytes, "AV2.DAT");
     ::chmod(readOnly.c_str(), 0444);
@@ -158,10 +157,11 @@ TEST_F(TShowSaveTest, AFileThatCannotBeLoadedLeavesThePreviousSaveOnScreen) {
         ASSERT_EQ(Boxes->Calls.size(), 1u);
         EXPECT_EQ(Boxes->Calls[0].Text, std::string(c.Message));
         EXPECT_EQ(Boxes->Calls[0].Style, 16u);
-        EXPECT_EQ(Window->windowTitle(), QStringLiteral("カザミドリ３ Editor - ") +
-                                             QString::fromStdString(c.Path.filename().string()));
-        EXPECT_EQ(Window->Label2->text(), shown);
-        EXPECT_EQ(Window->CSpinEdit1->Text(), QStringLiteral("42"));
+        EXPECT_EQ(qt::Widget(*Window)->windowTitle(),
+                  QStringLiteral("カザミドリ３ Editor - ") +
+                      QString::fromStdString(c.Path.filename().string()));
+        EXPECT_EQ(qt::Widget(*Window->Label2)->text(), shown);
+        EXPECT_EQ(qt::Widget(*Window->CSpinEdit1)->Text(), QStringLiteral("42"));
         EXPECT_EQ(LoanRowSlots(), std::vector<int>{0});
         EXPECT_FALSE(SaveSelected());
     }
@@ -171,9 +171,9 @@ TEST_F(TShowSaveTest, AFileThatCannotBeLoadedLeavesThePreviousSaveOnScreen) {
 TEST_F(TShowSaveTest, AFailedFirstLoadKeepsTheFormsTexts) {
     StartEditor();
     Choose(Folder / "AV1.DAT");
-    EXPECT_EQ(Window->Label2->text(), NoHeader);
-    EXPECT_EQ(Window->CSpinEdit1->Text(), QStringLiteral("0"));
-    EXPECT_EQ(Window->windowTitle(), QStringLiteral("カザミドリ３ Editor - AV1.DAT"));
+    EXPECT_EQ(qt::Widget(*Window->Label2)->text(), NoHeader);
+    EXPECT_EQ(qt::Widget(*Window->CSpinEdit1)->Text(), QStringLiteral("0"));
+    EXPECT_EQ(qt::Widget(*Window)->windowTitle(), QStringLiteral("カザミドリ３ Editor - AV1.DAT"));
 }
 
 } // namespace

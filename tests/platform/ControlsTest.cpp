@@ -1,4 +1,4 @@
-#include "Controls.h"
+#include "QtControls.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -12,6 +12,10 @@
 #include <memory>
 
 namespace {
+
+using qt::TComboBox;
+using qt::TLabel;
+using qt::TListView;
 
 // TLabel
 

@@ -1,8 +1,8 @@
 // The message box stand-in with real boxes, and the application object's exception display.
 
 #include "MessageBox.h"
-#include "Application.h"
 #include "BoxScript.h"
+#include "QtApplication.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -121,7 +121,7 @@ public:
 
 TEST(Application, AnExceptionLeavingAHandlerIsShownAndTheLoopGoesOn) {
     ASSERT_NE(Application, nullptr);
-    Application->SetTitle(QStringLiteral("カザミドリ３ Editor"));
+    Application->SetTitle("カザミドリ３ Editor");
     TBoxScript boxes;
     TThrowing target;
     QCoreApplication::postEvent(&target, new QEvent(QEvent::User));

@@ -1,4 +1,5 @@
 #include "OpenDialog.h"
+#include "QtOpenDialog.h"
 #include "TestFiles.h"
 
 #include <QAbstractItemView>
@@ -74,7 +75,7 @@ protected:
         TOpenDialog::ClearScript();
         for (const char* name : {"AV1.DAT", "av2.dat", "AV10.DAT", "other.txt", "README"})
             WriteFile(Saves / name, TBytes{1});
-        Dialog = new TOpenDialog(&Form);
+        Dialog = std::make_unique<TOpenDialog>();
         Dialog->Title = "データ選択";
         Dialog->Filter = SaveFilter.toStdString();
         Dialog->InitialDir = QtPath(Saves.Path()).toStdString();
@@ -83,14 +84,15 @@ protected:
 
     TTempDir Saves;
     QWidget Form;
-    TOpenDialog* Dialog = nullptr;
+    std::unique_ptr<TOpenDialog> Dialog;
 };
 
 TEST_F(TOpenDialogTest, IsNeverShownWithTheForm) {
-    Dialog->setGeometry(10, 10, 100, 30);
+    auto* component = new qt::TOpenDialog(&Form);
+    component->setGeometry(10, 10, 100, 30);
     Form.show();
-    EXPECT_FALSE(Dialog->isVisible());
-    EXPECT_TRUE(Dialog->size().isEmpty());
+    EXPECT_FALSE(component->isVisible());
+    EXPECT_TRUE(component->size().isEmpty());
 }
 
 TEST_F(TOpenDialogTest, ScriptedAnswersAreUsedInOrderWithoutShowing) {

@@ -1,4 +1,4 @@
-#include "SpinEdit.h"
+#include "QtSpinEdit.h"
 
 #include "SpinEditCases.h"
 
@@ -24,6 +24,8 @@ void PrintTo(const QString& text, std::ostream* out) {
 }
 
 namespace {
+
+using qt::TCSpinEdit;
 
 using spincases::IntMax;
 using spincases::TField;

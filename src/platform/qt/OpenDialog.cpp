@@ -1,6 +1,8 @@
 #include "OpenDialog.h"
 
 #include "DialogScript.h"
+#include "QtForm.h"
+#include "QtOpenDialog.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -68,11 +70,15 @@ std::vector<TNameFilter> ParseFilter(const QString& filter) {
 
 } // namespace
 
+namespace qt {
+
 TOpenDialog::TOpenDialog(QWidget* parent) : QWidget(parent) {
     // A component on the form, not a control: it takes no room and the form's show() skips it.
     setFixedSize(0, 0);
     hide();
 }
+
+} // namespace qt
 
 void TOpenDialog::SetNextFileName(std::string_view path) {
     ScriptNextFileName(path);
@@ -100,7 +106,7 @@ bool TOpenDialog::Execute() {
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
 
-    QWidget* owner = parentWidget() != nullptr ? window() : nullptr;
+    QWidget* owner = Owner != nullptr ? NativeWindow(*Owner) : nullptr;
     QFileDialog dialog(owner, QString::fromStdString(Title));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setWindowModality(Qt::ApplicationModal);
@@ -134,7 +140,7 @@ bool TOpenDialog::Execute() {
         if (model != nullptr && at >= 0 && at < static_cast<qsizetype>(filters.size()))
             model->setNameFilters(filters[static_cast<std::size_t>(at)].Globs);
     };
-    connect(&dialog, &QFileDialog::filterSelected, &dialog, useGlobs);
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, useGlobs);
     if (!known.isEmpty())
         useGlobs(known.first());
 

@@ -1,9 +1,12 @@
 #pragma once
-// The small controls of the form whose behaviour differs from Qt's own widgets.
+// The Qt widgets behind the form's controls (Controls.h) whose behaviour differs from Qt's own.
+// The form file names them by their neutral names; the form's resource makes these.
 
 #include <QComboBox>
 #include <QLabel>
 #include <QTreeWidget>
+
+namespace qt {
 
 // A label that sizes itself to its text whenever the text changes.
 class TLabel : public QLabel {
@@ -49,3 +52,5 @@ protected:
 private:
     void KeepSelectionVisible();
 };
+
+} // namespace qt

@@ -1,4 +1,4 @@
-#include "SpinEdit.h"
+#include "QtSpinEdit.h"
 
 #include "NumericText.h"
 
@@ -18,6 +18,8 @@ std::optional<int> ParseDecimal(const QString& text) {
 }
 
 } // namespace
+
+namespace qt {
 
 TCSpinEdit::TCSpinEdit(QWidget* parent) : QAbstractSpinBox(parent) {
     lineEdit()->setText(QStringLiteral("0"));
@@ -88,3 +90,5 @@ void TCSpinEdit::wheelEvent(QWheelEvent* event) {
     }
     QAbstractSpinBox::wheelEvent(event);
 }
+
+} // namespace qt

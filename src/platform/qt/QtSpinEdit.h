@@ -1,6 +1,6 @@
 #pragma once
-// TCSpinEdit: a one-line integer field with small up and down buttons, bounded by MinValue and
-// MaxValue. The rules the editor relies on:
+// The Qt widget behind TCSpinEdit (SpinEdit.h): a one-line integer field with small up and down
+// buttons, bounded by MinValue and MaxValue. The rules the editor relies on:
 //  1. Value() reads the text as a signed 32-bit decimal number: leading spaces, an optional sign,
 //     one or more digits, nothing after. Anything else, or a number outside 32 bits, puts the
 //     text of MinValue into the field and yields MinValue. Reading never clamps.
@@ -15,6 +15,8 @@
 //     names; their reading never changes the text (a reading by rule 1 could).
 
 #include <QAbstractSpinBox>
+
+namespace qt {
 
 class TCSpinEdit : public QAbstractSpinBox {
     Q_OBJECT
@@ -60,3 +62,5 @@ private:
     int Max = 100;
     int Step = 1;
 };
+
+} // namespace qt

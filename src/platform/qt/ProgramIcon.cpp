@@ -1,4 +1,4 @@
-#include "MainIcon.h"
+#include "ProgramIcon.h"
 
 #include <QImage>
 #include <QPixmap>
@@ -8,6 +8,6 @@
 // libraries at every start.
 #include "kz3editor.xpm"
 
-QIcon MainIcon() {
+QIcon ProgramIcon() {
     return QIcon(QPixmap::fromImage(QImage(kz3editor_xpm)));
 }

@@ -1,4 +1,4 @@
-#include "Controls.h"
+#include "QtControls.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -7,6 +7,8 @@
 #include <QPalette>
 #include <QSignalBlocker>
 #include <QWheelEvent>
+
+namespace qt {
 
 TLabel::TLabel(QWidget* parent) : QLabel(parent) {
     setWordWrap(false);
@@ -105,3 +107,5 @@ void TListView::mouseDoubleClickEvent(QMouseEvent* event) {
     event->accept();
     emit OnDblClick();
 }
+
+} // namespace qt

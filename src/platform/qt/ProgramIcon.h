@@ -3,4 +3,4 @@
 
 #include <QIcon>
 
-QIcon MainIcon();
+QIcon ProgramIcon();

@@ -1,0 +1,86 @@
+#include "QtApplication.h"
+
+#include "MessageBox.h"
+#include "QtForm.h"
+
+#include <QEvent>
+#include <QFile>
+#include <QTimer>
+
+TApplication* Application = nullptr;
+
+TNativeApplication::TNativeApplication(int& argc, char** argv, TApplication& owner)
+    : QApplication(argc, argv), Owner(owner) {
+    // Closing the main form ends the run; the boxes it may leave waiting are not windows that keep
+    // the application alive.
+    setQuitOnLastWindowClosed(false);
+    // Lets desktops match the window to the installed entry and its icon.
+    setDesktopFileName(QStringLiteral("kz3editor"));
+}
+
+bool TNativeApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        const bool handled = QApplication::notify(receiver, event);
+        // The main form has closed for good: the application ends with it.
+        if (event->type() == QEvent::Close && event->isAccepted() && Owner.MainForm() != nullptr &&
+            receiver == NativeWindow(*Owner.MainForm()))
+            Owner.Terminate();
+        return handled;
+    } catch (const std::exception& error) {
+        Owner.ShowException(error);
+        return false;
+    }
+}
+
+void TApplication::TNativeDeleter::operator()(TNativeApplication* application) const {
+    delete application;
+}
+
+TApplication::TApplication(int& argc, char** argv)
+    : Native(new TNativeApplication(argc, argv, *this)) {
+    Application = this;
+}
+
+TApplication::~TApplication() {
+    Main.reset();
+    if (Application == this)
+        Application = nullptr;
+}
+
+void TApplication::Initialize() {}
+
+// Kept to ourselves: as Qt's display name it would be appended to every window's caption.
+void TApplication::SetTitle(std::string_view title) {
+    TitleText = title;
+}
+
+void TApplication::AdoptMainForm(std::unique_ptr<TForm> form) {
+    Main = std::move(form);
+}
+
+void TApplication::Queue(std::function<void()> call) {
+    QTimer::singleShot(0, Native.get(), std::move(call));
+}
+
+void TApplication::Run() {
+    if (!Main)
+        return;
+    Main->Show();
+    Native->exec();
+}
+
+void TApplication::Terminate() {
+    CloseAllMessageBoxes();
+    Native->quit();
+}
+
+void TApplication::ShowException(const std::exception& error) {
+    MessageBoxA(nullptr, error.what(), TitleText.c_str(), MB_OK | MB_ICONERROR);
+}
+
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.push_back(QFile::decodeName(argv[i]).toStdString());
+    return arguments;
+}
