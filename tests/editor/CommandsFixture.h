@@ -1,9 +1,11 @@
 #pragma once
-// What the window tests of the commands share: the file layout written out, the texts, the
-// standard save and the three writing commands as a table.
+// What the Linux window tests of the commands share: the cases of every system (CommandCases.h)
+// over the Qt fixture.
 
+#include "CommandCases.h"
 #include "EditorFixture.h"
 #include "QtForm.h"
+#include "QtWindowDriver.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -11,137 +13,14 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <algorithm>
 #include <functional>
-#include <ostream>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace commands_test {
 
-using namespace savedata;
-
-// Where the file keeps what the commands touch; written out here so a wrong offset in the code
-// cannot hide behind the same constant in the test.
-inline constexpr std::size_t PricesAt = 3752;
-inline constexpr std::size_t PriceStride = 26;
-inline constexpr std::size_t HoldingsAt = 4688;
-inline constexpr std::size_t RatesAt = 4778;
-inline constexpr std::size_t FundsAt = 5044;
-inline constexpr std::size_t StockValueAt = 5068;
-inline constexpr std::size_t DebtAt = 6188;
-inline constexpr std::size_t LoansAt = 6232;
-
-inline const std::vector<TRange> FundsSet{{5044, 5048}};
-inline const std::vector<TRange> SharesSet{{4688, 4760}, {5068, 5072}};
-inline const std::vector<TRange> LoansSet{{6232, 6272}, {4778, 4788}, {6188, 6192}};
-
-inline const char* const Title = "カザミドリ３ Editor";
-inline const char* const NoSave = "セーブデータが選択されていません。";
-inline const char* const NoLoan = "借金が選択されていません。";
-inline const char* const NoStock = "銘柄が選択されていません。";
-inline const char* const OpenFailed = "ファイルのオープンに失敗しました。";
-inline const char* const ReadFailed = "セーブデータの読み込みに失敗しました。";
-inline const char* const WriteFailed = "ファイルの書き込みに失敗しました。";
-inline const char* const FundsAsk = "資金調達を実行します。";
-inline const char* const FundsDone = "資金調達を実行しました。";
-inline const char* const SharesAsk = "株式購入を実行します。";
-inline const char* const SharesDone = "株式購入を実行しました。";
-inline const char* const LoanAsk = "借金免除を実行します。";
-inline const char* const LoanDone = "借金免除を実行しました。";
-inline const char* const WriteFailedPartly =
-    "ファイルの書き込みに失敗しました。ファイルが一部だけ変更されている可能性があります。";
-inline const char* const CloseFailed =
-    "変更は書き込みましたが、ファイルを閉じることができませんでした。";
-inline const char* const ChangedOutside =
-    "セーブデータが読み込み後に他のプログラムによって変更されていました。読み込み直しました。";
-inline const char* const GameRunning =
-    "カザミドリ３が起動中です。ゲームがセーブすると、この変更は上書きされます。";
-inline const char* const LoanListChanged =
-    "借金の一覧が変わったため、借金免除は実行しませんでした。";
-inline const char* const HistoryChanged = "元に戻す変更が変わったため、元に戻しませんでした。";
-inline const char* const UndoAsk = "直前の変更を元に戻します。";
-inline const char* const UndoDone = "変更を元に戻しました。";
-inline const QString AllStocks = QStringLiteral("[全銘柄]");
-
-struct TBox {
-    std::string Text;
-    unsigned Style;
-    bool operator==(const TBox&) const = default;
-};
-inline void PrintTo(const TBox& box, std::ostream* out) {
-    *out << box.Text << " (" << box.Style << ")";
-}
-using TBoxes = std::vector<TBox>;
-
-// What the commands may change in memory, for "nothing changed" checks.
-struct TMemory {
-    TBytes HoldingBytes, RateBytes, LoanBytes;
-    std::int32_t Funds, StockValue, DebtTotal;
-    bool operator==(const TMemory&) const = default;
-};
-inline TMemory InMemory() {
-    return {Slice(Holdings, 72), Slice(LoanRates, 10),    Slice(Loans, 40),
-            Totals.Funds.get(),  Totals.StockValue.get(), Totals.DebtTotal.get()};
-}
-
-// The work areas hold what `file` holds in the write sets. The stock value is not part of a load,
-// so it is compared only where a share command has set it.
-inline void ExpectMemoryHolds(const TBytes& file, bool withStockValue) {
-    ASSERT_NE(Holdings, nullptr);
-    EXPECT_EQ(Slice(Holdings, 72), Slice(file, HoldingsAt, 72)) << "holdings";
-    EXPECT_EQ(Slice(LoanRates, 10), Slice(file, RatesAt, 10)) << "loan rates";
-    EXPECT_EQ(Slice(Loans, 40), Slice(file, LoansAt, 40)) << "loans";
-    EXPECT_EQ(Totals.Funds.get(), GetI32(file, FundsAt)) << "funds";
-    EXPECT_EQ(Totals.DebtTotal.get(), GetI32(file, DebtAt)) << "debt total";
-    if (withStockValue) {
-        EXPECT_EQ(Totals.StockValue.get(), GetI32(file, StockValueAt)) << "stock value";
-    }
-}
-
-inline std::int32_t StockValueIn(const TBytes& file) {
-    std::uint32_t sum = 0;
-    for (std::size_t i = 0; i < 36; ++i)
-        sum += static_cast<std::uint32_t>(GetI16(file, HoldingsAt + 2 * i) *
-                                          GetI16(file, PricesAt + PriceStride * i));
-    return static_cast<std::int32_t>(sum);
-}
-
-inline TBytes WithHolding(TBytes file, int stock, int count) {
-    PutI16(file, HoldingsAt + 2 * stock, count);
-    PutI32(file, StockValueAt, StockValueIn(file));
-    return file;
-}
-
-// The file as a removal of `slot` leaves it.
-inline TBytes WithoutLoan(TBytes file, int slot) {
-    for (int k = slot; k < 4; ++k) {
-        std::copy_n(file.begin() + LoansAt + 8 * (k + 1), 8, file.begin() + LoansAt + 8 * k);
-        std::copy_n(file.begin() + RatesAt + 2 * (k + 1), 2, file.begin() + RatesAt + 2 * k);
-    }
-    std::fill_n(file.begin() + LoansAt + 32, 8, 0);
-    std::fill_n(file.begin() + RatesAt + 8, 2, 0);
-    std::uint32_t debt = 0;
-    for (int k = 0; k < 5; ++k)
-        debt += static_cast<std::uint32_t>(GetI32(file, LoansAt + 8 * k));
-    PutI32(file, DebtAt, static_cast<std::int32_t>(debt));
-    return file;
-}
-
-// Funds 1000, stock i held i times at 100 + i, loans in slots 0 to 2, a stored debt total that
-// does not match them.
-inline TBytes StandardSave() {
-    return TSaveBuilder()
-        .Loan(0, 500, 1996, 4, 1)
-        .Rate(0, 5)
-        .Loan(1, 12345, 1997, 5, 2)
-        .Rate(1, 7)
-        .Loan(2, 99, 1998, 6, 3)
-        .Rate(2, 9)
-        .DebtTotal(1)
-        .Bytes;
-}
+inline const QString AllStocksText = QString::fromUtf8(AllStocks);
 
 inline int CloseCount = 0;
 
@@ -176,63 +55,11 @@ protected:
     }
 
     // Moves through the stock selector with the arrow keys, as a player does.
-    void PickStock(int index) {
-        qt::TComboBox* combo = qt::Widget(*Window->ComboBox1);
-        combo->setFocus(Qt::TabFocusReason);
-        QWidget* focused = QApplication::focusWidget();
-        ASSERT_TRUE(focused == combo || focused == combo->lineEdit());
-        for (int guard = 0; guard < 80 && combo->currentIndex() != index; ++guard)
-            QTest::keyClick(focused, combo->currentIndex() < index ? Qt::Key_Down : Qt::Key_Up);
-        ASSERT_EQ(combo->currentIndex(), index);
-    }
+    void PickStock(int index) { ASSERT_TRUE(driver::Pick(qt::Widget(*Window->ComboBox1), index)); }
 
-    // Types into the stock selector's field; QTest's own typing knows only Latin-1.
-    void TypeStock(const QString& text) {
-        QLineEdit* edit = qt::Widget(*Window->ComboBox1)->lineEdit();
-        qt::Widget(*Window->ComboBox1)->setFocus(Qt::TabFocusReason);
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
-        for (const QChar c : text)
-            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
+    void TypeStock(const QString& text) { driver::TypeInto(qt::Widget(*Window->ComboBox1), text); }
 
-    void DoubleClickLoanRow(int slot) {
-        auto* list = qt::Widget(*Window->ListView1);
-        for (int row = 0; row < list->topLevelItemCount(); ++row)
-            if (list->topLevelItem(row)->text(0) == QString::number(slot)) {
-                const QRect where = list->visualItemRect(list->topLevelItem(row));
-                QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, where.center());
-                return;
-            }
-        ADD_FAILURE() << "no row for slot " << slot;
-    }
-
-    // The three writing commands on StandardSave(), each set up to change something.
-    struct TCommand {
-        const char* Name;
-        std::function<void()> Prepare;
-        std::function<QPushButton*()> Button;
-        const char* Ask;
-        const char* Done;
-        std::function<TBytes(const TBytes&)> Apply;
-        std::vector<TRange> Set;
-    };
-    std::vector<TCommand> Commands() {
-        return {
-            {"funds", [this] { TypeInto(qt::Widget(*Window->CSpinEdit1), "777"); },
-             [this] { return qt::Widget(*Window->Button4); }, FundsAsk, FundsDone,
-             [](TBytes file) {
-                 PutI32(file, FundsAt, 777);
-                 return file;
-             },
-             FundsSet},
-            {"shares", [this] { TypeInto(qt::Widget(*Window->CSpinEdit2), "4321"); },
-             [this] { return qt::Widget(*Window->Button6); }, SharesAsk, SharesDone,
-             [](const TBytes& file) { return WithHolding(file, 0, 4321); }, SharesSet},
-            {"loans", [this] { SelectLoanRow(1); }, [this] { return qt::Widget(*Window->Button7); },
-             LoanAsk, LoanDone, [](const TBytes& file) { return WithoutLoan(file, 1); }, LoansSet},
-        };
-    }
+    std::vector<TCommand> Commands() { return CommandsOf(Window); }
 };
 
 } // namespace commands_test

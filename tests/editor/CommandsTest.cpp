@@ -16,75 +16,6 @@ namespace {
 
 using namespace commands_test;
 
-TEST_F(TCommandsTest, WithoutASaveTheCommandsWarnAndThePresetsAndSelectorStaySilent) {
-    struct TState {
-        const char* Name;
-        std::function<void()> Reach;
-    };
-    const auto good = Folder / "GOOD.DAT";
-    const auto shortFile = Folder / "SHORT.DAT";
-    WriteFile(good, StandardSave());
-    WriteFile(shortFile, RandomBytes(6271, 5));
-    const std::vector<TState> states{
-        {"nothing chosen yet", [] {}},
-        {"the chosen file did not open", [&] { Choose(Folder / "MISSING.DAT"); }},
-        {"the chosen file was too short", [&] { Choose(shortFile); }},
-        // The areas still hold the earlier save, which must not count as selected.
-        {"a save, then a file that did not open",
-         [&] {
-             Choose(good);
-             Choose(Folder / "MISSING.DAT");
-         }},
-        {"a save, then a file that was too short",
-         [&] {
-             Choose(good);
-             Choose(shortFile);
-         }},
-    };
-    struct THandler {
-        const char* Name;
-        std::function<void()> Act;
-        bool Warns;
-    };
-    const std::vector<THandler> handlers{
-        {"funds preset", [&] { Click(qt::Widget(*Window->Button3)); }, false},
-        {"shares preset", [&] { Click(qt::Widget(*Window->Button5)); }, false},
-        {"stock picked", [&] { PickStock(5); }, false},
-        {"stock typed", [&] { TypeStock(AllStocks); }, false},
-        {"funds", [&] { Click(qt::Widget(*Window->Button4)); }, true},
-        {"shares", [&] { Click(qt::Widget(*Window->Button6)); }, true},
-        {"loan",
-         [&] {
-             // With a row left over from the earlier save, the missing save is what stops it.
-             if (!LoanRowSlots().empty())
-                 SelectLoanRow(LoanRowSlots().front());
-             Click(qt::Widget(*Window->Button7));
-         },
-         true},
-    };
-    const TBytes goodBytes = ReadFile(good);
-    const TBytes shortBytes = ReadFile(shortFile);
-    for (const auto& state : states) {
-        SCOPED_TRACE(state.Name);
-        Restart();
-        state.Reach();
-        ASSERT_FALSE(SaveSelected());
-        const QString funds = qt::Widget(*Window->CSpinEdit1)->Text();
-        const QString shares = qt::Widget(*Window->CSpinEdit2)->Text();
-        for (const auto& handler : handlers) {
-            SCOPED_TRACE(handler.Name);
-            Boxes->Calls.clear();
-            handler.Act();
-            EXPECT_EQ(Shown(), (handler.Warns ? TBoxes{{NoSave, 48}} : TBoxes{}));
-            EXPECT_EQ(qt::Widget(*Window->CSpinEdit1)->Text(), funds);
-            EXPECT_EQ(qt::Widget(*Window->CSpinEdit2)->Text(), shares);
-        }
-        EXPECT_EQ(ReadFile(good), goodBytes);
-        EXPECT_EQ(ReadFile(shortFile), shortBytes);
-        EXPECT_FALSE(std::filesystem::exists(Folder / "MISSING.DAT"));
-    }
-}
-
 TEST_F(TCommandsTest, FundsPresetThenFundsCommandWritesOnlyTheFunds) {
     const auto path = Open(StandardSave());
     const TBytes before = ReadFile(path);
@@ -113,23 +44,6 @@ TEST_F(TCommandsTest, TheFundsFieldsTextDecidesTheValueWritten) {
         const TBytes after = ReadFile(path);
         EXPECT_EQ(GetI32(after, FundsAt), written);
         EXPECT_TRUE(SameOutside(before, after, FundsSet));
-    }
-}
-
-TEST_F(TCommandsTest, AnythingButOkStopsEveryCommandWithNothingChanged) {
-    for (const int answer : {IDCANCEL, 0}) {
-        for (const auto& command : Commands()) {
-            SCOPED_TRACE(testing::Message() << command.Name << ", answer " << answer);
-            const auto path = Open(StandardSave());
-            command.Prepare();
-            const TMemory memory = InMemory();
-            Boxes->Answer(answer);
-            Click(command.Button());
-            EXPECT_EQ(Shown(), (TBoxes{{command.Ask, 33}}));
-            EXPECT_EQ(ReadFile(path), StandardSave());
-            EXPECT_EQ(InMemory(), memory);
-            EXPECT_EQ(LoanRowSlots(), (std::vector<int>{0, 1, 2}));
-        }
     }
 }
 
@@ -231,7 +145,7 @@ TEST_F(TCommandsTest, TheSelectorShowsTheCountHeldInMemory) {
         {"negative count", [&] { PickStock(2); }, "0"},
         {"largest count", [&] { PickStock(9); }, "32767"},
         {"typed name", [&] { TypeStock(QStringLiteral("ニッポン") + "x"); }, "32767"},
-        {"all stocks typed", [&] { TypeStock(AllStocks); }, "9999"},
+        {"all stocks typed", [&] { TypeStock(AllStocksText); }, "9999"},
         {"back to one", [&] { PickStock(1); }, "1"},
     };
     for (const auto& c : cases) {
@@ -352,44 +266,12 @@ TEST_F(TCommandsTest, RemovalWithNoRowSelectedWarns) {
     EXPECT_EQ(InMemory(), memory);
 }
 
-TEST_F(TCommandsTest, DoubleClickingARowRemovesItLikeTheButton) {
-    const auto path = Open(StandardSave());
-    SelectLoanRow(2);
-    DoubleClickLoanRow(2);
-    EXPECT_EQ(Shown(), (TBoxes{{LoanAsk, 33}, {LoanDone, 64}}));
-    EXPECT_EQ(ReadFile(path), WithoutLoan(StandardSave(), 2));
-    EXPECT_EQ(LoanRowSlots(), (std::vector<int>{0, 1}));
-}
-
 TEST_F(TCommandsTest, TheLoanIsTheOneSelectedBeforeTheConfirmation) {
     const auto path = Open(StandardSave());
     SelectLoanRow(0);
     Boxes->Answer(IDOK, [&] { SelectLoanRow(2); });
     Click(qt::Widget(*Window->Button7));
     EXPECT_EQ(ReadFile(path), WithoutLoan(StandardSave(), 0));
-}
-
-TEST_F(TCommandsTest, AFileThatNoLongerOpensChangesNothingUntilItDoesAgain) {
-    for (const auto& command : Commands()) {
-        SCOPED_TRACE(command.Name);
-        const auto path = Open(StandardSave());
-        command.Prepare();
-        const TMemory memory = InMemory();
-        ::chmod(path.c_str(), 0444);
-        Click(command.Button());
-        EXPECT_EQ(Shown(), (TBoxes{{command.Ask, 33}, {OpenFailed, 16}}));
-        EXPECT_EQ(ReadFile(path), StandardSave());
-        EXPECT_EQ(InMemory(), memory);
-
-        ::chmod(path.c_str(), 0644);
-        Boxes->Calls.clear();
-        command.Prepare();
-        Click(command.Button());
-        EXPECT_EQ(Shown(), (TBoxes{{command.Ask, 33}, {command.Done, 64}}));
-        const TBytes after = ReadFile(path);
-        EXPECT_EQ(after, command.Apply(StandardSave()));
-        ExpectMemoryHolds(after, command.Button() == qt::Widget(*Window->Button6));
-    }
 }
 
 TEST_F(TCommandsTest, ASaveThatFailsToLoadDuringTheConfirmationStopsTheCommand) {
@@ -451,19 +333,6 @@ void ExpectAreasReleased() {
     EXPECT_EQ(LoanRates, nullptr);
     EXPECT_EQ(Loans, nullptr);
     EXPECT_FALSE(SaveSelected());
-}
-
-TEST_F(TCommandsTest, ClosingTheWindowDuringTheConfirmationStopsTheCommandEvenOnOk) {
-    for (const auto& command : Commands()) {
-        SCOPED_TRACE(command.Name);
-        const auto path = Open(StandardSave());
-        command.Prepare();
-        Boxes->Answer(IDOK, [&] { qt::Widget(*Window)->close(); });
-        Click(command.Button());
-        EXPECT_EQ(Shown(), (TBoxes{{command.Ask, 33}}));
-        EXPECT_EQ(ReadFile(path), StandardSave());
-        ExpectAreasReleased();
-    }
 }
 
 TEST_F(TCommandsTest, ClosingTheWindowBehindARealConfirmationEndsItAndStopsTheCommand) {

@@ -2,19 +2,10 @@
 
 #include "OpenDialog.h"
 #include "QtForm.h"
-
-#include <QApplication>
-#include <QLineEdit>
-#include <QTest>
-
-void ResetSaveState() {
-    FreeWorkAreas();
-    SavePath.clear();
-    Totals = savedata::TTotals{};
-}
+#include "QtWindowDriver.h"
 
 void TEditorTest::SetUp() {
-    qputenv("WINEPREFIX", QByteArray::fromStdString(Prefix.Path().string()));
+    driver::UseScratchRegistry(Prefix.Path());
     ResetSaveState();
     TOpenDialog::ClearScript();
     Boxes = std::make_unique<TBoxScript>();
@@ -33,9 +24,7 @@ void TEditorTest::TearDown() {
 void TEditorTest::StartEditor() {
     Window = std::make_unique<TForm1>();
     Form1 = Window.get();
-    qt::Widget(*Window)->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(qt::Widget(*Window)));
-    QApplication::setActiveWindow(qt::Widget(*Window));
+    ASSERT_TRUE(driver::Show(*Window));
 }
 
 std::filesystem::path TEditorTest::PutSave(const TBytes& bytes, const std::string& name) {
@@ -56,30 +45,20 @@ QString TEditorTest::DialogStartsIn() {
 }
 
 void TEditorTest::Click(QWidget* button) {
-    QTest::mouseClick(button, Qt::LeftButton);
+    driver::Click(button);
+}
+
+void TEditorTest::Click(const TButton* button) {
+    driver::Click(*button);
 }
 
 void TEditorTest::TypeInto(QWidget* field, const QString& text) {
-    field->setFocus(Qt::MouseFocusReason);
-    auto* edit = field->findChild<QLineEdit*>();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    if (!text.isEmpty())
-        QTest::keyClicks(edit, text);
-    qt::Widget(*Window->Button1)->setFocus(Qt::TabFocusReason);
+    driver::TypeInto(field, text);
 }
 
 void TEditorTest::SelectLoanRow(int slot) {
-    auto* list = qt::Widget(*Window->ListView1);
-    for (int row = 0; row < list->topLevelItemCount(); ++row) {
-        QTreeWidgetItem* item = list->topLevelItem(row);
-        if (item->text(0) == QString::number(slot)) {
-            const QRect where = list->visualItemRect(item);
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, where.center());
-            return;
-        }
-    }
-    ADD_FAILURE() << "no row for slot " << slot;
+    EXPECT_TRUE(driver::SelectRow(qt::Widget(*Window->ListView1), QString::number(slot)))
+        << "no row for slot " << slot;
 }
 
 std::vector<int> TEditorTest::LoanRowSlots() const {

@@ -3,6 +3,7 @@
 // a private Wine prefix and a folder for save files.
 
 #include "BoxScript.h"
+#include "CommandCases.h"
 #include "QtForm.h"
 #include "TestFiles.h"
 #include "Unit1.h"
@@ -10,8 +11,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-// Puts the process-wide save state back to how a fresh process has it.
-void ResetSaveState();
+using commands_test::ResetSaveState;
 
 class TEditorTest : public testing::Test {
 protected:
@@ -28,6 +28,7 @@ protected:
     QString DialogStartsIn();
     // Clicks a button of the window with the mouse.
     void Click(QWidget* button);
+    void Click(const TButton* button);
     // Types into a numeric field and leaves it, as a player does.
     void TypeInto(QWidget* field, const QString& text);
     // Selects the loan row whose hidden slot caption is `slot`.

@@ -207,23 +207,6 @@ TEST_F(TFormTest, TheLoanListHasItsFourColumns) {
     EXPECT_FALSE(qt::Widget(*Window->ListView1)->isSortingEnabled());
 }
 
-TEST_F(TFormTest, StartsWithNoSaveAndTheFormsTexts) {
-    StartEditor();
-    EXPECT_TRUE(SavePath.empty());
-    EXPECT_FALSE(SaveSelected());
-    EXPECT_NE(Header, nullptr);
-    EXPECT_NE(Loans, nullptr);
-    EXPECT_EQ(qt::Widget(*Window->CSpinEdit1)->MaxValue(), 2147483647);
-    EXPECT_EQ(qt::Widget(*Window->CSpinEdit2)->MaxValue(), 32767);
-    EXPECT_EQ(qt::Widget(*Window->CSpinEdit1)->MinValue(), 0);
-    EXPECT_EQ(Window->OpenDialog1->Title, std::string("データ選択"));
-    EXPECT_EQ(Window->OpenDialog1->Filter,
-              std::string("カザミドリ３\u3000セーブデータ|AV?.DAT|すべてのファイル (*.*)|*.*"));
-    EXPECT_TRUE(Window->OpenDialog1->FileName.empty());
-    EXPECT_TRUE(Window->OpenDialog1->InitialDir.empty()) << "no registry key in the prefix";
-    EXPECT_TRUE(Boxes->Calls.empty());
-}
-
 TEST_F(TFormTest, TheStartingFolderComesFromTheGamesRegisteredCommand) {
     std::filesystem::create_directories(Prefix / "drive_c/KZ3/USR");
     std::filesystem::create_directories(Prefix / "dosdevices");

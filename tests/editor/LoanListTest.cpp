@@ -28,36 +28,17 @@ TEST(FormatAmount, GivesYenInFifteenCharactersWithGroups) {
 
 using TLoanListTest = TEditorTest;
 
-TEST_F(TLoanListTest, RowsAreTheOccupiedSlotsInOrderWithTheirHiddenSlotCaption) {
+// What the rows read is decided on both systems (EditorWindowTest); here, how Qt lays them out.
+TEST_F(TLoanListTest, TheRowsTextsAreCentredInTheirColumns) {
     StartEditor();
-    Choose(PutSave(TSaveBuilder()
-                       .Loan(0, 12345, 1996, 4, 1)
-                       .Rate(0, 5)
-                       .Loan(1, 0, 1997, 1, 1)
-                       .Rate(1, 9)
-                       .Loan(2, 1, 5, 200 - 256, 12)
-                       .Rate(2, 100)
-                       .Loan(3, -5, 1998, 1, 1)
-                       .Loan(4, 2147483647, 2001, 12, 31)
-                       .Rate(4, -3)
-                       .Bytes));
+    Choose(PutSave(TSaveBuilder().Loan(0, 12345, 1996, 4, 1).Loan(4, 1, 2001, 12, 31).Bytes));
     auto* list = qt::Widget(*Window->ListView1);
-    ASSERT_EQ(LoanRowSlots(), (std::vector<int>{0, 2, 4}));
-    const std::vector<std::vector<const char*>> rows{
-        {"0", "1996年04月01日", "  5", "        123,450"},
-        {"2", "005年-56月12日", " 100", "             10"},
-        {"4", "2001年12月31日", " -3", " 21,474,836,470"},
-    };
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 4; ++c) {
-            SCOPED_TRACE(testing::Message() << "row " << r << " column " << c);
-            EXPECT_EQ(list->topLevelItem(r)->text(c), QString::fromUtf8(rows[r][c]));
-            if (c > 0) {
-                EXPECT_EQ(list->topLevelItem(r)->textAlignment(c) & Qt::AlignHorizontal_Mask,
-                          Qt::AlignHCenter);
-            }
-        }
-    EXPECT_TRUE(list->selectedItems().isEmpty());
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    for (int r = 0; r < 2; ++r)
+        for (int c = 1; c < 4; ++c)
+            EXPECT_EQ(list->topLevelItem(r)->textAlignment(c) & Qt::AlignHorizontal_Mask,
+                      Qt::AlignHCenter)
+                << "row " << r << " column " << c;
 }
 
 TEST_F(TLoanListTest, EmptyOrNegativeSlotsGiveAnEmptyList) {

@@ -14,28 +14,6 @@ using TShowSaveTest = TEditorTest;
 
 const QString NoHeader = QStringLiteral("---年--月--日：－－－－－－－－");
 
-TEST_F(TShowSaveTest, ChoosingASaveShowsItsDateNameCashShareCountAndLoans) {
-    StartEditor();
-    const auto path = PutSave(TSaveBuilder()
-                                  .Date(5, 4, 1)
-                                  .Name("\x83\x4A\x83\x55\x83\x7E\x83\x68\x83\x8A") // カザミドリ
-                                  .Funds(2100000000)
-                                  .Holding(0, 1234)
-                                  .Loan(1, 5000, 1996, 3, 31)
-                                  .Rate(1, 7)
-                                  .Bytes);
-    Choose(path);
-    EXPECT_TRUE(Boxes->Calls.empty());
-    EXPECT_EQ(SavePath, path.string());
-    EXPECT_TRUE(SaveSelected());
-    EXPECT_EQ(qt::Widget(*Window)->windowTitle(), QStringLiteral("カザミドリ３ Editor - AV1.DAT"));
-    EXPECT_EQ(qt::Widget(*Window->Label2)->text(), QStringLiteral("005年04月01日：カザミドリ"));
-    EXPECT_EQ(qt::Widget(*Window->Label2)->size(), qt::Widget(*Window->Label2)->sizeHint());
-    EXPECT_EQ(qt::Widget(*Window->CSpinEdit1)->Text(), QStringLiteral("2100000000"));
-    EXPECT_EQ(qt::Widget(*Window->CSpinEdit2)->Text(), QStringLiteral("1234"));
-    EXPECT_EQ(LoanRowSlots(), std::vector<int>{1});
-}
-
 TEST_F(TShowSaveTest, TheHeaderLineFollowsItsFormat) {
     StartEditor();
     struct TCase {

@@ -1,0 +1,453 @@
+// The editor's window on every system: the real TForm1 driven as a player drives it (mouse, keys,
+// text), its boxes and its open dialog scripted through their seams, its saves built in code.
+// The same cases decide the behaviour of the Linux build and of the Windows one.
+
+#include "BoxScript.h"
+#include "CommandCases.h"
+#include "OpenDialog.h"
+#include "TestFiles.h"
+#include "Unit1.h"
+#include "WindowDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace commands_test;
+
+constexpr char NoHeader[] = "---年--月--日：－－－－－－－－";
+
+std::string Utf8(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+class TEditorWindowTest : public testing::Test {
+protected:
+    void SetUp() override {
+        driver::UseScratchRegistry(Prefix.Path());
+        ResetSaveState();
+        TOpenDialog::ClearScript();
+        Boxes = std::make_unique<TBoxScript>();
+    }
+
+    void TearDown() override {
+        CloseWindow();
+        Boxes.reset();
+        TOpenDialog::ClearScript();
+        ResetSaveState();
+    }
+
+    void CloseWindow() {
+        if (Window)
+            Window->Close();
+        Window.reset();
+        Form1 = nullptr;
+        ResetSaveState();
+    }
+
+    // A new window on screen, as the application makes it at start.
+    void Start() {
+        CloseWindow();
+        Window = std::make_unique<TForm1>();
+        Form1 = Window.get();
+        ASSERT_TRUE(driver::Show(*Window));
+    }
+
+    std::filesystem::path PutSave(const TBytes& bytes, const std::string& name = "AV1.DAT") {
+        const auto path = Folder / name;
+        WriteFile(path, bytes);
+        return path;
+    }
+
+    // Chosen in the open dialog, as a click on 選択 does.
+    void Choose(const std::filesystem::path& path) {
+        TOpenDialog::SetNextFileName(Utf8(path));
+        driver::Click(*Window->Button1);
+    }
+
+    // A new window with `bytes` chosen as the save, and no box recorded yet.
+    std::filesystem::path Open(const TBytes& bytes, const std::string& name = "AV1.DAT") {
+        Start();
+        const auto path = PutSave(bytes, name);
+        Choose(path);
+        EXPECT_TRUE(SaveSelected());
+        Boxes->Calls.clear();
+        return path;
+    }
+
+    TBoxes Shown() const {
+        TBoxes boxes;
+        for (const auto& call : Boxes->Calls) {
+            EXPECT_EQ(call.Title, std::string(Title));
+            boxes.push_back({call.Text, call.Style});
+        }
+        return boxes;
+    }
+
+    // The loan list's hidden slot captions, in order.
+    std::vector<int> LoanRowSlots() const {
+        std::vector<int> slots;
+        for (int row = 0; row < Window->ListView1->RowCount(); ++row)
+            slots.push_back(std::stoi(Window->ListView1->Caption(row)));
+        return slots;
+    }
+
+    void SelectLoanRow(int slot) {
+        EXPECT_TRUE(driver::SelectRow(*Window->ListView1, std::to_string(slot)))
+            << "no row for slot " << slot;
+    }
+
+    // Ctrl+Z on the window; true when it ran the undo, which always asks first.
+    bool PressCtrlZ() {
+        const std::size_t before = Boxes->Calls.size();
+        driver::PressCtrlZ(*Window);
+        // A shortcut may press its button for a moment before the click.
+        return driver::WaitUntil([&] { return Boxes->Calls.size() > before; }, 500);
+    }
+
+    std::vector<TCommand> Commands() { return CommandsOf(Window); }
+
+    TTempDir Folder;
+    TTempDir Prefix;
+    std::unique_ptr<TBoxScript> Boxes;
+    std::unique_ptr<TForm1> Window;
+};
+
+TEST_F(TEditorWindowTest, StartsWithNoSaveAndTheFormsTexts) {
+    Start();
+    EXPECT_EQ(Window->Caption(), "カザミドリ３ Editor");
+    EXPECT_EQ(Window->Label2->Caption(), NoHeader);
+    EXPECT_EQ(Window->CSpinEdit1->Text(), "0");
+    EXPECT_EQ(Window->CSpinEdit2->Text(), "0");
+    EXPECT_EQ(Window->CSpinEdit1->MinValue(), 0);
+    EXPECT_EQ(Window->CSpinEdit1->MaxValue(), 2147483647);
+    EXPECT_EQ(Window->CSpinEdit2->MinValue(), 0);
+    EXPECT_EQ(Window->CSpinEdit2->MaxValue(), 32767);
+    EXPECT_EQ(Window->ComboBox1->Count(), 37);
+    EXPECT_EQ(Window->ComboBox1->ItemIndex(), 0);
+    EXPECT_EQ(Window->ComboBox1->Text(), "四菱商事");
+    EXPECT_EQ(Window->ComboBox1->Item(36), AllStocks);
+    EXPECT_EQ(Window->ListView1->RowCount(), 0);
+    EXPECT_FALSE(Window->Button8->Enabled()) << "nothing to take back yet";
+    for (const TButton* button :
+         {Window->Button1, Window->Button2, Window->Button3, Window->Button4, Window->Button5,
+          Window->Button6, Window->Button7})
+        EXPECT_TRUE(button->Enabled()) << button->Caption();
+    EXPECT_TRUE(Window->Button1->Focused()) << "the first of the tab order";
+    EXPECT_TRUE(SavePath.empty());
+    EXPECT_FALSE(SaveSelected());
+    EXPECT_NE(Header, nullptr);
+    EXPECT_NE(Loans, nullptr);
+    EXPECT_EQ(Window->OpenDialog1->Title, "データ選択");
+    EXPECT_EQ(Window->OpenDialog1->Filter,
+              "カザミドリ３\u3000セーブデータ|AV?.DAT|すべてのファイル (*.*)|*.*");
+    EXPECT_TRUE(Window->OpenDialog1->FileName.empty());
+    EXPECT_TRUE(Window->OpenDialog1->InitialDir.empty()) << "read when first needed";
+    // A click on the undo button while it is disabled does nothing.
+    driver::Click(*Window->Button8);
+    EXPECT_TRUE(Boxes->Calls.empty());
+}
+
+TEST_F(TEditorWindowTest, ChoosingASaveShowsItsNameDateCashShareCountAndLoans) {
+    Start();
+    const auto path = PutSave(TSaveBuilder()
+                                  .Date(7, 4, 1)
+                                  // カザミドリ～ and a half-width ｶ, in CP932
+                                  .Name("\x83\x4A\x83\x55\x83\x7E\x83\x68\x83\x8A\x81\x60\xB6")
+                                  .Funds(123456789)
+                                  .Holding(0, 1234)
+                                  .Loan(0, 12345, 1996, 4, 1)
+                                  .Rate(0, 5)
+                                  .Loan(1, 0, 1997, 1, 1)
+                                  .Rate(1, 9)
+                                  .Loan(2, 1, 5, 200 - 256, 12)
+                                  .Rate(2, 100)
+                                  .Loan(3, -5, 1998, 1, 1)
+                                  .Loan(4, 2147483647, 2001, 12, 31)
+                                  .Rate(4, -3)
+                                  .Bytes);
+    Choose(path);
+    EXPECT_TRUE(Boxes->Calls.empty());
+    EXPECT_EQ(SavePath, path.string());
+    EXPECT_TRUE(SaveSelected());
+    EXPECT_EQ(Window->Caption(), "カザミドリ３ Editor - AV1.DAT");
+    // CP932's 0x8160 is the full-width tilde, as Windows decodes it.
+    EXPECT_EQ(Window->Label2->Caption(), "007年04月01日：カザミドリ\uFF5E\uFF76");
+    EXPECT_EQ(Window->CSpinEdit1->Text(), "123456789");
+    EXPECT_EQ(Window->CSpinEdit2->Text(), "1234");
+    // The occupied slots (an amount of 1 or more), in order, each under its hidden slot caption.
+    const std::vector<std::vector<std::string>> rows{
+        {"0", "1996年04月01日", "  5", "        123,450"},
+        {"2", "005年-56月12日", " 100", "             10"},
+        {"4", "2001年12月31日", " -3", " 21,474,836,470"},
+    };
+    ASSERT_EQ(Window->ListView1->RowCount(), 3);
+    for (int r = 0; r < 3; ++r) {
+        SCOPED_TRACE(testing::Message() << "row " << r);
+        EXPECT_EQ(Window->ListView1->Caption(r), rows[r][0]);
+        for (int c = 1; c <= 3; ++c)
+            EXPECT_EQ(Window->ListView1->SubItem(r, c), rows[r][c]) << "column " << c;
+    }
+    EXPECT_EQ(Window->ListView1->Selected(), -1);
+}
+
+TEST_F(TEditorWindowTest, EachCommandWritesExactlyItsBytesAndSaysSo) {
+    for (const auto& command : Commands()) {
+        SCOPED_TRACE(command.Name);
+        const auto path = Open(StandardSave());
+        command.Prepare();
+        driver::Click(*command.Button());
+        EXPECT_EQ(Shown(), (TBoxes{{command.Ask, 33}, {command.Done, 64}}));
+        const TBytes after = ReadFile(path);
+        EXPECT_EQ(after, command.Apply(StandardSave()));
+        ExpectMemoryHolds(after, command.Button() == Window->Button6);
+        EXPECT_TRUE(Window->Button8->Enabled());
+    }
+    EXPECT_EQ(LoanRowSlots(), (std::vector<int>{0, 1})) << "the rows behind slot 1 moved up";
+    EXPECT_EQ(Window->ListView1->Selected(), -1);
+    EXPECT_EQ(Window->ListView1->SubItem(1, 3), "            990");
+}
+
+TEST_F(TEditorWindowTest, AnythingButOkStopsEveryCommandWithNothingChanged) {
+    for (const int answer : {IDCANCEL, 0}) {
+        for (const auto& command : Commands()) {
+            SCOPED_TRACE(testing::Message() << command.Name << ", answer " << answer);
+            const auto path = Open(StandardSave());
+            command.Prepare();
+            const TMemory memory = InMemory();
+            Boxes->Answer(answer);
+            driver::Click(*command.Button());
+            EXPECT_EQ(Shown(), (TBoxes{{command.Ask, 33}}));
+            EXPECT_EQ(ReadFile(path), StandardSave());
+            EXPECT_EQ(InMemory(), memory);
+            EXPECT_EQ(LoanRowSlots(), (std::vector<int>{0, 1, 2}));
+            EXPECT_FALSE(Window->Button8->Enabled());
+        }
+    }
+}
+
+TEST_F(TEditorWindowTest, WithoutASaveTheCommandsWarnAndThePresetsAndSelectorStaySilent) {
+    struct TState {
+        const char* Name;
+        std::function<void()> Reach;
+    };
+    const auto good = Folder / "GOOD.DAT";
+    const auto shortFile = Folder / "SHORT.DAT";
+    WriteFile(good, StandardSave());
+    WriteFile(shortFile, RandomBytes(6271, 5));
+    const std::vector<TState> states{
+        {"nothing chosen yet", [] {}},
+        {"the chosen file did not open", [&] { Choose(Folder / "MISSING.DAT"); }},
+        {"the chosen file was too short", [&] { Choose(shortFile); }},
+        // The areas still hold the earlier save, which must not count as selected.
+        {"a save, then a file that did not open",
+         [&] {
+             Choose(good);
+             Choose(Folder / "MISSING.DAT");
+         }},
+        {"a save, then a file that was too short",
+         [&] {
+             Choose(good);
+             Choose(shortFile);
+         }},
+    };
+    struct THandler {
+        const char* Name;
+        std::function<void()> Act;
+        bool Warns;
+    };
+    const std::vector<THandler> handlers{
+        {"funds preset", [&] { driver::Click(*Window->Button3); }, false},
+        {"shares preset", [&] { driver::Click(*Window->Button5); }, false},
+        {"stock picked", [&] { EXPECT_TRUE(driver::Pick(*Window->ComboBox1, 5)); }, false},
+        {"stock typed", [&] { driver::TypeInto(*Window->ComboBox1, AllStocks); }, false},
+        {"funds", [&] { driver::Click(*Window->Button4); }, true},
+        {"shares", [&] { driver::Click(*Window->Button6); }, true},
+        {"loan",
+         [&] {
+             // With a row left over from the earlier save, the missing save is what stops it.
+             if (!LoanRowSlots().empty())
+                 SelectLoanRow(LoanRowSlots().front());
+             driver::Click(*Window->Button7);
+         },
+         true},
+    };
+    const TBytes goodBytes = ReadFile(good);
+    const TBytes shortBytes = ReadFile(shortFile);
+    for (const auto& state : states) {
+        SCOPED_TRACE(state.Name);
+        Start();
+        state.Reach();
+        ASSERT_FALSE(SaveSelected());
+        const std::string funds = Window->CSpinEdit1->Text();
+        const std::string shares = Window->CSpinEdit2->Text();
+        for (const auto& handler : handlers) {
+            SCOPED_TRACE(handler.Name);
+            Boxes->Calls.clear();
+            handler.Act();
+            EXPECT_EQ(Shown(), (handler.Warns ? TBoxes{{NoSave, 48}} : TBoxes{}));
+            EXPECT_EQ(Window->CSpinEdit1->Text(), funds);
+            EXPECT_EQ(Window->CSpinEdit2->Text(), shares);
+        }
+        EXPECT_EQ(ReadFile(good), goodBytes);
+        EXPECT_EQ(ReadFile(shortFile), shortBytes);
+        EXPECT_FALSE(std::filesystem::exists(Folder / "MISSING.DAT"));
+    }
+}
+
+TEST_F(TEditorWindowTest, DoubleClickingARowRemovesItLikeTheButton) {
+    const auto path = Open(StandardSave());
+    EXPECT_TRUE(driver::DoubleClickRow(*Window->ListView1, "2"));
+    EXPECT_EQ(Shown(), (TBoxes{{LoanAsk, 33}, {LoanDone, 64}}));
+    EXPECT_EQ(ReadFile(path), WithoutLoan(StandardSave(), 2));
+    EXPECT_EQ(LoanRowSlots(), (std::vector<int>{0, 1}));
+}
+
+TEST_F(TEditorWindowTest, CtrlZTakesBackOneCommandAtATimeBackToTheLoad) {
+    const auto path = Open(StandardSave());
+    std::vector<TBytes> states{ReadFile(path)};
+    for (const auto& command : Commands()) {
+        command.Prepare();
+        driver::Click(*command.Button());
+        states.push_back(ReadFile(path));
+    }
+    ASSERT_EQ(states.back(),
+              WithHolding(WithoutLoan(Commands()[0].Apply(StandardSave()), 1), 2, 4321));
+    Boxes->Calls.clear();
+    for (std::size_t i = states.size() - 1; i-- > 0;) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(PressCtrlZ());
+        EXPECT_EQ(ReadFile(path), states[i]);
+        EXPECT_EQ(Window->Button8->Enabled(), i > 0);
+    }
+    EXPECT_EQ(Shown(), (TBoxes{{UndoAsk, 33},
+                               {UndoDone, 64},
+                               {UndoAsk, 33},
+                               {UndoDone, 64},
+                               {UndoAsk, 33},
+                               {UndoDone, 64}}));
+    EXPECT_EQ(Window->CSpinEdit1->Text(), "1000");
+    EXPECT_EQ(Window->CSpinEdit2->Text(), "2");
+    EXPECT_EQ(LoanRowSlots(), (std::vector<int>{0, 1, 2}));
+    EXPECT_FALSE(PressCtrlZ()) << "nothing is left to take back";
+}
+
+TEST_F(TEditorWindowTest, ASaveThatCannotBeOpenedChangesNothingUntilItCanAgain) {
+    struct TFault {
+        const char* Name;
+        bool Removed;
+        std::function<void(const std::filesystem::path&)> Make;
+        std::function<void(const std::filesystem::path&)> Undo;
+    };
+    using std::filesystem::perms;
+    const std::vector<TFault> faults{
+        {"made read-only", false,
+         [](const std::filesystem::path& path) {
+             std::filesystem::permissions(path, perms::owner_read | perms::group_read |
+                                                    perms::others_read);
+         },
+         [](const std::filesystem::path& path) {
+             std::filesystem::permissions(path, perms::owner_write,
+                                          std::filesystem::perm_options::add);
+         }},
+        {"removed", true, [](const std::filesystem::path& path) { std::filesystem::remove(path); },
+         [](const std::filesystem::path& path) { WriteFile(path, StandardSave()); }},
+    };
+    for (const auto& fault : faults) {
+        for (const auto& command : Commands()) {
+            SCOPED_TRACE(testing::Message() << fault.Name << ", " << command.Name);
+            const auto path = Open(StandardSave());
+            command.Prepare();
+            const TMemory memory = InMemory();
+            const std::string funds = Window->CSpinEdit1->Text();
+            fault.Make(path);
+            driver::Click(*command.Button());
+            EXPECT_EQ(Shown(), (TBoxes{{command.Ask, 33}, {OpenFailed, 16}}));
+            if (fault.Removed) {
+                EXPECT_FALSE(std::filesystem::exists(path)) << "the command made the file anew";
+            } else {
+                EXPECT_EQ(ReadFile(path), StandardSave());
+            }
+            EXPECT_EQ(InMemory(), memory);
+            EXPECT_EQ(Window->CSpinEdit1->Text(), funds);
+            EXPECT_EQ(LoanRowSlots(), (std::vector<int>{0, 1, 2}));
+            EXPECT_FALSE(Window->Button8->Enabled());
+
+            fault.Undo(path);
+            Boxes->Calls.clear();
+            command.Prepare();
+            driver::Click(*command.Button());
+            EXPECT_EQ(Shown(), (TBoxes{{command.Ask, 33}, {command.Done, 64}}));
+            const TBytes after = ReadFile(path);
+            EXPECT_EQ(after, command.Apply(StandardSave()));
+            ExpectMemoryHolds(after, command.Button() == Window->Button6);
+        }
+    }
+}
+
+TEST_F(TEditorWindowTest, ClosingTheWindowDuringTheConfirmationStopsTheCommandEvenOnOk) {
+    for (const auto& command : Commands()) {
+        SCOPED_TRACE(command.Name);
+        const auto path = Open(StandardSave());
+        command.Prepare();
+        Boxes->Answer(IDOK, [&] { driver::CloseByTitleBar(*Window); });
+        driver::Click(*command.Button());
+        EXPECT_EQ(Shown(), (TBoxes{{command.Ask, 33}}));
+        EXPECT_EQ(ReadFile(path), StandardSave());
+        EXPECT_TRUE(Window->Closed());
+        // The areas went with the window, once.
+        EXPECT_EQ(Header, nullptr);
+        EXPECT_EQ(Stocks, nullptr);
+        EXPECT_EQ(Holdings, nullptr);
+        EXPECT_EQ(LoanRates, nullptr);
+        EXPECT_EQ(Loans, nullptr);
+        EXPECT_FALSE(SaveSelected());
+    }
+}
+
+TEST_F(TEditorWindowTest,
+       ACommandOverBlocksAnotherProgramChangedWritesNothingAndReadsTheSaveAgain) {
+    struct TCase {
+        const char* Name;
+        std::size_t Command; // in Commands()
+        std::size_t At;      // a 16-bit value the game changes
+    };
+    const std::vector<TCase> cases{
+        {"shares, another stock's count", 1, HoldingsAt + 2 * 5},
+        {"shares, a price", 1, PricesAt + PriceStride * 7},
+        {"loans, an amount", 2, LoansAt + 8 * 3},
+        {"loans, a rate", 2, RatesAt + 2 * 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const auto command = Commands()[c.Command];
+        const auto path = Open(StandardSave());
+        command.Prepare();
+        TBytes changed = StandardSave();
+        PutI16(changed, c.At, 1111);
+        WriteFile(path, changed);
+
+        driver::Click(*command.Button());
+        EXPECT_EQ(Shown(), (TBoxes{{command.Ask, 33}, {ChangedOutside, 16}}));
+        EXPECT_EQ(ReadFile(path), changed);
+        ExpectMemoryHolds(changed, false);
+        EXPECT_EQ(LoanRowSlots(), (GetI32(changed, LoansAt + 24) > 0 ? std::vector<int>{0, 1, 2, 3}
+                                                                     : std::vector<int>{0, 1, 2}));
+        EXPECT_FALSE(Window->Button8->Enabled());
+
+        // Now the editor's copy is the file's: the command goes through on what the game wrote.
+        Boxes->Calls.clear();
+        command.Prepare();
+        driver::Click(*command.Button());
+        EXPECT_EQ(Shown(), (TBoxes{{command.Ask, 33}, {command.Done, 64}}));
+        EXPECT_EQ(ReadFile(path), command.Apply(changed));
+    }
+}
+
+} // namespace
