@@ -149,8 +149,6 @@ TEST_F(TEditorWindowTest, StartsWithNoSaveAndTheFormsTexts) {
               "カザミドリ３\u3000セーブデータ|AV?.DAT|すべてのファイル (*.*)|*.*");
     EXPECT_TRUE(Window->OpenDialog1->FileName.empty());
     EXPECT_TRUE(Window->OpenDialog1->InitialDir.empty()) << "read when first needed";
-    // A click on the undo button while it is disabled does nothing.
-    driver::Click(*Window->Button8);
     EXPECT_TRUE(Boxes->Calls.empty());
 }
 

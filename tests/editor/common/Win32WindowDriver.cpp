@@ -3,7 +3,7 @@
 
 #include "WindowDriver.h"
 
-#include "../../platform/win32/WindowDriver.h" // Pump, Key, Type, ComboEdit
+#include "../../platform/win32/WindowDriver.h" // Key, Type, ComboEdit
 #include "Win32Controls.h"
 #include "Win32Native.h"
 
@@ -13,6 +13,11 @@
 namespace driver {
 
 namespace {
+
+// What is waiting, through the program's own dispatch, where the form's keys are handled.
+void Dispatch() {
+    win32::TForm::ProcessMessages();
+}
 
 HWND HandleOf(const TControl& control) {
     return static_cast<win32::TControl*>(control.NativeControl())->Handle();
@@ -34,7 +39,7 @@ void MouseAt(HWND wnd, POINT at, bool twice) {
         ::SendMessageW(wnd, WM_LBUTTONDBLCLK, MK_LBUTTON, where);
         ::SendMessageW(wnd, WM_LBUTTONUP, 0, where);
     }
-    Pump();
+    Dispatch();
 }
 
 POINT Middle(const RECT& rect) {
@@ -94,7 +99,7 @@ void TypeInto(const TComboBox& combo, std::string_view text) {
 bool Pick(const TComboBox& combo, int index) {
     const HWND edit = ComboEdit(HandleOf(combo));
     ::SetFocus(edit);
-    Pump();
+    Dispatch();
     for (int guard = 0; guard < 80 && combo.ItemIndex() != index; ++guard)
         Key(edit, combo.ItemIndex() < index ? VK_DOWN : VK_UP);
     return combo.ItemIndex() == index;
@@ -122,28 +127,28 @@ void PressCtrlZ(const TForm& form) {
     ::PostMessageW(target, WM_KEYDOWN, VK_CONTROL, 1);
     ::PostMessageW(target, WM_KEYDOWN, 'Z', 1);
     ::PostMessageW(target, WM_KEYUP, 'Z', 0xC0000001);
-    Pump();
+    Dispatch();
     keys[VK_CONTROL] &= 0x7F;
     keys[VK_LCONTROL] &= 0x7F;
     ::SetKeyboardState(keys);
     ::PostMessageW(target, WM_KEYUP, VK_CONTROL, 0xC0000001);
-    Pump();
+    Dispatch();
 }
 
 void CloseByTitleBar(const TForm& form) {
     // What the close button sends; the window's default handling makes it WM_CLOSE.
     ::SendMessageW(HandleOf(form), WM_SYSCOMMAND, SC_CLOSE, 0);
-    Pump();
+    Dispatch();
 }
 
 void ProcessEvents() {
-    Pump();
+    Dispatch();
 }
 
 bool WaitUntil(const std::function<bool()>& condition, int timeoutMs) {
     const ULONGLONG end = ::GetTickCount64() + static_cast<ULONGLONG>(timeoutMs);
     for (;;) {
-        Pump();
+        Dispatch();
         if (condition())
             return true;
         if (::GetTickCount64() >= end)
