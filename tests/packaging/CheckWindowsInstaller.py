@@ -44,6 +44,12 @@ def finish():
     sys.exit(1 if errors else 0)
 
 
+# Wine grants every program what it asks for, so only the manifest shows that Windows will not
+# ask for an administrator: "asInvoker", not "requireAdministrator" or "highestAvailable".
+with open(setup, "rb") as installer:
+    check(b'requestedExecutionLevel level="asInvoker"' in installer.read(),
+          "the installer's manifest does not run it as the invoking user")
+
 # Left over by an interrupted run.
 for path in glob.glob(install_glob):
     shutil.rmtree(path)
