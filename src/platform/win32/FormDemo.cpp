@@ -3,7 +3,7 @@
 //
 //   kz3_form_demo [--rows]   --rows fills the list with two rows of the editor's format
 
-#include "Unit1Form.h"
+#include "Unit1FormTable.h"
 #include "Win32Dialogs.h"
 #include "Win32Form.h"
 
