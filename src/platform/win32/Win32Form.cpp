@@ -506,12 +506,20 @@ LRESULT TForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
         if (!IsClosed) {
             IsClosed = true;
-            if (OnClose)
-                OnClose();
+            // A handler that throws still closes the window: the close cannot be asked again.
+            std::exception_ptr failure;
+            try {
+                if (OnClose)
+                    OnClose();
+            } catch (...) {
+                failure = std::current_exception();
+            }
             // The boxes have no owner, so nothing else ends them: a question left waiting
             // answers Cancel and its command stops before it reaches what OnClose released.
             CloseAllMessageBoxes();
             ::DestroyWindow(Wnd);
+            if (failure)
+                std::rethrow_exception(failure);
         }
         return 0;
     case WM_DESTROY:

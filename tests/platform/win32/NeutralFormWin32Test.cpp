@@ -328,6 +328,23 @@ TEST(NeutralFormWin32, CloseRunsOnCloseOnceAndEndsWaitingBoxes) {
     Pump();
 }
 
+TEST(NeutralFormWin32, AnOnCloseThatThrowsIsShownAndTheWindowStillCloses) {
+    const auto form = ShownTestForm();
+    THandlers handlers = form->Handlers();
+    handlers["CloseApp"] = [] { throw std::runtime_error("解放に失敗しました。"); };
+    form->Bind(handlers);
+    std::vector<std::string> shown;
+    win32::TForm::SetExceptionHandler(
+        [&shown](const std::exception& error) { shown.push_back(error.what()); });
+    const HWND window = form->Handle();
+    form->Close();
+    win32::TForm::SetExceptionHandler({});
+    EXPECT_EQ(shown, std::vector<std::string>{"解放に失敗しました。"});
+    EXPECT_TRUE(form->Closed());
+    EXPECT_FALSE(::IsWindow(window));
+    Pump();
+}
+
 TEST(NeutralFormWin32, OneDroppedFileReachesOnDropFileInUtf8) {
     TTempFolder folder;
     const std::wstring save = folder.File(L"カザミドリ３ AV1.DAT");
