@@ -415,7 +415,7 @@ TEST(PathsNeutralWin32, AbsolutePathAgainstTheStartFolderAndLocalPathFromCp932) 
     EXPECT_EQ(LocalPath("C:\\\x83\x4a\x83\x55\x83\x7e\\"), "C:\\カザミ\\");
 }
 
-TEST(ApplicationWin32, QueuedCallsRunInOrderOnceRunHasShownTheMainForm) {
+TEST(ApplicationRunWin32, QueuedCallsRunInOrderOnceRunHasShownTheMainForm) {
     Pump();
     int argc = 1;
     char name[] = "kz3";
