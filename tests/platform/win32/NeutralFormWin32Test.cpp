@@ -81,6 +81,28 @@ void Meanwhile(std::function<void()> action) {
     ::SetTimer(nullptr, 0, 100, RunPending);
 }
 
+// The open dialog of this thread with that title, or null.
+HWND DialogTitled(const wchar_t* title) {
+    struct TSearch {
+        const wchar_t* Title;
+        HWND Found;
+    } search{title, nullptr};
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND wnd, LPARAM data) -> BOOL {
+            auto* s = reinterpret_cast<TSearch*>(data);
+            wchar_t name[16] = {};
+            ::GetClassNameW(wnd, name, 16);
+            if (std::wstring(name) == L"#32770" && driver::Text(wnd) == s->Title) {
+                s->Found = wnd;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.Found;
+}
+
 // A folder of its own under the temporary folder, removed with what is in it.
 class TTempFolder {
 public:
@@ -161,6 +183,36 @@ TEST(NeutralFormWin32, FindGivesTheFormsControlsByNameAndKind) {
     EXPECT_THROW(form->Find<TLabel>("Label9"), std::logic_error);
     EXPECT_THROW(form->Find<TOpenDialog>("Button1"), std::logic_error);
     EXPECT_THROW(form->Find<TCSpinEdit>("OpenDialog1"), std::logic_error);
+}
+
+TEST(NeutralFormWin32, TheOpenDialogAnswersFromTheScriptAndIsModalToItsForm) {
+    const auto form = ShownTestForm();
+    TOpenDialog* dialog = form->Find<TOpenDialog>("OpenDialog1");
+    TOpenDialog::SetNextFileName("C:\\ゲーム\\USR\\AV1.DAT");
+    TOpenDialog::SetNextCancel();
+    EXPECT_TRUE(dialog->Execute());
+    EXPECT_EQ(dialog->FileName, "C:\\ゲーム\\USR\\AV1.DAT");
+    EXPECT_FALSE(dialog->Execute());
+    EXPECT_EQ(dialog->FileName, "C:\\ゲーム\\USR\\AV1.DAT");
+
+    // The real one: its owner is the form's window.
+    HWND owner = nullptr;
+    bool seen = false;
+    int looks = 0;
+    std::function<void()> look = [&] {
+        if (const HWND box = DialogTitled(L"データ選択")) {
+            seen = true;
+            owner = ::GetWindow(box, GW_OWNER);
+            ::PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
+        } else if (++looks < 100) {
+            Meanwhile(look);
+        }
+    };
+    Meanwhile(look);
+    EXPECT_FALSE(dialog->Execute());
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(owner, form->Handle());
+    EXPECT_EQ(dialog->FileName, "C:\\ゲーム\\USR\\AV1.DAT");
 }
 
 TEST(NeutralFormWin32, BindBindsEveryConnectionAndAClickRunsItsHandler) {
