@@ -4,6 +4,7 @@
 #include "Win32Text.h"
 
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include <algorithm>
 #include <exception>
@@ -109,6 +110,7 @@ TForm::TForm(std::span<const form::TControl> controls) {
         Fail("CreateWindowExW failed for the form");
     ::SetWindowLongPtrW(Wnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     ::SetWindowLongPtrW(Wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TForm::WindowProc));
+    ::DragAcceptFiles(Wnd, TRUE);
     FormFont = FontFor(*formSpec);
     if (FormFont != nullptr)
         ::SendMessageW(Wnd, WM_SETFONT, reinterpret_cast<WPARAM>(FormFont), FALSE);
@@ -484,15 +486,40 @@ LRESULT TForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             ::SetFocus(target);
         return 0;
     }
+    case WM_DROPFILES: {
+        const auto drop = reinterpret_cast<HDROP>(wParam);
+        std::wstring path;
+        if (::DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0) == 1) {
+            path.resize(::DragQueryFileW(drop, 0, nullptr, 0) + 1);
+            path.resize(::DragQueryFileW(drop, 0, path.data(), static_cast<UINT>(path.size())));
+            const DWORD attributes =
+                path.empty() ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributesW(path.c_str());
+            if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
+                path.clear();
+        }
+        // Released before the handler runs: it may wait in a message box for long.
+        ::DragFinish(drop);
+        if (!path.empty() && OnDropFile)
+            OnDropFile(Narrow(path));
+        return 0;
+    }
     case WM_CLOSE:
         if (!IsClosed) {
             IsClosed = true;
-            if (OnClose)
-                OnClose();
+            // A handler that throws still closes the window: the close cannot be asked again.
+            std::exception_ptr failure;
+            try {
+                if (OnClose)
+                    OnClose();
+            } catch (...) {
+                failure = std::current_exception();
+            }
             // The boxes have no owner, so nothing else ends them: a question left waiting
             // answers Cancel and its command stops before it reaches what OnClose released.
             CloseAllMessageBoxes();
             ::DestroyWindow(Wnd);
+            if (failure)
+                std::rethrow_exception(failure);
         }
         return 0;
     case WM_DESTROY:

@@ -47,6 +47,8 @@ public:
     bool Closed() const { return IsClosed; }
 
     std::function<void()> OnClose;
+    // One file dropped from outside, not a folder; its path in UTF-8.
+    std::function<void(const std::string& path)> OnDropFile;
 
     // A control by its designer name, or null (also when it is of another class).
     template <class T> T* Find(std::string_view name) const {

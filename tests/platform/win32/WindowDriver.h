@@ -1,7 +1,7 @@
 #pragma once
 // Drives Win32 controls through their messages, as a person's keys and clicks would reach them.
 
-#include "Unit1Form.h"
+#include "Unit1FormTable.h"
 #include "Win32Form.h"
 #include "Win32Text.h"
 
