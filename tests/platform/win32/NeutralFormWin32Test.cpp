@@ -255,6 +255,45 @@ TEST(NeutralFormWin32, BindBindsEveryConnectionAndAClickRunsItsHandler) {
     }
 }
 
+// Ctrl+Z as the keyboard delivers it to the focused control, with the Ctrl key held.
+void PressCtrlZ(HWND focus) {
+    BYTE keys[256] = {};
+    ::GetKeyboardState(keys);
+    keys[VK_CONTROL] = 0x80;
+    ::SetKeyboardState(keys);
+    ::PostMessageW(focus, WM_KEYDOWN, 'Z', 1);
+    Pump();
+    keys[VK_CONTROL] = 0;
+    ::SetKeyboardState(keys);
+}
+
+TEST(NeutralFormWin32, CtrlZClicksTheUndoButtonOnlyWhenItCanBeClickedAndNotInAField) {
+    const auto form = ShownTestForm();
+    form->Bind(form->Handlers());
+    TButton* undo = form->Find<TButton>("Button8");
+    const HWND first = HandleOf(*form->Find<TButton>("Button1"));
+    ::SetFocus(first);
+
+    PressCtrlZ(first);
+    EXPECT_EQ(form->Runs["Button8Click"], 0) << "disabled, as the form starts";
+
+    undo->SetEnabled(true);
+    PressCtrlZ(first);
+    EXPECT_EQ(form->Runs["Button8Click"], 1);
+    EXPECT_EQ(::GetFocus(), first) << "a shortcut leaves the focus where it is";
+
+    // Z alone, or with Shift, is not the shortcut.
+    ::PostMessageW(first, WM_KEYDOWN, 'Z', 1);
+    Pump();
+    EXPECT_EQ(form->Runs["Button8Click"], 1);
+
+    // In a numeric field Ctrl+Z is the field's own undo.
+    const HWND field = HandleOf(*form->Find<TCSpinEdit>("CSpinEdit1"));
+    ::SetFocus(field);
+    PressCtrlZ(field);
+    EXPECT_EQ(form->Runs["Button8Click"], 1);
+}
+
 TEST(NeutralFormWin32, NeutralMethodsReadAndChangeTheRealControls) {
     const auto form = ShownTestForm();
     form->Bind(form->Handlers());
