@@ -127,7 +127,10 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) {
     std::vector<std::string> arguments;
     int count = 0;
     if (LPWSTR* words = ::CommandLineToArgvW(::GetCommandLineW(), &count)) {
-        for (int i = 1; i < count; ++i)
+        // argv may be the end of the process's own (a driver passing on what follows its "--"):
+        // its words are the last ones of the wide command line.
+        const int first = argc >= 1 && argc <= count ? count - (argc - 1) : 1;
+        for (int i = first; i < count; ++i)
             arguments.push_back(win32::Narrow(words[i]));
         ::LocalFree(words);
         return arguments;
