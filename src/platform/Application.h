@@ -61,5 +61,5 @@ extern TApplication* Application;
 
 // The program's arguments after its name, as UTF-8: on Linux decoded from the file system's
 // encoding, on Windows read from the wide command line (the ANSI one loses what the system's code
-// page cannot hold).
+// page cannot hold). `argv` is the program's own or, for a driver, the end of it after its name.
 std::vector<std::string> ProgramArguments(int argc, char** argv);

@@ -1,7 +1,7 @@
 // The table generated from Unit1.ui, against what the form file itself says. Built for both
 // systems: the Windows window is made from this table, the Qt one from the same file by uic.
 
-#include "Unit1Form.h"
+#include "Unit1FormTable.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -24,6 +24,24 @@ std::wstring WindowText(HWND wnd) {
 
 } // namespace
 
+bool TControl::Enabled() const {
+    return Wnd != nullptr && ::IsWindowEnabled(Wnd);
+}
+
+void TControl::SetEnabled(bool enabled) {
+    ::EnableWindow(Wnd, enabled ? TRUE : FALSE);
+}
+
+bool TControl::Focused() const {
+    const HWND focus = ::GetFocus();
+    return Wnd != nullptr && focus != nullptr && (focus == Wnd || ::IsChild(Wnd, focus));
+}
+
+void TControl::SetFocus() {
+    if (Wnd != nullptr)
+        ::SetFocus(Wnd);
+}
+
 std::string TLabel::Caption() const {
     return Narrow(WindowText(Wnd));
 }
@@ -54,6 +72,16 @@ void TLabel::FitToText() {
     ::InvalidateRect(::GetParent(Wnd), nullptr, TRUE);
 }
 
+void TLabel::SetFocusControl(const TControl& field) {
+    if (Wnd == nullptr || field.Handle() == nullptr || field.Handle() == Wnd)
+        return;
+    const HWND before = ::GetWindow(field.Handle(), GW_HWNDPREV);
+    if (before == Wnd)
+        return;
+    ::SetWindowPos(Wnd, before != nullptr ? before : HWND_TOP, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
 std::string TButton::Caption() const {
     return Narrow(WindowText(Wnd));
 }
@@ -81,6 +109,11 @@ int TCSpinEdit::Value() {
 
 void TCSpinEdit::SetValue(int value) {
     SetText(std::to_wstring(numeric::Clamp(value, Min, Max)));
+}
+
+void TCSpinEdit::SetEnabled(bool enabled) {
+    TControl::SetEnabled(enabled);
+    ::EnableWindow(UpDown, enabled ? TRUE : FALSE);
 }
 
 std::string TCSpinEdit::Text() const {

@@ -10,11 +10,17 @@
 #include <string>
 #include <string_view>
 
+// What the neutral controls (Controls.h) hold: each win32::TControl is one.
+class TNativeControl {
+public:
+    virtual ~TNativeControl() = default;
+};
+
 namespace win32 {
 
 class TForm;
 
-class TControl {
+class TControl : public TNativeControl {
 public:
     TControl() = default;
     TControl(const TControl&) = delete;
@@ -23,6 +29,12 @@ public:
 
     HWND Handle() const { return Wnd; }
     const std::string& Name() const { return ControlName; }
+
+    bool Enabled() const;
+    virtual void SetEnabled(bool enabled);
+    // True also while a child of it (a combo box's field) has the focus.
+    bool Focused() const;
+    void SetFocus();
 
 protected:
     friend class TForm;
@@ -43,6 +55,9 @@ class TLabel : public TControl {
 public:
     std::string Caption() const;
     void SetCaption(std::string_view caption);
+    // Screen readers name a field after the static text right before it among its siblings, so
+    // the label moves there; the tab order, which only counts tab stops, stays.
+    void SetFocusControl(const TControl& field);
 
 private:
     friend class TForm;
@@ -89,6 +104,8 @@ public:
     void SetIncrement(int value) { Step = value; }
 
     std::string Text() const;
+    // The arrows with the field.
+    void SetEnabled(bool enabled) override;
     // The up-down control; Handle() is the edit.
     HWND Arrows() const { return UpDown; }
 

@@ -4,6 +4,7 @@
 #include "Win32Text.h"
 
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include <algorithm>
 #include <exception>
@@ -69,15 +70,63 @@ int FormatOf(unsigned alignment) {
     return LVCFMT_LEFT;
 }
 
+// "Ctrl+Z", "Shift+F2", "Alt+X": modifiers, then one letter, digit or F1 to F12.
+TForm::TShortcut ParseShortcut(std::string_view text, std::string_view control) {
+    TForm::TShortcut shortcut;
+    std::string_view rest = text;
+    for (;;) {
+        const std::size_t plus = rest.find('+');
+        if (plus == std::string_view::npos || plus + 1 == rest.size())
+            break;
+        const std::string_view modifier = rest.substr(0, plus);
+        if (modifier == "Ctrl")
+            shortcut.Ctrl = true;
+        else if (modifier == "Shift")
+            shortcut.Shift = true;
+        else if (modifier == "Alt")
+            shortcut.Alt = true;
+        else
+            Fail("unknown modifier in the shortcut of " + std::string(control));
+        rest.remove_prefix(plus + 1);
+    }
+    if (rest.size() == 1 &&
+        ((rest[0] >= 'A' && rest[0] <= 'Z') || (rest[0] >= '0' && rest[0] <= '9')))
+        shortcut.Key = static_cast<UINT>(rest[0]);
+    else if (rest.size() >= 2 && rest.size() <= 3 && rest[0] == 'F') {
+        const int number = std::atoi(std::string(rest.substr(1)).c_str());
+        if (number >= 1 && number <= 12)
+            shortcut.Key = static_cast<UINT>(VK_F1 + number - 1);
+    }
+    if (shortcut.Key == 0)
+        Fail("unknown key in the shortcut of " + std::string(control));
+    return shortcut;
+}
+
 bool IsForm(HWND wnd) {
     wchar_t name[32] = {};
     return wnd != nullptr && ::GetClassNameW(wnd, name, 32) > 0 &&
            std::wstring_view(name) == FormClassName;
 }
 
+} // namespace
+
+bool TakeFormShortcut(const MSG& message) {
+    if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN)
+        return false;
+    const HWND root = ::GetAncestor(message.hwnd, GA_ROOT);
+    if (!IsForm(root))
+        return false;
+    const auto* form = reinterpret_cast<const TForm*>(::GetWindowLongPtrW(root, GWLP_USERDATA));
+    return form != nullptr && form->TakeShortcut(message);
+}
+
+namespace {
+
 bool Dispatch(MSG& message) {
     if (message.message == WM_QUIT)
         return false;
+    if (TakeFormShortcut(message))
+        return true;
     const HWND root = ::GetAncestor(message.hwnd, GA_ROOT);
     if (IsForm(root) && ::IsDialogMessageW(root, &message))
         return true;
@@ -109,6 +158,7 @@ TForm::TForm(std::span<const form::TControl> controls) {
         Fail("CreateWindowExW failed for the form");
     ::SetWindowLongPtrW(Wnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     ::SetWindowLongPtrW(Wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TForm::WindowProc));
+    ::DragAcceptFiles(Wnd, TRUE);
     FormFont = FontFor(*formSpec);
     if (FormFont != nullptr)
         ::SendMessageW(Wnd, WM_SETFONT, reinterpret_cast<WPARAM>(FormFont), FALSE);
@@ -212,9 +262,13 @@ void TForm::MakeControl(const form::TControl& spec, HFONT font, int id) {
         auto button = std::make_unique<TButton>();
         // Never the default button: Enter does not click a button the form did not mean.
         button->Wnd = make(0, WC_BUTTONW, text.c_str(), BS_PUSHBUTTON, at.Height);
-        // The undo button starts disabled; its Ctrl+Z is bound with the editor's handlers.
         if (spec.Enabled == false)
             ::EnableWindow(button->Wnd, FALSE);
+        if (spec.Shortcut != nullptr) {
+            TShortcut shortcut = ParseShortcut(spec.Shortcut, spec.Name);
+            shortcut.Button = button->Wnd;
+            Shortcuts.push_back(shortcut);
+        }
         control = std::move(button);
     } else if (cls == "TCSpinEdit") {
         auto spin = std::make_unique<TCSpinEdit>();
@@ -388,6 +442,27 @@ TControl* TForm::ControlOf(HWND wnd) const {
     return at == ByWnd.end() ? nullptr : at->second;
 }
 
+bool TForm::TakeShortcut(const MSG& message) const {
+    const auto down = [](int key) { return (::GetKeyState(key) & 0x8000) != 0; };
+    wchar_t focusClass[32] = {};
+    if (const HWND focus = ::GetFocus(); focus != nullptr &&
+                                         ::GetClassNameW(focus, focusClass, 32) > 0 &&
+                                         ::lstrcmpiW(focusClass, WC_EDITW) == 0)
+        return false;
+    for (const TShortcut& shortcut : Shortcuts) {
+        if (message.wParam != shortcut.Key || down(VK_CONTROL) != shortcut.Ctrl ||
+            down(VK_SHIFT) != shortcut.Shift || down(VK_MENU) != shortcut.Alt)
+            continue;
+        // As a click would: only a button that can be clicked. The focus stays where it is.
+        if (!::IsWindowEnabled(shortcut.Button) || !::IsWindowVisible(shortcut.Button))
+            return true;
+        ::SendMessageW(Wnd, WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(shortcut.Button), BN_CLICKED),
+                       reinterpret_cast<LPARAM>(shortcut.Button));
+        return true;
+    }
+    return false;
+}
+
 int TForm::Run() {
     MSG message{};
     for (;;) {
@@ -484,15 +559,40 @@ LRESULT TForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             ::SetFocus(target);
         return 0;
     }
+    case WM_DROPFILES: {
+        const auto drop = reinterpret_cast<HDROP>(wParam);
+        std::wstring path;
+        if (::DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0) == 1) {
+            path.resize(::DragQueryFileW(drop, 0, nullptr, 0) + 1);
+            path.resize(::DragQueryFileW(drop, 0, path.data(), static_cast<UINT>(path.size())));
+            const DWORD attributes =
+                path.empty() ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributesW(path.c_str());
+            if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
+                path.clear();
+        }
+        // Released before the handler runs: it may wait in a message box for long.
+        ::DragFinish(drop);
+        if (!path.empty() && OnDropFile)
+            OnDropFile(Narrow(path));
+        return 0;
+    }
     case WM_CLOSE:
         if (!IsClosed) {
             IsClosed = true;
-            if (OnClose)
-                OnClose();
+            // A handler that throws still closes the window: the close cannot be asked again.
+            std::exception_ptr failure;
+            try {
+                if (OnClose)
+                    OnClose();
+            } catch (...) {
+                failure = std::current_exception();
+            }
             // The boxes have no owner, so nothing else ends them: a question left waiting
             // answers Cancel and its command stops before it reaches what OnClose released.
             CloseAllMessageBoxes();
             ::DestroyWindow(Wnd);
+            if (failure)
+                std::rethrow_exception(failure);
         }
         return 0;
     case WM_DESTROY:

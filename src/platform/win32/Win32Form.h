@@ -27,6 +27,15 @@ using THandlers = std::map<std::string, std::function<void()>, std::less<>>;
 
 class TForm {
 public:
+    // A button's key from the form file ("Ctrl+Z"): pressed anywhere in the window, it clicks
+    // the button, unless the focus is in an edit, whose own undo and editing keys come first.
+    struct TShortcut {
+        UINT Key = 0;
+        bool Ctrl = false;
+        bool Shift = false;
+        bool Alt = false;
+        HWND Button = nullptr;
+    };
     // Makes the window and every control, hidden. Throws std::runtime_error when the system
     // refuses a window, or the table names a class this back end does not know.
     explicit TForm(std::span<const form::TControl> controls);
@@ -47,6 +56,8 @@ public:
     bool Closed() const { return IsClosed; }
 
     std::function<void()> OnClose;
+    // One file dropped from outside, not a folder; its path in UTF-8.
+    std::function<void(const std::string& path)> OnDropFile;
 
     // A control by its designer name, or null (also when it is of another class).
     template <class T> T* Find(std::string_view name) const {
@@ -88,6 +99,14 @@ private:
     std::map<HWND, TControl*> ByWnd;
     HWND LastFocus = nullptr;
     std::map<std::string, HFONT, std::less<>> Fonts;
+
+    std::vector<TShortcut> Shortcuts;
+    bool TakeShortcut(const MSG& message) const;
+    friend bool TakeFormShortcut(const MSG& message);
 };
+
+// A key that is a button's shortcut in the form it is meant for, clicked; true when the key was
+// taken so. Run and ProcessMessages do this; a message loop of its own (a test's) must too.
+bool TakeFormShortcut(const MSG& message);
 
 } // namespace win32

@@ -1,7 +1,7 @@
 #pragma once
 // Drives Win32 controls through their messages, as a person's keys and clicks would reach them.
 
-#include "Unit1Form.h"
+#include "Unit1FormTable.h"
 #include "Win32Form.h"
 #include "Win32Text.h"
 
@@ -20,6 +20,8 @@ inline void Pump(DWORD ms = 0) {
         while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
             // A quit from a closed form is meant for the program's loop, which tests do not run.
             if (message.message == WM_QUIT)
+                continue;
+            if (win32::TakeFormShortcut(message))
                 continue;
             const HWND root = ::GetAncestor(message.hwnd, GA_ROOT);
             if (root == nullptr || !::IsDialogMessageW(root, &message)) {

@@ -1,0 +1,32 @@
+#pragma once
+// What the neutral form, its resource and the application (Form.h, Application.h) are on Win32:
+// the form is a win32::TForm made from the table tools/formgen wrote from the form file, with the
+// neutral controls and dialogs wrapped around what it made.
+
+#include "Form.h"
+#include "FormTable.h"
+#include "Win32Form.h"
+
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+// What kz3_add_form generates for a form file: its table.
+struct TFormResource {
+    std::span<const form::TControl> Controls;
+    std::span<const form::TConnection> Connections;
+};
+
+class TNativeForm {
+public:
+    explicit TNativeForm(const TFormResource& resource)
+        : Window(resource.Controls), Connections(resource.Connections) {}
+
+    win32::TForm Window;
+    std::span<const form::TConnection> Connections;
+    std::vector<std::unique_ptr<TControl>> Controls;
+    std::map<std::string, TControl*, std::less<>> ControlNames;
+    std::map<std::string, std::unique_ptr<TOpenDialog>, std::less<>> Dialogs;
+};

@@ -1,0 +1,96 @@
+// Whole runs of the editor on Windows in a child process: exit codes, the allocation failure, and
+// a save named on the command line by a Japanese path.
+
+#include "TestFiles.h"
+#include "Win32Text.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct TRun {
+    DWORD ExitCode = 0;
+    std::string Report;
+};
+
+// The driver is built beside the test.
+std::filesystem::path Driver() {
+    wchar_t self[MAX_PATH] = {};
+    ::GetModuleFileNameW(nullptr, self, MAX_PATH);
+    return std::filesystem::path(self).parent_path() / "editor_win32_driver.exe";
+}
+
+std::wstring Quoted(const std::wstring& word) {
+    return L"\"" + word + L"\"";
+}
+
+TRun RunDriver(const std::vector<std::wstring>& arguments) {
+    const TTempDir folder;
+    const std::filesystem::path report = folder / "report.txt";
+    std::wstring line = Quoted(Driver().wstring()) + L" --report " + Quoted(report.wstring());
+    for (const std::wstring& argument : arguments)
+        line += L" " + Quoted(argument);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    TRun run;
+    if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                          &startup, &process)) {
+        ADD_FAILURE() << "the driver did not start";
+        return run;
+    }
+    EXPECT_EQ(::WaitForSingleObject(process.hProcess, 30000), WAIT_OBJECT_0);
+    ::GetExitCodeProcess(process.hProcess, &run.ExitCode);
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+    const TBytes bytes = ReadFile(report);
+    run.Report.assign(bytes.begin(), bytes.end());
+    return run;
+}
+
+TEST(EditorProcessWin32, EveryWayOfClosingReleasesTheAreasOnceAndEndsWithZero) {
+    for (const wchar_t* how : {L"button", L"window"}) {
+        SCOPED_TRACE(win32::Narrow(how));
+        const TRun run = RunDriver({L"--close", how});
+        EXPECT_EQ(run.ExitCode, 0u);
+        EXPECT_NE(run.Report.find("shown 1\n"), std::string::npos) << run.Report;
+        EXPECT_NE(run.Report.find("released 5\n"), std::string::npos) << run.Report;
+        EXPECT_EQ(run.Report.find("box "), std::string::npos) << run.Report;
+    }
+}
+
+TEST(EditorProcessWin32, AFailedAllocationEndsWithOneBeforeAnyWindowShows) {
+    const TRun run = RunDriver({L"--fail-alloc", L"3"});
+    EXPECT_EQ(run.ExitCode, 1u);
+    EXPECT_EQ(run.Report, "box 16 カザミドリ３ Editor|作業領域の確保に失敗しました。\n"
+                          "released 2\n");
+}
+
+TEST(EditorProcessWin32, ASaveNamedOnTheCommandLineByAJapanesePathIsChosen) {
+    const TTempDir folder;
+    const std::filesystem::path saves = folder.Path() / L"セーブ";
+    std::filesystem::create_directory(saves);
+    TBytes save(6272);
+    PutI16(save, 6, 15);                    // day
+    PutI16(save, 8, 4);                     // month
+    PutI16(save, 10, 12);                   // year
+    const char name[] = "\x95\x97\x8C\xA9"; // 風見 in CP932
+    std::copy(name, name + 4, save.begin() + 32);
+    WriteFile(saves / "AV1.DAT", save);
+
+    const TRun run = RunDriver({L"--close", L"button", L"--", (saves / "AV1.DAT").wstring()});
+    EXPECT_EQ(run.ExitCode, 0u);
+    EXPECT_NE(run.Report.find("title カザミドリ３ Editor - AV1.DAT\n"), std::string::npos)
+        << run.Report;
+    EXPECT_NE(run.Report.find("header 012年04月15日：風見\n"), std::string::npos) << run.Report;
+    EXPECT_NE(run.Report.find("selected 1\n"), std::string::npos) << run.Report;
+    EXPECT_EQ(run.Report.find("box "), std::string::npos) << run.Report;
+}
+
+} // namespace

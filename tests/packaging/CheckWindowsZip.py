@@ -1,0 +1,77 @@
+#!/usr/bin/env python3
+"""CheckWindowsZip.py ZIP VERSION LICENSE OBJDUMP: checks the portable zip as a player gets it."""
+import re
+import struct
+import subprocess
+import sys
+import tempfile
+import zipfile
+
+zip_path, version, licence_path, objdump = sys.argv[1:5]
+top = f"kz3editor-{version}-windows-x64/"
+errors = []
+
+
+def check(ok, message):
+    if not ok:
+        errors.append(message)
+
+
+with zipfile.ZipFile(zip_path) as archive:
+    names = set(archive.namelist()) - {top}
+    # Exactly these: anything else is another folder's install rule leaking into the download,
+    # and a missing one is a zip without its program or its notes.
+    expected = {top + name for name in ("kz3editor.exe", "README.txt", "LICENSE.txt")}
+    check(names == expected, f"zip holds {sorted(names)}, expected {sorted(expected)}")
+    read = {name[len(top):]: archive.read(name) for name in names & expected}
+
+readme = read.get("README.txt", b"")
+# Notepad before Windows 10 1903 takes a text without a BOM for the ANSI code page (mojibake for
+# the Japanese half), and shows a file without CRLF as one long line.
+check(readme.startswith(b"\xef\xbb\xbf"), "README.txt does not start with a UTF-8 BOM")
+check(b"\n" in readme and re.search(rb"(?<!\r)\n|\r(?!\n)", readme) is None,
+      "README.txt has a line end that is not CRLF")
+try:
+    text = readme.decode("utf-8-sig")
+except UnicodeDecodeError as error:
+    text = ""
+    check(False, f"README.txt is not UTF-8: {error}")
+# Both languages, the warning that saves change in place, and where the licence is.
+for phrase in ("カザミドリ３", "直接書き込まれます", "コピー", "Kazamidori 3", "in place",
+               "copy of your saves", "MIT", "LICENSE.txt", version):
+    check(phrase in text, f"README.txt does not mention {phrase!r}")
+
+with open(licence_path, "rb") as source:
+    licence = source.read()
+check(read.get("LICENSE.txt") == licence.replace(b"\n", b"\r\n"),
+      "LICENSE.txt is not LICENSE with CRLF line ends")
+
+exe = read.get("kz3editor.exe", b"")
+# A PE32+ image for x86-64 with the GUI subsystem: a console program would open a console
+# window behind the editor, a 32-bit or other-machine one would not be the build we test.
+try:
+    (pe,) = struct.unpack_from("<I", exe, 0x3C)
+    (machine,) = struct.unpack_from("<H", exe, pe + 4)
+    (magic,) = struct.unpack_from("<H", exe, pe + 24)
+    (subsystem,) = struct.unpack_from("<H", exe, pe + 24 + 68)
+    check(exe[:2] == b"MZ" and exe[pe:pe + 4] == b"PE\0\0", "kz3editor.exe is not a PE image")
+    check(machine == 0x8664, f"kz3editor.exe is for machine {machine:#x}, not x86-64")
+    check(magic == 0x20B, f"kz3editor.exe has optional header magic {magic:#x}, not PE32+")
+    check(subsystem == 2, f"kz3editor.exe has subsystem {subsystem}, not Windows GUI (2)")
+except struct.error:
+    check(False, "kz3editor.exe is too short to be a PE image")
+
+# The zip has no DLL beside the program, so it may import only what every Windows has: a
+# MinGW runtime (libstdc++-6.dll, libgcc_s_seh-1.dll, libwinpthread-1.dll) would fail to start.
+with tempfile.NamedTemporaryFile(suffix=".exe") as copy:
+    copy.write(exe)
+    copy.flush()
+    dump = subprocess.run([objdump, "-p", copy.name], capture_output=True, text=True)
+dlls = re.findall(r"DLL Name: (\S+)", dump.stdout)
+check(dump.returncode == 0 and dlls, f"objdump found no imports: {dump.stderr.strip()}")
+check(not [dll for dll in dlls if dll.lower().startswith("lib")],
+      f"kz3editor.exe needs a DLL that is not shipped: {dlls}")
+
+for error in errors:
+    print(error)
+sys.exit(1 if errors else 0)
