@@ -9,35 +9,6 @@ namespace {
 
 using namespace commands_test;
 
-// Call-level faults on the save, counted from the moment they are armed.
-struct TFaults {
-    enum TCall { None, Write, Flush, Close };
-    static inline TCall Call = None;
-    static inline int At = 0;              // the n-th call of that kind, from 1
-    static inline bool FromThenOn = false; // every later call of that kind fails too
-    static inline int Writes = 0, Flushes = 0, Closes = 0;
-
-    static bool Hits(TCall call, int count) {
-        return Call == call && (count == At || (FromThenOn && count > At));
-    }
-    static TFileCalls Calls() {
-        Writes = Flushes = Closes = 0;
-        TFileCalls calls = SystemFileCalls();
-        calls.WriteAt = [](int fd, const void* b, std::size_t n, std::int64_t o) {
-            return Hits(Write, ++Writes) ? TIoResult{TIoStatus::Failed, 0}
-                                         : SystemFileCalls().WriteAt(fd, b, n, o);
-        };
-        calls.Flush = [](int fd) {
-            return Hits(Flush, ++Flushes) ? TIoStatus::Failed : SystemFileCalls().Flush(fd);
-        };
-        calls.Close = [](int fd) {
-            const TIoStatus status = SystemFileCalls().Close(fd);
-            return Hits(Close, ++Closes) ? TIoStatus::Failed : status;
-        };
-        return calls;
-    }
-};
-
 // `target` with the first `count` ranges of a write set taken from `source`: what a write set
 // that stopped after `count` blocks leaves.
 TBytes FirstBlocks(TBytes target, const TBytes& source, const std::vector<TRange>& set,
@@ -57,19 +28,15 @@ protected:
 
     // A command, or the undo of one, run with a fault armed.
     void RunWith(TFaults::TCall call, int at, bool fromThenOn, const std::function<void()>& act) {
-        TFaults::Call = call;
-        TFaults::At = at;
-        TFaults::FromThenOn = fromThenOn;
-        TFileCallsGuard guard(TFaults::Calls());
-        act();
+        RunWithFault(call, at, fromThenOn, act);
     }
 
     // Ctrl+Z clicks the undo button the way a shortcut does, with the button's short press; true
     // when the undo ran.
     bool PressCtrlZ() {
         const std::size_t before = Boxes->Calls.size();
-        QTest::keyClick(qt::Widget(*Window), Qt::Key_Z, Qt::ControlModifier);
-        return QTest::qWaitFor([&] { return Boxes->Calls.size() > before; }, 500);
+        driver::PressCtrlZ(qt::Widget(*Window));
+        return driver::WaitUntil([&] { return Boxes->Calls.size() > before; }, 500);
     }
 
     // What the loan list shows, row by row.
@@ -109,46 +76,6 @@ protected:
 };
 
 // All or nothing
-
-TEST_F(TSaveSafetyTest, AFailedWriteOrFlushPutsTheOldBytesBackAndARetryDoesWhatTheFirstTryDid) {
-    struct TFault {
-        const char* Name;
-        TFaults::TCall Call;
-        int At;
-        bool FromThenOn;
-    };
-    const std::vector<TFault> faults{
-        {"first write", TFaults::Write, 1, false},     {"second write", TFaults::Write, 2, false},
-        {"third write", TFaults::Write, 3, false},     {"flush", TFaults::Flush, 1, false},
-        {"flush, and again", TFaults::Flush, 1, true},
-    };
-    for (const auto& fault : faults) {
-        for (const auto& command : Commands()) {
-            if (fault.Call == TFaults::Write &&
-                static_cast<std::size_t>(fault.At) > command.Set.size())
-                continue;
-            SCOPED_TRACE(testing::Message() << fault.Name << ", " << command.Name);
-            const auto path = Open(StandardSave());
-            command.Prepare();
-            const auto rows = LoanRows();
-            RunWith(fault.Call, fault.At, fault.FromThenOn, [&] { Click(command.Button()); });
-            // A flush that keeps failing leaves the old bytes written but maybe not on the disk.
-            const char* said = fault.FromThenOn ? WriteFailedPartly : WriteFailed;
-            EXPECT_EQ(Shown(), (TBoxes{{command.Ask, 33}, {said, 16}}));
-            EXPECT_EQ(ReadFile(path), StandardSave());
-            ExpectMemoryHolds(StandardSave(), false);
-            EXPECT_EQ(LoanRows(), rows);
-            EXPECT_FALSE(qt::Widget(*Window->Button8)->isEnabled());
-
-            Boxes->Calls.clear();
-            Click(command.Button());
-            EXPECT_EQ(Shown(), (TBoxes{{command.Ask, 33}, {command.Done, 64}}));
-            const TBytes after = ReadFile(path);
-            EXPECT_EQ(after, command.Apply(StandardSave()));
-            ExpectMemoryHolds(after, command.Button() == Window->Button6);
-        }
-    }
-}
 
 TEST_F(TSaveSafetyTest, WhenPuttingTheOldBytesBackFailsTooTheNextCommandReadsTheSaveAgain) {
     for (const auto& command : Commands()) {

@@ -147,6 +147,45 @@ inline TBytes StandardSave() {
         .Bytes;
 }
 
+// Call-level faults on the save, counted from the moment they are armed.
+struct TFaults {
+    enum TCall { None, Write, Flush, Close };
+    static inline TCall Call = None;
+    static inline int At = 0;              // the n-th call of that kind, from 1
+    static inline bool FromThenOn = false; // every later call of that kind fails too
+    static inline int Writes = 0, Flushes = 0, Closes = 0;
+
+    static bool Hits(TCall call, int count) {
+        return Call == call && (count == At || (FromThenOn && count > At));
+    }
+    static TFileCalls Calls() {
+        Writes = Flushes = Closes = 0;
+        TFileCalls calls = SystemFileCalls();
+        calls.WriteAt = [](int fd, const void* b, std::size_t n, std::int64_t o) {
+            return Hits(Write, ++Writes) ? TIoResult{TIoStatus::Failed, 0}
+                                         : SystemFileCalls().WriteAt(fd, b, n, o);
+        };
+        calls.Flush = [](int fd) {
+            return Hits(Flush, ++Flushes) ? TIoStatus::Failed : SystemFileCalls().Flush(fd);
+        };
+        calls.Close = [](int fd) {
+            const TIoStatus status = SystemFileCalls().Close(fd);
+            return Hits(Close, ++Closes) ? TIoStatus::Failed : status;
+        };
+        return calls;
+    }
+};
+
+// Runs `act` with the n-th call of one kind failing (from then on, too, with `fromThenOn`).
+inline void RunWithFault(TFaults::TCall call, int at, bool fromThenOn,
+                         const std::function<void()>& act) {
+    TFaults::Call = call;
+    TFaults::At = at;
+    TFaults::FromThenOn = fromThenOn;
+    TFileCallsGuard guard(TFaults::Calls());
+    act();
+}
+
 // The three writing commands on StandardSave(), each set up to change something.
 struct TCommand {
     const char* Name;

@@ -98,6 +98,17 @@ protected:
         return slots;
     }
 
+    // What the loan list shows, row by row.
+    std::vector<std::vector<std::string>> LoanRows() const {
+        std::vector<std::vector<std::string>> rows;
+        for (int row = 0; row < Window->ListView1->RowCount(); ++row) {
+            rows.push_back({Window->ListView1->Caption(row)});
+            for (int c = 1; c <= TListView::SubItemCount; ++c)
+                rows.back().push_back(Window->ListView1->SubItem(row, c));
+        }
+        return rows;
+    }
+
     void SelectLoanRow(int slot) {
         EXPECT_TRUE(driver::SelectRow(*Window->ListView1, std::to_string(slot)))
             << "no row for slot " << slot;
@@ -379,6 +390,47 @@ TEST_F(TEditorWindowTest, ASaveThatCannotBeOpenedChangesNothingUntilItCanAgain) 
             fault.Undo(path);
             Boxes->Calls.clear();
             command.Prepare();
+            driver::Click(*command.Button());
+            EXPECT_EQ(Shown(), (TBoxes{{command.Ask, 33}, {command.Done, 64}}));
+            const TBytes after = ReadFile(path);
+            EXPECT_EQ(after, command.Apply(StandardSave()));
+            ExpectMemoryHolds(after, command.Button() == Window->Button6);
+        }
+    }
+}
+
+TEST_F(TEditorWindowTest, AFailedWriteOrFlushPutsTheOldBytesBackAndARetryDoesWhatTheFirstTryDid) {
+    struct TFault {
+        const char* Name;
+        TFaults::TCall Call;
+        int At;
+        bool FromThenOn;
+    };
+    const std::vector<TFault> faults{
+        {"first write", TFaults::Write, 1, false},     {"second write", TFaults::Write, 2, false},
+        {"third write", TFaults::Write, 3, false},     {"flush", TFaults::Flush, 1, false},
+        {"flush, and again", TFaults::Flush, 1, true},
+    };
+    for (const auto& fault : faults) {
+        for (const auto& command : Commands()) {
+            if (fault.Call == TFaults::Write &&
+                static_cast<std::size_t>(fault.At) > command.Set.size())
+                continue;
+            SCOPED_TRACE(testing::Message() << fault.Name << ", " << command.Name);
+            const auto path = Open(StandardSave());
+            command.Prepare();
+            const auto rows = LoanRows();
+            RunWithFault(fault.Call, fault.At, fault.FromThenOn,
+                         [&] { driver::Click(*command.Button()); });
+            // A flush that keeps failing leaves the old bytes written but maybe not on the disk.
+            const char* said = fault.FromThenOn ? WriteFailedPartly : WriteFailed;
+            EXPECT_EQ(Shown(), (TBoxes{{command.Ask, 33}, {said, 16}}));
+            EXPECT_EQ(ReadFile(path), StandardSave());
+            ExpectMemoryHolds(StandardSave(), false);
+            EXPECT_EQ(LoanRows(), rows);
+            EXPECT_FALSE(Window->Button8->Enabled());
+
+            Boxes->Calls.clear();
             driver::Click(*command.Button());
             EXPECT_EQ(Shown(), (TBoxes{{command.Ask, 33}, {command.Done, 64}}));
             const TBytes after = ReadFile(path);
