@@ -1,5 +1,7 @@
 #include "DialogScript.h"
 
+#include "OpenDialog.h"
+
 #include <deque>
 
 namespace {
@@ -29,4 +31,18 @@ std::optional<std::optional<std::string>> TakeScriptedAnswer() {
     std::optional<std::string> answer = std::move(Script().front());
     Script().pop_front();
     return answer;
+}
+
+// The seam as the form's dialog offers it, the same on every system.
+
+void TOpenDialog::SetNextFileName(std::string_view path) {
+    ScriptNextFileName(path);
+}
+
+void TOpenDialog::SetNextCancel() {
+    ScriptNextCancel();
+}
+
+void TOpenDialog::ClearScript() {
+    ClearDialogScript();
 }

@@ -80,17 +80,6 @@ TOpenDialog::TOpenDialog(QWidget* parent) : QWidget(parent) {
 
 } // namespace qt
 
-void TOpenDialog::SetNextFileName(std::string_view path) {
-    ScriptNextFileName(path);
-}
-
-void TOpenDialog::SetNextCancel() {
-    ScriptNextCancel();
-}
-
-void TOpenDialog::ClearScript() {
-    ClearDialogScript();
-}
 
 bool TOpenDialog::Execute() {
     if (const auto scripted = TakeScriptedAnswer()) {

@@ -113,14 +113,3 @@ bool TOpenDialog::Execute() {
     return true;
 }
 
-void TOpenDialog::SetNextFileName(std::string_view path) {
-    ScriptNextFileName(path);
-}
-
-void TOpenDialog::SetNextCancel() {
-    ScriptNextCancel();
-}
-
-void TOpenDialog::ClearScript() {
-    ClearDialogScript();
-}
