@@ -150,6 +150,7 @@ TEST_F(TEditorWindowTest, StartsWithNoSaveAndTheFormsTexts) {
          {Window->Button1, Window->Button2, Window->Button3, Window->Button4, Window->Button5,
           Window->Button6, Window->Button7})
         EXPECT_TRUE(button->Enabled()) << button->Caption();
+    EXPECT_TRUE(Window->Button1->Focused()) << "the window opens on the first of the tab order";
     EXPECT_TRUE(SavePath.empty());
     EXPECT_FALSE(SaveSelected());
     EXPECT_NE(Header, nullptr);
