@@ -45,14 +45,7 @@ protected:
         StartEditor();
     }
 
-    TBoxes Shown() const {
-        TBoxes boxes;
-        for (const auto& call : Boxes->Calls) {
-            EXPECT_EQ(call.Title, std::string(Title));
-            boxes.push_back({call.Text, call.Style});
-        }
-        return boxes;
-    }
+    TBoxes Shown() const { return ShownIn(Boxes->Calls); }
 
     // Moves through the stock selector with the arrow keys, as a player does.
     void PickStock(int index) { ASSERT_TRUE(driver::Pick(qt::Widget(*Window->ComboBox1), index)); }

@@ -2,6 +2,7 @@
 // What the window tests of the commands share on every system: the file layout written out, the
 // texts, the standard save, and the three writing commands as a table, driven as a player does.
 
+#include "MessageBox.h"
 #include "TestFiles.h"
 #include "Unit1.h"
 #include "WindowDriver.h"
@@ -71,6 +72,16 @@ inline void PrintTo(const TBox& box, std::ostream* out) {
     *out << box.Text << " (" << box.Style << ")";
 }
 using TBoxes = std::vector<TBox>;
+
+// The boxes as they were shown, each under the editor's title.
+inline TBoxes ShownIn(const std::vector<TMessageBoxCall>& calls) {
+    TBoxes boxes;
+    for (const auto& call : calls) {
+        EXPECT_EQ(call.Title, std::string(Title));
+        boxes.push_back({call.Text, call.Style});
+    }
+    return boxes;
+}
 
 // Puts the process-wide save state back to how a fresh process has it.
 inline void ResetSaveState() {

@@ -81,14 +81,7 @@ protected:
         return path;
     }
 
-    TBoxes Shown() const {
-        TBoxes boxes;
-        for (const auto& call : Boxes->Calls) {
-            EXPECT_EQ(call.Title, std::string(Title));
-            boxes.push_back({call.Text, call.Style});
-        }
-        return boxes;
-    }
+    TBoxes Shown() const { return ShownIn(Boxes->Calls); }
 
     // The loan list's hidden slot captions, in order.
     std::vector<int> LoanRowSlots() const {
