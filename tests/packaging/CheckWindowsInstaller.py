@@ -57,6 +57,25 @@ for path in glob.glob(shortcut_glob):
     os.remove(path)
 run("reg", "delete", key, "/f")
 
+# A folder chosen by hand that holds someone else's files (the game's own folder, say) is refused
+# and left as it was: the editor would overwrite them and its uninstaller then delete them.
+taken = os.path.join(prefix, "drive_c", "KZ3-installer-test")
+shutil.rmtree(taken, ignore_errors=True)
+os.makedirs(taken)
+theirs = {"README.txt": b"the game's readme", "uninstall.exe": b"the game's uninstaller"}
+for file_name, data in theirs.items():
+    with open(os.path.join(taken, file_name), "wb") as out:
+        out.write(data)
+check(run(setup, "/S", r"/D=C:\KZ3-installer-test") != 0,
+      "the installer took a folder holding other files")
+after = {}
+for file_name in os.listdir(taken):
+    with open(os.path.join(taken, file_name), "rb") as back:
+        after[file_name] = back.read()
+check(after == theirs, f"the refused folder changed: {sorted(after)}")
+check(run("reg", "query", key) != 0, "the refused install wrote the uninstall key")
+shutil.rmtree(taken)
+
 check(run(setup, "/S") == 0, "the silent install failed")
 # Per user, with no administrator rights: into the user's own programs folder, nowhere else.
 folders = glob.glob(install_glob)
@@ -64,7 +83,7 @@ if not check(len(folders) == 1, f"not one install folder in the user's programs:
     finish()
 folder = folders[0]
 installed = sorted(os.listdir(folder))
-check(installed == ["LICENSE.txt", "README.txt", "kz3editor.exe", "uninstall.exe"],
+check(installed == ["LICENSE.txt", "README.txt", "kz3editor-uninstall.exe", "kz3editor.exe"],
       f"installed files: {installed}")
 with zipfile.ZipFile(zip_path) as archive:
     zipped = archive.read(f"kz3editor-{version}-windows-x64/kz3editor.exe")
@@ -98,11 +117,12 @@ location = values.get("InstallLocation", "")
 check(location.lower().endswith(r"\appdata\local\programs\kz3editor"),
       f"InstallLocation is {location!r}")
 for entry, expected in (("DisplayName", name), ("DisplayVersion", version),
-                        ("UninstallString", f'"{location}\\uninstall.exe"'),
-                        ("QuietUninstallString", f'"{location}\\uninstall.exe" /S')):
+                        ("UninstallString", f'"{location}\\kz3editor-uninstall.exe"'),
+                        ("QuietUninstallString", f'"{location}\\kz3editor-uninstall.exe" /S')):
     check(values.get(entry) == expected, f"{entry} is {values.get(entry)!r}, not {expected!r}")
 
-check(run(os.path.join(folder, "uninstall.exe"), "/S") == 0, "the silent uninstall failed")
+check(run(os.path.join(folder, "kz3editor-uninstall.exe"), "/S") == 0,
+      "the silent uninstall failed")
 # The uninstaller runs from a copy of itself, which goes on after the first one has returned.
 deadline = time.monotonic() + 60
 while time.monotonic() < deadline and (glob.glob(install_glob) or glob.glob(shortcut_glob)):
