@@ -100,16 +100,8 @@ TOpenDialog* TForm::FindDialog(std::string_view name) const {
 }
 
 bool TOpenDialog::Execute() {
-    win32::TOpenDialog dialog;
-    dialog.Title = Title;
-    dialog.Filter = Filter;
-    dialog.InitialDir = InitialDir;
-    dialog.FileName = FileName;
-    if (Owner != nullptr && Owner->NativeForm() != nullptr)
-        dialog.Owner = Owner->NativeForm()->Window.Handle();
-    if (!dialog.Execute())
-        return false;
-    FileName = dialog.FileName;
-    return true;
+    const HWND owner = Owner != nullptr && Owner->NativeForm() != nullptr
+                           ? Owner->NativeForm()->Window.Handle()
+                           : nullptr;
+    return win32::ExecuteOpenDialog(*this, owner);
 }
-

@@ -92,38 +92,26 @@ std::wstring FilterForDialog(std::string_view filter) {
     return out;
 }
 
-void TOpenDialog::SetNextFileName(std::string_view path) {
-    ScriptNextFileName(path);
-}
-
-void TOpenDialog::SetNextCancel() {
-    ScriptNextCancel();
-}
-
-void TOpenDialog::ClearScript() {
-    ClearDialogScript();
-}
-
-bool TOpenDialog::Execute() {
+bool ExecuteOpenDialog(::TOpenDialog& component, HWND owner) {
     if (const auto scripted = TakeScriptedAnswer()) {
         if (!*scripted)
             return false;
-        FileName = **scripted;
+        component.FileName = **scripted;
         return true;
     }
 
     // Room for the longest path Windows knows, so no name is ever cut.
     std::vector<wchar_t> name(32768, L'\0');
-    const std::wstring last = Widen(FileName);
+    const std::wstring last = Widen(component.FileName);
     if (last.size() < name.size())
         std::copy(last.begin(), last.end(), name.begin());
-    const std::wstring filter = FilterForDialog(Filter);
-    const std::wstring title = Widen(Title);
-    const std::wstring initial = Widen(InitialDir);
+    const std::wstring filter = FilterForDialog(component.Filter);
+    const std::wstring title = Widen(component.Title);
+    const std::wstring initial = Widen(component.InitialDir);
 
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = Owner;
+    dialog.hwndOwner = owner;
     dialog.lpstrFilter = filter.empty() ? nullptr : filter.c_str();
     dialog.nFilterIndex = 1;
     dialog.lpstrFile = name.data();
@@ -135,7 +123,7 @@ bool TOpenDialog::Execute() {
     dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_ENABLESIZING;
     if (!::GetOpenFileNameW(&dialog))
         return false;
-    FileName = Narrow(std::wstring_view(name.data()));
+    component.FileName = Narrow(std::wstring_view(name.data()));
     return true;
 }
 

@@ -216,12 +216,7 @@ void TForm::MakeControl(const form::TControl& spec, HFONT font, int id) {
     const HINSTANCE instance = ::GetModuleHandleW(nullptr);
     const std::string cls = spec.Class != nullptr ? spec.Class : "";
     if (cls == "TOpenDialog") {
-        auto dialog = std::make_unique<TOpenDialog>();
-        dialog->Title = spec.Title != nullptr ? spec.Title : "";
-        dialog->Filter = spec.Filter != nullptr ? spec.Filter : "";
-        dialog->Owner = Wnd;
-        DialogNames.emplace(spec.Name, dialog.get());
-        Dialogs.push_back(std::move(dialog));
+        // A component, not a window: the neutral form (Form.h) makes it.
         return;
     }
     if (!spec.Geometry)
@@ -360,11 +355,6 @@ void TForm::MakeControl(const form::TControl& spec, HFONT font, int id) {
     ByName.emplace(spec.Name, control.get());
     ByWnd.emplace(control->Wnd, control.get());
     Controls.push_back(std::move(control));
-}
-
-TOpenDialog* TForm::Dialog(std::string_view name) const {
-    const auto at = DialogNames.find(name);
-    return at == DialogNames.end() ? nullptr : at->second;
 }
 
 std::string TForm::Caption() const {

@@ -21,8 +21,6 @@
 
 namespace win32 {
 
-class TOpenDialog;
-
 using THandlers = std::map<std::string, std::function<void()>, std::less<>>;
 
 class TForm {
@@ -64,7 +62,6 @@ public:
         const auto at = ByName.find(name);
         return at == ByName.end() ? nullptr : dynamic_cast<T*>(at->second);
     }
-    TOpenDialog* Dialog(std::string_view name) const;
 
     // Binds each connection to the handler of its name. Returns the connections it could not
     // bind ("Sender.Signal -> Handler"), which the caller treats as a broken form.
@@ -93,9 +90,7 @@ private:
     bool Centred = false;
     bool IsClosed = false;
     std::vector<std::unique_ptr<TControl>> Controls;
-    std::vector<std::unique_ptr<TOpenDialog>> Dialogs;
     std::map<std::string, TControl*, std::less<>> ByName;
-    std::map<std::string, TOpenDialog*, std::less<>> DialogNames;
     std::map<HWND, TControl*> ByWnd;
     HWND LastFocus = nullptr;
     std::map<std::string, HFONT, std::less<>> Fonts;

@@ -116,17 +116,17 @@ TEST(MessageBoxWin32, ClosingTheFormEndsEveryWaitingBoxAsCancel) {
 }
 
 TEST(OpenDialogWin32, ScriptAnswersWithoutShowing) {
-    win32::TOpenDialog dialog;
+    TOpenDialog dialog;
     dialog.FileName = "C:\\before\\AV1.DAT";
-    win32::TOpenDialog::SetNextFileName("C:\\ゲーム\\USR\\AV2.DAT");
-    win32::TOpenDialog::SetNextCancel();
+    TOpenDialog::SetNextFileName("C:\\ゲーム\\USR\\AV2.DAT");
+    TOpenDialog::SetNextCancel();
     EXPECT_TRUE(dialog.Execute());
     EXPECT_EQ(dialog.FileName, "C:\\ゲーム\\USR\\AV2.DAT");
     EXPECT_FALSE(dialog.Execute());
     EXPECT_EQ(dialog.FileName, "C:\\ゲーム\\USR\\AV2.DAT");
-    win32::TOpenDialog::SetNextCancel();
-    win32::TOpenDialog::ClearScript();
-    win32::TOpenDialog::SetNextFileName("x");
+    TOpenDialog::SetNextCancel();
+    TOpenDialog::ClearScript();
+    TOpenDialog::SetNextFileName("x");
     EXPECT_TRUE(dialog.Execute());
     EXPECT_EQ(dialog.FileName, "x");
 }
@@ -144,7 +144,7 @@ TEST(OpenDialogWin32, RealDialogStartsInTheFolderAndAcceptsAMissingName) {
     ASSERT_GT(::GetTempPathW(MAX_PATH, temp), 0U);
     const std::wstring folder = std::wstring(temp) + L"kz3 データ";
     ::CreateDirectoryW(folder.c_str(), nullptr);
-    win32::TOpenDialog dialog;
+    TOpenDialog dialog;
     dialog.Title = "データ選択";
     dialog.Filter = "カザミドリ３　セーブデータ|AV?.DAT|すべてのファイル (*.*)|*.*";
     dialog.InitialDir = win32::Narrow(folder);

@@ -229,12 +229,7 @@ TEST(FormWin32, EntriesAndColumnsFromTheForm) {
             EXPECT_GT(column.cx, 0);
     }
     EXPECT_EQ(::SendMessageW(list, LVM_GETCOLUMNW, 4, 0), FALSE);
-
-    const win32::TOpenDialog* dialog = form->Dialog("OpenDialog1");
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->Title, "データ選択");
-    EXPECT_EQ(dialog->Filter, "カザミドリ３　セーブデータ|AV?.DAT|すべてのファイル (*.*)|*.*");
-    EXPECT_EQ(dialog->Owner, form->Handle());
+    // The open dialog is a component, which the neutral form makes (NeutralFormWin32Test).
 }
 
 TEST(FormWin32, ConnectionsBindHandlersByName) {
