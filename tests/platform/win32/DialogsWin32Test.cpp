@@ -12,46 +12,9 @@
 
 namespace {
 
+using driver::DialogTitled;
+using driver::Meanwhile;
 using driver::Pump;
-
-// Runs `action` once from inside whatever message loop is waiting (a box's, or the dialog's).
-std::function<void()>& Pending() {
-    static std::function<void()> action;
-    return action;
-}
-void CALLBACK RunPending(HWND, UINT, UINT_PTR id, DWORD) {
-    ::KillTimer(nullptr, id);
-    const auto action = std::move(Pending());
-    Pending() = {};
-    if (action)
-        action();
-}
-void Meanwhile(std::function<void()> action, UINT after = 100) {
-    Pending() = std::move(action);
-    ::SetTimer(nullptr, 0, after, RunPending);
-}
-
-// The top-level dialog window of this thread with that title.
-HWND DialogTitled(const wchar_t* title) {
-    struct TSearch {
-        const wchar_t* Title;
-        HWND Found;
-    } search{title, nullptr};
-    ::EnumThreadWindows(
-        ::GetCurrentThreadId(),
-        [](HWND wnd, LPARAM data) -> BOOL {
-            auto* s = reinterpret_cast<TSearch*>(data);
-            wchar_t name[16] = {};
-            ::GetClassNameW(wnd, name, 16);
-            if (std::wstring(name) == L"#32770" && driver::Text(wnd) == s->Title) {
-                s->Found = wnd;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.Found;
-}
 
 // Ends every dialog window of this thread, so a test that failed to find its dialog still ends.
 void CancelEveryDialog() {

@@ -28,6 +28,8 @@
 
 namespace {
 
+using driver::DialogTitled;
+using driver::Meanwhile;
 using driver::Pump;
 
 // The handlers Unit1.ui's connections name.
@@ -62,45 +64,6 @@ std::unique_ptr<TTestForm> ShownTestForm() {
     form->Show();
     Pump();
     return form;
-}
-
-// Runs `action` once from inside whatever message loop is waiting.
-std::function<void()>& Pending() {
-    static std::function<void()> action;
-    return action;
-}
-void CALLBACK RunPending(HWND, UINT, UINT_PTR id, DWORD) {
-    ::KillTimer(nullptr, id);
-    const auto action = std::move(Pending());
-    Pending() = {};
-    if (action)
-        action();
-}
-void Meanwhile(std::function<void()> action) {
-    Pending() = std::move(action);
-    ::SetTimer(nullptr, 0, 100, RunPending);
-}
-
-// The open dialog of this thread with that title, or null.
-HWND DialogTitled(const wchar_t* title) {
-    struct TSearch {
-        const wchar_t* Title;
-        HWND Found;
-    } search{title, nullptr};
-    ::EnumThreadWindows(
-        ::GetCurrentThreadId(),
-        [](HWND wnd, LPARAM data) -> BOOL {
-            auto* s = reinterpret_cast<TSearch*>(data);
-            wchar_t name[16] = {};
-            ::GetClassNameW(wnd, name, 16);
-            if (std::wstring(name) == L"#32770" && driver::Text(wnd) == s->Title) {
-                s->Found = wnd;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.Found;
 }
 
 // A folder of its own under the temporary folder, removed with what is in it.

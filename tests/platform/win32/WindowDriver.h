@@ -7,7 +7,9 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace driver {
@@ -67,6 +69,46 @@ inline HWND ComboEdit(HWND combo) {
     info.cbSize = sizeof info;
     ::GetComboBoxInfo(combo, &info);
     return info.hwndItem;
+}
+
+// Runs `action` once from inside whatever message loop is waiting (a box's, or the dialog's),
+// `after` milliseconds from now.
+inline std::function<void()>& Pending() {
+    static std::function<void()> action;
+    return action;
+}
+inline void CALLBACK RunPending(HWND, UINT, UINT_PTR id, DWORD) {
+    ::KillTimer(nullptr, id);
+    const auto action = std::move(Pending());
+    Pending() = {};
+    if (action)
+        action();
+}
+inline void Meanwhile(std::function<void()> action, UINT after = 100) {
+    Pending() = std::move(action);
+    ::SetTimer(nullptr, 0, after, RunPending);
+}
+
+// The top-level dialog window (a box, the open dialog) of this thread with that title, or null.
+inline HWND DialogTitled(const wchar_t* title) {
+    struct TSearch {
+        const wchar_t* Title;
+        HWND Found;
+    } search{title, nullptr};
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND wnd, LPARAM data) -> BOOL {
+            auto* s = reinterpret_cast<TSearch*>(data);
+            wchar_t name[16] = {};
+            ::GetClassNameW(wnd, name, 16);
+            if (std::wstring(name) == L"#32770" && Text(wnd) == s->Title) {
+                s->Found = wnd;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.Found;
 }
 
 // The form of Unit1.ui, shown.
