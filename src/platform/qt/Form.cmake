@@ -16,11 +16,7 @@ function(kz3_add_form target form name)
     qt6_wrap_ui(ui_header ${dir}/${name}.ui)
 
     set(table ${dir}/${name}FormTable.h)
-    add_custom_command(OUTPUT ${table}
-        COMMAND ${Python3_EXECUTABLE} ${KZ3_FORMGEN} ${form} ${table} --namespace form::${name}
-        DEPENDS ${KZ3_FORMGEN} ${form}
-        COMMENT "Form table from ${name}.ui"
-        VERBATIM)
+    kz3_form_table(${form} ${name} ${table})
 
     # The form's own class, which uic names Ui::<class>: the file's first <class>.
     string(REGEX MATCH "<class>([A-Za-z_][A-Za-z0-9_]*)</class>" found "${text}")
