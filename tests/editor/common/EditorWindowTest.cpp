@@ -117,6 +117,22 @@ protected:
 
     std::vector<TCommand> Commands() { return CommandsOf(Window); }
 
+    // Runs `command` on the save at `path` as it stood when chosen: OK to its question, its bytes
+    // written, said done, and the window holding what the file now holds. Unless `prepare`, the
+    // fields and the selection are used as they are.
+    enum class TPrepare { Yes, No };
+    void ExpectItWritesItsBytes(const TCommand& command, const std::filesystem::path& path,
+                                TPrepare prepare = TPrepare::Yes) {
+        Boxes->Calls.clear();
+        if (prepare == TPrepare::Yes)
+            command.Prepare();
+        driver::Click(*command.Button());
+        EXPECT_EQ(Shown(), (TBoxes{{command.Ask, 33}, {command.Done, 64}}));
+        const TBytes after = ReadFile(path);
+        EXPECT_EQ(after, command.Apply(StandardSave()));
+        ExpectMemoryHolds(after, command.Button() == Window->Button6);
+    }
+
     TTempDir Folder;
     TTempDir Prefix;
     std::unique_ptr<TBoxScript> Boxes;
@@ -203,12 +219,7 @@ TEST_F(TEditorWindowTest, EachCommandWritesExactlyItsBytesAndSaysSo) {
     for (const auto& command : Commands()) {
         SCOPED_TRACE(command.Name);
         const auto path = Open(StandardSave());
-        command.Prepare();
-        driver::Click(*command.Button());
-        EXPECT_EQ(Shown(), (TBoxes{{command.Ask, 33}, {command.Done, 64}}));
-        const TBytes after = ReadFile(path);
-        EXPECT_EQ(after, command.Apply(StandardSave()));
-        ExpectMemoryHolds(after, command.Button() == Window->Button6);
+        ExpectItWritesItsBytes(command, path);
         EXPECT_TRUE(Window->Button8->Enabled());
     }
     EXPECT_EQ(LoanRowSlots(), (std::vector<int>{0, 1})) << "the rows behind slot 1 moved up";
@@ -382,13 +393,7 @@ TEST_F(TEditorWindowTest, ASaveThatCannotBeOpenedChangesNothingUntilItCanAgain) 
             EXPECT_FALSE(Window->Button8->Enabled());
 
             fault.Undo(path);
-            Boxes->Calls.clear();
-            command.Prepare();
-            driver::Click(*command.Button());
-            EXPECT_EQ(Shown(), (TBoxes{{command.Ask, 33}, {command.Done, 64}}));
-            const TBytes after = ReadFile(path);
-            EXPECT_EQ(after, command.Apply(StandardSave()));
-            ExpectMemoryHolds(after, command.Button() == Window->Button6);
+            ExpectItWritesItsBytes(command, path);
         }
     }
 }
@@ -424,12 +429,8 @@ TEST_F(TEditorWindowTest, AFailedWriteOrFlushPutsTheOldBytesBackAndARetryDoesWha
             EXPECT_EQ(LoanRows(), rows);
             EXPECT_FALSE(Window->Button8->Enabled());
 
-            Boxes->Calls.clear();
-            driver::Click(*command.Button());
-            EXPECT_EQ(Shown(), (TBoxes{{command.Ask, 33}, {command.Done, 64}}));
-            const TBytes after = ReadFile(path);
-            EXPECT_EQ(after, command.Apply(StandardSave()));
-            ExpectMemoryHolds(after, command.Button() == Window->Button6);
+            // What the player typed and chose is still there: the retry needs nothing again.
+            ExpectItWritesItsBytes(command, path, TPrepare::No);
         }
     }
 }
