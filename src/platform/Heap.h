@@ -11,5 +11,5 @@ void* HeapAlloc(std::size_t size);
 // Releasing null does nothing.
 void HeapFree(void* block);
 
-// Installs another allocator pair; null arguments restore std::malloc / std::free.
+// Installs another allocator pair; null arguments restore the system's (SystemHeap.h).
 void SetHeapFunctions(THeapAllocFn alloc, THeapFreeFn free);

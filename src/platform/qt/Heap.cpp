@@ -1,30 +1,13 @@
-#include "Heap.h"
+// The heap on Linux: the C library's.
+
+#include "SystemHeap.h"
 
 #include <cstdlib>
 
-namespace {
-// Wrapped: the address of a standard library function is not one a program may rely on.
-void* SystemAlloc(std::size_t size) {
+void* SystemHeapAlloc(std::size_t size) {
     return std::malloc(size);
 }
-void SystemFree(void* block) {
+
+void SystemHeapFree(void* block) {
     std::free(block);
-}
-
-THeapAllocFn AllocFn = SystemAlloc;
-THeapFreeFn FreeFn = SystemFree;
-} // namespace
-
-void* HeapAlloc(std::size_t size) {
-    return AllocFn(size);
-}
-
-void HeapFree(void* block) {
-    if (block != nullptr)
-        FreeFn(block);
-}
-
-void SetHeapFunctions(THeapAllocFn alloc, THeapFreeFn free) {
-    AllocFn = alloc != nullptr ? alloc : SystemAlloc;
-    FreeFn = free != nullptr ? free : SystemFree;
 }
