@@ -120,7 +120,9 @@ TEST(SteamLibraryPathsTest, ReadsEveryLibraryInBothLayouts) {
 }
 
 // A hostile file of a megabyte (the most the search reads) is read in time linear in its size,
-// without deep recursion: a quadratic or recursive reader would take seconds or overflow.
+// without deep recursion: a recursive reader would overflow its stack, and a quadratic one would
+// take minutes (10^12 steps). The linear readers take well under a second; the bound leaves room
+// for a sanitized build on a busy two-core machine, where they once took 2.6 s.
 TEST(LauncherFilesTest, HostileFilesAreReadQuickly) {
     const std::size_t size = 1024 * 1024;
     const std::vector<std::string> texts = {
@@ -138,7 +140,7 @@ TEST(LauncherFilesTest, HostileFilesAreReadQuickly) {
         EXPECT_TRUE(SteamLibraryPaths(text).empty());
         LutrisGamePrefix(text);
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
 }
 
 } // namespace
