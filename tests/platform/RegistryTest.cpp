@@ -1,5 +1,7 @@
 #include "Registry.h"
 
+#include "RegistryCases.h"
+
 #include "ScopedEnv.h"
 #include "TestFiles.h"
 
@@ -9,14 +11,15 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Points an environment variable somewhere for one test and puts the old value back afterwards.
-
-const char* const CommandKey = "Software\\CLASSES\\KAZAMIDORI\\shell\\open\\command";
+using registrycases::CommandKey;
+using registrycases::ReadCommand;
+using registrycases::TStartup;
 const std::string CommandSection =
     R"([Software\\Classes\\KAZAMIDORI\\shell\\open\\command] 1700000000)"
     "\n#time=1da0b0c0d0e0f00\n";
@@ -27,31 +30,6 @@ std::string Hive(const std::string& body) {
 
 void WriteText(const fs::path& path, const std::string& text) {
     WriteFile(path, TBytes(text.begin(), text.end()));
-}
-
-struct TStartup {
-    bool Opened = false;
-    LONG Query = -1;
-    std::string Text;
-};
-
-// What the main window's start-up asks of the registry: the key, then its default value into a
-// 260-byte buffer, taken up to its first zero. What the window makes of it is tested on the
-// window itself.
-TStartup ReadCommand() {
-    TStartup result;
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, CommandKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
-        return result;
-    result.Opened = true;
-    char buffer[260];
-    DWORD size = sizeof buffer;
-    result.Query =
-        RegQueryValueExA(key, nullptr, nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), &size);
-    if (result.Query == ERROR_SUCCESS)
-        result.Text.assign(buffer, ::strnlen(buffer, size));
-    EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
-    return result;
 }
 
 // Runs the start-up steps on a fresh prefix; without a hive text the prefix has no system.reg,
@@ -262,13 +240,6 @@ protected:
         WriteText(Prefix / "system.reg", Hive(body));
     }
 
-    HKEY Open(const char* subKey) {
-        HKEY key = nullptr;
-        EXPECT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, subKey, 0, KEY_QUERY_VALUE, &key),
-                  ERROR_SUCCESS);
-        return key;
-    }
-
     TTempDir Temp;
     fs::path Prefix = Temp / "prefix";
     TScopedEnv Env{"WINEPREFIX", Prefix.string()};
@@ -291,11 +262,7 @@ TEST_F(RegistryTest, ValuesComeOutByType) {
 "Hangul"="한"
 "Weird \"name\""="w"
 )");
-    const struct {
-        const char* Name;
-        DWORD Type;
-        std::string Data;
-    } cases[] = {
+    const std::vector<registrycases::TValue> cases{
         {"SZ", REG_SZ, std::string("a\tbA\0", 5)},
         {"expand", REG_EXPAND_SZ, std::string("%ProgramFiles%\\x\0", 17)},
         {"Multi", REG_MULTI_SZ, std::string("a\0b\0\0", 5)},
@@ -308,91 +275,24 @@ TEST_F(RegistryTest, ValuesComeOutByType) {
         {"Hangul", REG_SZ, std::string("?\0", 2)},
         {"weird \"NAME\"", REG_SZ, std::string("w\0", 2)},
     };
-    HKEY key = Open("software\\KZ3TEST");
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Name);
-        char buffer[64];
-        DWORD size = sizeof buffer;
-        DWORD type = 0xDEAD;
-        ASSERT_EQ(
-            RegQueryValueExA(key, c.Name, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size),
-            ERROR_SUCCESS);
-        EXPECT_EQ(type, c.Type);
-        EXPECT_EQ(std::string(buffer, size), c.Data);
-    }
-    EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
+    registrycases::ExpectValues("software\\KZ3TEST", cases);
 }
 
 TEST_F(RegistryTest, SizeIsReportedAndShortBuffersAreLeftAlone) {
     WriteHive(CommandSection + "@=\"C:\\\\KZ3\\\\KZ3.EXE\"\n");
-    HKEY key = Open(CommandKey);
-    const std::string expected("C:\\KZ3\\KZ3.EXE\0", 15);
-
-    DWORD type = 0;
-    DWORD size = 0;
-    EXPECT_EQ(RegQueryValueExA(key, nullptr, nullptr, &type, nullptr, &size), ERROR_SUCCESS);
-    EXPECT_EQ(size, expected.size());
-    EXPECT_EQ(type, REG_SZ);
-    EXPECT_EQ(RegQueryValueExA(key, "", nullptr, nullptr, nullptr, nullptr), ERROR_SUCCESS);
-
-    std::string buffer(32, '#');
-    size = 14;
-    EXPECT_EQ(RegQueryValueExA(key, nullptr, nullptr, nullptr,
-                               reinterpret_cast<BYTE*>(buffer.data()), &size),
-              ERROR_MORE_DATA);
-    EXPECT_EQ(size, 15u);
-    EXPECT_EQ(buffer, std::string(32, '#'));
-
-    size = 15;
-    EXPECT_EQ(RegQueryValueExA(key, nullptr, nullptr, nullptr,
-                               reinterpret_cast<BYTE*>(buffer.data()), &size),
-              ERROR_SUCCESS);
-    EXPECT_EQ(size, 15u);
-    EXPECT_EQ(buffer, expected + std::string(17, '#'));
-
-    EXPECT_EQ(RegQueryValueExA(key, nullptr, nullptr, nullptr,
-                               reinterpret_cast<BYTE*>(buffer.data()), nullptr),
-              ERROR_INVALID_PARAMETER);
-    DWORD reserved = 0;
-    EXPECT_EQ(RegQueryValueExA(key, nullptr, &reserved, nullptr, nullptr, &size),
-              ERROR_INVALID_PARAMETER);
-    EXPECT_EQ(RegQueryValueExA(key, "Missing", nullptr, nullptr, nullptr, &size),
-              ERROR_FILE_NOT_FOUND);
-    EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
+    registrycases::ExpectSizeReportedAndShortBuffersLeftAlone();
 }
 
 TEST_F(RegistryTest, HandlesAreChecked) {
     WriteHive(CommandSection + "@=\"x\"\n");
-    HKEY key = nullptr;
-    EXPECT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, CommandKey, 0, KEY_QUERY_VALUE, nullptr),
-              ERROR_INVALID_PARAMETER);
-
-    // A root this registry does not have, such as HKEY_CURRENT_USER.
-    const auto otherRoot = reinterpret_cast<HKEY>(static_cast<std::uintptr_t>(0x80000001));
-    EXPECT_NE(RegOpenKeyExA(otherRoot, CommandKey, 0, KEY_QUERY_VALUE, &key), ERROR_SUCCESS);
-    EXPECT_EQ(key, nullptr);
-
-    EXPECT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, CommandKey, 0, 0x0002 /* KEY_SET_VALUE */, &key),
-              ERROR_ACCESS_DENIED);
-
-    HKEY shell = Open("Software\\Classes\\KAZAMIDORI\\shell");
-    ASSERT_EQ(RegOpenKeyExA(shell, "Open\\Command", 0, KEY_QUERY_VALUE, &key), ERROR_SUCCESS);
-    DWORD size = 0;
-    EXPECT_EQ(RegQueryValueExA(key, nullptr, nullptr, nullptr, nullptr, &size), ERROR_SUCCESS);
-    EXPECT_EQ(size, 2u);
-
-    EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
-    EXPECT_EQ(RegQueryValueExA(key, nullptr, nullptr, nullptr, nullptr, &size),
-              ERROR_INVALID_HANDLE);
-    EXPECT_EQ(RegCloseKey(key), ERROR_INVALID_HANDLE);
-    EXPECT_EQ(RegCloseKey(shell), ERROR_SUCCESS);
+    registrycases::ExpectHandlesChecked();
 }
 
 TEST_F(RegistryTest, HiveIsReadAtEachOpen) {
     WriteHive(CommandSection + "@=\"first\"\n");
-    HKEY first = Open(CommandKey);
+    HKEY first = registrycases::Open(CommandKey);
     WriteHive(CommandSection + "@=\"second\"\n");
-    HKEY second = Open(CommandKey);
+    HKEY second = registrycases::Open(CommandKey);
 
     char buffer[16];
     DWORD size = sizeof buffer;

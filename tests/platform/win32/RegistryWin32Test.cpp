@@ -3,6 +3,8 @@
 // Windows that would change the machine's registration of the game, so the tests skip there.
 
 #include "Registry.h"
+
+#include "../RegistryCases.h"
 #include "RegistryWriter.h"
 
 #include <cstdint>
@@ -14,7 +16,9 @@
 
 namespace {
 
-const char* const CommandKey = "Software\\CLASSES\\KAZAMIDORI\\shell\\open\\command";
+using registrycases::CommandKey;
+using registrycases::Open;
+using registrycases::TStartup;
 const std::wstring GameKey = L"Software\\Classes\\KAZAMIDORI";
 const std::wstring CommandKeyW = GameKey + L"\\shell\\open\\command";
 const std::wstring TestKey = L"Software\\Kz3Test";
@@ -33,38 +37,16 @@ protected:
             DeleteTree(TestKey);
         }
     }
-
-    HKEY Open(const char* subKey) {
-        HKEY key = nullptr;
-        EXPECT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, subKey, 0, KEY_QUERY_VALUE, &key),
-                  ERROR_SUCCESS);
-        return key;
-    }
-};
-
-struct TStartup {
-    bool Opened = false;
-    LONG Query = -1;
-    std::string Text;
 };
 
 // The main window's start-up steps, up to the Windows path that becomes the starting folder.
 TStartup ReadStartDir() {
-    TStartup result;
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, CommandKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+    TStartup result = registrycases::ReadCommand();
+    if (!result.Opened)
         return result;
-    result.Opened = true;
-    char buffer[260];
-    DWORD size = sizeof buffer;
-    result.Query =
-        RegQueryValueExA(key, nullptr, nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), &size);
-    if (result.Query == ERROR_SUCCESS)
-        result.Text.assign(buffer, ::strnlen(buffer, size));
     if (result.Text.size() >= 7)
         result.Text.resize(result.Text.size() - 7);
     result.Text += "USR";
-    EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
     return result;
 }
 
@@ -162,11 +144,7 @@ TEST_F(RegistryWin32, ValuesComeOutByType) {
     // No best fit: the yen sign must not come out as the path separator 0x5C.
     ASSERT_TRUE(PutText(TestKey, L"Yen", REG_SZ, L"C:\u00A5X"));
     ASSERT_TRUE(PutText(TestKey, L"カナ", REG_SZ, L"ｶﾅ"));
-    const struct {
-        const char* Name;
-        DWORD Type;
-        std::string Data;
-    } cases[] = {
+    const std::vector<registrycases::TValue> cases{
         {"SZ", REG_SZ, std::string("a\tbA\0", 5)},
         {"expand", REG_EXPAND_SZ, std::string("%ProgramFiles%\\x\0", 17)},
         {"Multi", REG_MULTI_SZ, std::string("a\0b\0\0", 5)},
@@ -179,87 +157,20 @@ TEST_F(RegistryWin32, ValuesComeOutByType) {
         {"Yen", REG_SZ, std::string("C:?X\0", 5)},
         {"\x83\x4A\x83\x69", REG_SZ, std::string("\xB6\xC5\0", 3)},
     };
-    HKEY key = Open("software\\KZ3TEST");
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Name);
-        char buffer[64];
-        DWORD size = sizeof buffer;
-        DWORD type = 0xDEAD;
-        ASSERT_EQ(
-            RegQueryValueExA(key, c.Name, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size),
-            ERROR_SUCCESS);
-        EXPECT_EQ(type, c.Type);
-        EXPECT_EQ(std::string(buffer, size), c.Data);
-    }
-    EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
+    registrycases::ExpectValues("software\\KZ3TEST", cases);
 }
 
 TEST_F(RegistryWin32, SizeIsReportedAndShortBuffersAreLeftAlone) {
     ASSERT_TRUE(PutText(CommandKeyW, nullptr, REG_SZ, L"C:\\KZ3\\KZ3.EXE"));
-    HKEY key = Open(CommandKey);
-    const std::string expected("C:\\KZ3\\KZ3.EXE\0", 15);
-
-    DWORD type = 0;
-    DWORD size = 0;
-    EXPECT_EQ(RegQueryValueExA(key, nullptr, nullptr, &type, nullptr, &size), ERROR_SUCCESS);
-    EXPECT_EQ(size, expected.size());
-    EXPECT_EQ(type, REG_SZ);
-    EXPECT_EQ(RegQueryValueExA(key, "", nullptr, nullptr, nullptr, nullptr), ERROR_SUCCESS);
-
-    std::string buffer(32, '#');
-    size = 14;
-    EXPECT_EQ(RegQueryValueExA(key, nullptr, nullptr, nullptr,
-                               reinterpret_cast<BYTE*>(buffer.data()), &size),
-              ERROR_MORE_DATA);
-    EXPECT_EQ(size, 15u);
-    EXPECT_EQ(buffer, std::string(32, '#'));
-
-    size = 15;
-    EXPECT_EQ(RegQueryValueExA(key, nullptr, nullptr, nullptr,
-                               reinterpret_cast<BYTE*>(buffer.data()), &size),
-              ERROR_SUCCESS);
-    EXPECT_EQ(size, 15u);
-    EXPECT_EQ(buffer, expected + std::string(17, '#'));
-
-    EXPECT_EQ(RegQueryValueExA(key, nullptr, nullptr, nullptr,
-                               reinterpret_cast<BYTE*>(buffer.data()), nullptr),
-              ERROR_INVALID_PARAMETER);
-    DWORD reserved = 0;
-    EXPECT_EQ(RegQueryValueExA(key, nullptr, &reserved, nullptr, nullptr, &size),
-              ERROR_INVALID_PARAMETER);
-    EXPECT_EQ(RegQueryValueExA(key, "Missing", nullptr, nullptr, nullptr, &size),
-              ERROR_FILE_NOT_FOUND);
-    EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
+    registrycases::ExpectSizeReportedAndShortBuffersLeftAlone();
 }
 
 TEST_F(RegistryWin32, HandlesAreCheckedAndNothingIsWritten) {
     ASSERT_TRUE(PutText(CommandKeyW, nullptr, REG_SZ, L"x"));
+    registrycases::ExpectHandlesChecked();
     HKEY key = nullptr;
-    EXPECT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, CommandKey, 0, KEY_QUERY_VALUE, nullptr),
-              ERROR_INVALID_PARAMETER);
-
-    // A root this registry does not offer, such as HKEY_CURRENT_USER.
-    const auto otherRoot = reinterpret_cast<HKEY>(static_cast<std::uintptr_t>(0x80000001));
-    EXPECT_NE(RegOpenKeyExA(otherRoot, CommandKey, 0, KEY_QUERY_VALUE, &key), ERROR_SUCCESS);
-    EXPECT_EQ(key, nullptr);
-
-    EXPECT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, CommandKey, 0, 0x0002 /* KEY_SET_VALUE */, &key),
-              ERROR_ACCESS_DENIED);
-    EXPECT_EQ(key, nullptr);
     EXPECT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Kz3Missing", 0, KEY_QUERY_VALUE, &key),
               ERROR_FILE_NOT_FOUND);
-
-    HKEY shell = Open("Software\\Classes\\KAZAMIDORI\\shell");
-    ASSERT_EQ(RegOpenKeyExA(shell, "Open\\Command", 0, KEY_QUERY_VALUE, &key), ERROR_SUCCESS);
-    DWORD size = 0;
-    EXPECT_EQ(RegQueryValueExA(key, nullptr, nullptr, nullptr, nullptr, &size), ERROR_SUCCESS);
-    EXPECT_EQ(size, 2u);
-
-    EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
-    EXPECT_EQ(RegQueryValueExA(key, nullptr, nullptr, nullptr, nullptr, &size),
-              ERROR_INVALID_HANDLE);
-    EXPECT_EQ(RegCloseKey(key), ERROR_INVALID_HANDLE);
-    EXPECT_EQ(RegCloseKey(shell), ERROR_SUCCESS);
 }
 
 // The value is read at each query, as the real calls do: a change made meanwhile shows.
