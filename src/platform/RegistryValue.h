@@ -10,6 +10,12 @@
 #include <string>
 #include <string_view>
 
+// The rights RegOpenKeyExA refuses over either registry, which is only ever read: KEY_SET_VALUE,
+// KEY_CREATE_SUB_KEY, KEY_CREATE_LINK, DELETE, WRITE_DAC, WRITE_OWNER, GENERIC_ALL and
+// GENERIC_WRITE.
+inline constexpr DWORD WriteRights =
+    0x0002 | 0x0004 | 0x0020 | 0x00010000 | 0x00040000 | 0x00080000 | 0x10000000 | 0x40000000;
+
 // CP932 bytes of UTF-16 text, without a zero; each back end converts by its own tables.
 using TCp932Encoder = std::string (*)(std::u16string_view units);
 

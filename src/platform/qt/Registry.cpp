@@ -29,11 +29,6 @@ std::map<const TRegKey*, std::unique_ptr<TRegKey>>& OpenKeys() {
     return keys;
 }
 
-// The hive is only read: KEY_SET_VALUE, KEY_CREATE_SUB_KEY, KEY_CREATE_LINK, DELETE, WRITE_DAC,
-// WRITE_OWNER, GENERIC_ALL and GENERIC_WRITE are refused.
-constexpr DWORD WriteRights =
-    0x0002 | 0x0004 | 0x0020 | 0x00010000 | 0x00040000 | 0x00080000 | 0x10000000 | 0x40000000;
-
 std::string EncodeUnits(std::u16string_view units) {
     return EncodeCp932Text(QStringView(units.data(), static_cast<qsizetype>(units.size())));
 }

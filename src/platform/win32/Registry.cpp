@@ -27,11 +27,6 @@ std::map<const TRegKey*, std::unique_ptr<TRegKey>>& OpenKeys() {
     return keys;
 }
 
-// Only reading is ever granted: KEY_SET_VALUE, KEY_CREATE_SUB_KEY, KEY_CREATE_LINK, DELETE,
-// WRITE_DAC, WRITE_OWNER, GENERIC_ALL and GENERIC_WRITE are refused.
-constexpr DWORD WriteRights =
-    0x0002 | 0x0004 | 0x0020 | 0x00010000 | 0x00040000 | 0x00080000 | 0x10000000 | 0x40000000;
-
 std::string EncodeUnits(std::u16string_view units) {
     const std::wstring wide(units.begin(), units.end());
     return win32::EncodeCp932(wide.data(), wide.size());
