@@ -4,6 +4,7 @@
 
 #include "Cp932.h"
 #include "GamePaths.h"
+#include "GameRegistration.h"
 #include "MessageBox.h"
 #include "Paths.h"
 #include "Processes.h"
@@ -23,26 +24,6 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-constexpr char GameCommandKey[] = "Software\\CLASSES\\KAZAMIDORI\\shell\\open\\command";
-
-// The command the game registered for its files; empty when there is none.
-std::string RegisteredCommand(bool& keyFound) {
-    HKEY key = nullptr;
-    keyFound = RegOpenKeyExA(HKEY_LOCAL_MACHINE, GameCommandKey, 0, KEY_QUERY_VALUE, &key) ==
-               ERROR_SUCCESS;
-    if (!keyFound)
-        return {};
-    std::array<BYTE, 260> buffer{};
-    DWORD size = buffer.size();
-    std::string text;
-    if (RegQueryValueExA(key, nullptr, nullptr, nullptr, buffer.data(), &size) == ERROR_SUCCESS) {
-        const auto* bytes = reinterpret_cast<const char*>(buffer.data());
-        text.assign(bytes, strnlen(bytes, std::min<std::size_t>(size, buffer.size())));
-    }
-    RegCloseKey(key);
-    return text;
-}
-
 // The game's saves live in USR beside its program: the registered command ends in the program's
 // 7-byte file name (a three-letter name and ".EXE"), which is cut off and replaced.
 std::string StartingFolder(bool keyFound, std::string text) {
@@ -57,22 +38,19 @@ std::string StartingFolder(bool keyFound, std::string text) {
 // What the game registered: where its saves are, and its program (empty when the game is not
 // registered). Read once for each window, when first needed rather than on the way to the first
 // paint: finding the prefix may mean reading many large hives.
-struct TGameRegistration {
+struct TWindowRegistration {
     bool Read = false;
     std::string StartingFolder;
     std::string Program;
 };
-TGameRegistration Registration;
+TWindowRegistration Registration;
 
-const TGameRegistration& GameRegistration() {
+const TWindowRegistration& GameRegistration() {
     if (!Registration.Read) {
         Registration.Read = true;
-        // Read and mapped through one prefix: the one that registers the game.
-        UseInstallationOf(GameCommandKey);
-        bool keyFound = false;
-        const std::string command = RegisteredCommand(keyFound);
-        Registration.StartingFolder = StartingFolder(keyFound, command);
-        Registration.Program = ProgramOfCommand(command);
+        const TGameRegistration game = ReadGameRegistration();
+        Registration.StartingFolder = StartingFolder(game.KeyFound, game.Command);
+        Registration.Program = game.Program;
     }
     return Registration;
 }

@@ -1,0 +1,25 @@
+#pragma once
+// The console side of kz3save, one file per system: its arguments as the file calls take names,
+// and its two output streams, which take UTF-8.
+
+#include "Kz3Save.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// The arguments after the program's name: on Linux the bytes as given, on Windows read from the
+// wide command line as UTF-8 (the ANSI one loses what the system's code page cannot hold).
+// `argv` may be the end of the program's own, after what a test variant took for itself.
+std::vector<std::string> ConsoleArguments(int argc, char** argv);
+
+// A name as the arguments give it, for std::filesystem.
+std::filesystem::path NativePath(const std::string& name);
+
+// Standard output and standard error: UTF-8 bytes to a file or a pipe; to a Windows console,
+// its UTF-16, so that Japanese shows right whatever its code page.
+class TConsoleStreams : public TStreams {
+public:
+    void Out(std::string_view text) override;
+    void Err(std::string_view text) override;
+};

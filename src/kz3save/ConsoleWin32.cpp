@@ -1,0 +1,80 @@
+// kz3save's console on Windows: the wide command line in, and out either UTF-16 to a console
+// (WriteConsoleW) or UTF-8 bytes to a file or a pipe, as a shell or a script reading it expects.
+
+#include "Console.h"
+
+#include <windows.h>
+
+#include <shellapi.h>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <io.h>
+
+namespace {
+
+std::string Narrow(const wchar_t* wide) {
+    const int length = ::WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+    if (length <= 1)
+        return {};
+    std::string text(static_cast<std::size_t>(length - 1), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, wide, -1, text.data(), length, nullptr, nullptr);
+    return text;
+}
+
+std::wstring Widen(std::string_view text) {
+    if (text.empty())
+        return {};
+    const int size = static_cast<int>(text.size());
+    const int length = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), length);
+    return wide;
+}
+
+void Write(DWORD which, FILE* stream, std::string_view text) {
+    const HANDLE handle = ::GetStdHandle(which);
+    DWORD mode = 0;
+    if (handle != INVALID_HANDLE_VALUE && handle != nullptr && ::GetConsoleMode(handle, &mode)) {
+        const std::wstring wide = Widen(text);
+        DWORD written = 0;
+        ::WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+        return;
+    }
+    // The same bytes as on Linux: no CR is put before each LF.
+    static const bool binary =
+        (_setmode(_fileno(stdout), _O_BINARY), _setmode(_fileno(stderr), _O_BINARY), true);
+    (void)binary;
+    std::fwrite(text.data(), 1, text.size(), stream);
+    std::fflush(stream);
+}
+
+} // namespace
+
+std::vector<std::string> ConsoleArguments(int argc, char** argv) {
+    std::vector<std::string> arguments;
+    int count = 0;
+    if (LPWSTR* words = ::CommandLineToArgvW(::GetCommandLineW(), &count)) {
+        // argv may be the end of the process's own: its words are the last ones of the wide line.
+        const int first = argc >= 1 && argc <= count ? count - (argc - 1) : 1;
+        for (int i = first; i < count; ++i)
+            arguments.push_back(Narrow(words[i]));
+        ::LocalFree(words);
+        return arguments;
+    }
+    for (int i = 1; i < argc; ++i)
+        arguments.push_back(argv[i]);
+    return arguments;
+}
+
+std::filesystem::path NativePath(const std::string& name) {
+    return std::filesystem::path(Widen(name));
+}
+
+void TConsoleStreams::Out(std::string_view text) {
+    Write(STD_OUTPUT_HANDLE, stdout, text);
+}
+
+void TConsoleStreams::Err(std::string_view text) {
+    Write(STD_ERROR_HANDLE, stderr, text);
+}

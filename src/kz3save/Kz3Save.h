@@ -1,0 +1,25 @@
+#pragma once
+// The whole of kz3save but its entry point: what main() runs, and what the fuzz target runs in
+// its own process.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Where the program's output goes: data to the one, messages to the other, UTF-8.
+class TStreams {
+public:
+    virtual ~TStreams() = default;
+    virtual void Out(std::string_view text) = 0;
+    virtual void Err(std::string_view text) = 0;
+};
+
+// `arguments` after the program's name, in the system's own encoding of file names. `gameRuns`
+// is asked at most once, and only before a command that would write. Gives the exit status:
+// 0 every file done, 1 a file refused or a write failed, 2 a mistake in the command line.
+int RunKz3Save(const std::vector<std::string>& arguments, TStreams& streams,
+               const std::function<bool()>& gameRuns);
+
+// The check a real run makes: the game's registration on this machine, and its processes.
+bool GameRunsOnThisMachine();

@@ -1,0 +1,35 @@
+#pragma once
+// kz3save's command line: a command, its values, its files, and the options that go with it.
+// Everything is checked here, before any file is touched, so that a mistake reads or writes
+// nothing.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct TInvocation {
+    enum class TAction { Help, Version, Refuse, Show, SetCash, SetShares, RemoveLoan };
+    TAction Action = TAction::Refuse;
+    bool Json = false;
+    bool DryRun = false;
+    bool Force = false;
+    std::int32_t Cash = 0;          // SetCash, units of 10 yen: 0 to 2147483647
+    int Stock = 0;                  // SetShares: 0 to 35 one stock, 36 all
+    std::int16_t Shares = 0;        // SetShares, units of 10 shares: 0 to 32767
+    int Slot = 0;                   // RemoveLoan: 0 to 4 (the command line counts from 1)
+    std::vector<std::string> Files; // as given: the system's own encoding of file names
+    std::string Problem;            // Refuse: one line for the person
+};
+
+// `arguments` are those after the program's name.
+TInvocation ParseInvocation(const std::vector<std::string>& arguments);
+
+// The stock a word names: its number 1 to 36, its name as the window lists it (fullwidth and
+// halfwidth letters alike, any case), or "all" / the window's all-stocks entry: 0 to 35, or 36
+// for all. Nothing when it names none.
+std::optional<int> StockOfWord(std::string_view word);
+
+// The window's names of the 36 stocks and of the all-stocks entry, in its order (UTF-8).
+std::string_view StockName(int index);
