@@ -1,0 +1,56 @@
+// kz3save with a file call that fails, for the tests only: `kz3save_faults FAULT ARGUMENTS…`
+// runs kz3save on ARGUMENTS with FAULT in place. The shipped program has no such door.
+//   write       the first write fails; the ones after it work (the old bytes go back)
+//   writes      every write fails, so the old bytes cannot go back either
+//   flush       the first flush fails
+//   close       the close fails after the change is on the disk
+//   read        every read fails
+
+#include "Console.h"
+#include "Kz3Save.h"
+#include "SaveFile.h"
+
+#include <cstring>
+#include <string>
+
+using namespace savedata;
+
+namespace {
+
+std::string Fault;
+int Writes = 0, Flushes = 0;
+
+TFileCalls FaultyCalls() {
+    TFileCalls calls = SystemFileCalls();
+    calls.ReadAt = [](int fd, void* b, std::size_t n, std::int64_t o) {
+        return Fault == "read" ? TIoResult{TIoStatus::Failed, 0}
+                               : SystemFileCalls().ReadAt(fd, b, n, o);
+    };
+    calls.WriteAt = [](int fd, const void* b, std::size_t n, std::int64_t o) {
+        ++Writes;
+        if (Fault == "writes" || (Fault == "write" && Writes == 1))
+            return TIoResult{TIoStatus::Failed, 0};
+        return SystemFileCalls().WriteAt(fd, b, n, o);
+    };
+    calls.Flush = [](int fd) {
+        ++Flushes;
+        return Fault == "flush" && Flushes == 1 ? TIoStatus::Failed : SystemFileCalls().Flush(fd);
+    };
+    calls.Close = [](int fd) {
+        const TIoStatus status = SystemFileCalls().Close(fd);
+        return Fault == "close" ? TIoStatus::Failed : status;
+    };
+    return calls;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2)
+        return 125;
+    Fault = argv[1];
+    FileCalls() = FaultyCalls();
+    TConsoleStreams streams;
+    // The game is taken as not running: these runs are about the file calls.
+    return RunKz3Save(ConsoleArguments(argc - 1, argv + 1), streams, [] { return false; });
+}

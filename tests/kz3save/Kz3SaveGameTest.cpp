@@ -1,0 +1,94 @@
+// While the game runs, kz3save writes nothing unless told to: the game's next save would
+// overwrite the change. The game is a process of the program its registered command names, in
+// the Wine prefix that registers it; here a prefix of the test's own and a process named so.
+
+#include "ProgramRun.h"
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A process whose program file is named as the game's, ended by its id when the test ends.
+class TGameProcess {
+public:
+    explicit TGameProcess(const fs::path& folder) {
+        const fs::path program = folder / "kz3.exe";
+        fs::copy_file("/bin/sleep", program);
+        Pid = ::fork();
+        if (Pid == 0) {
+            ::execl(program.c_str(), program.c_str(), "60", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+    }
+    ~TGameProcess() {
+        if (Pid > 0) {
+            ::kill(Pid, SIGKILL);
+            ::waitpid(Pid, nullptr, 0);
+        }
+    }
+    TGameProcess(const TGameProcess&) = delete;
+    TGameProcess& operator=(const TGameProcess&) = delete;
+
+private:
+    pid_t Pid = -1;
+};
+
+TEST(Kz3SaveGame, WhileTheGameRunsAWriteIsRefusedUnlessForced) {
+    const TTempDir folder;
+    const fs::path prefix = folder / "prefix";
+    fs::create_directories(prefix / "drive_c/KZ3/USR");
+    const std::string hive = "WINE REGISTRY Version 2\n;; All keys relative to \\\\Machine\n\n"
+                             "[Software\\\\Classes\\\\KAZAMIDORI\\\\shell\\\\open\\\\command] "
+                             "1700000000\n@=\"C:\\\\KZ3\\\\KZ3.EXE\"\n";
+    WriteFile(prefix / "system.reg", TBytes(hive.begin(), hive.end()));
+    const TBytes save = TSaveBuilder().Bytes;
+    const fs::path file = folder / "AV1.DAT";
+    WriteFile(file, save);
+    const std::vector<std::pair<std::string, std::string>> environment{
+        {"HOME", folder.Path().string()}, {"WINEPREFIX", prefix.string()}};
+    const auto run = [&](const std::vector<std::string>& arguments) {
+        return RunProgram(KZ3SAVE_PROGRAM, arguments, environment);
+    };
+
+    // Registered but not running.
+    const TProgramRun before = run({"set-cash", "1", file.string()});
+    EXPECT_EQ(before.ExitCode, 0) << before.Err;
+    WriteFile(file, save);
+
+    const TGameProcess game(folder.Path());
+    // The process may take a moment to show under its program's name.
+    TProgramRun refused;
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        refused = run({"set-cash", "777", file.string(), file.string()});
+        if (refused.ExitCode != 0)
+            break;
+        WriteFile(file, save);
+        ::usleep(100000);
+    }
+    EXPECT_EQ(refused.ExitCode, 1);
+    EXPECT_EQ(refused.Out, "");
+    // Said once, however many files.
+    EXPECT_EQ(refused.Err, "kz3save: the game is running, and its next save would overwrite the "
+                           "change: nothing written (close the game, or give --force)\n");
+    EXPECT_TRUE(ReadFile(file) == save);
+
+    // A look, or a dry run, writes nothing and needs no refusal.
+    EXPECT_EQ(run({"show", file.string()}).ExitCode, 0);
+    EXPECT_EQ(run({"set-cash", "--dry-run", "777", file.string()}).ExitCode, 0);
+    EXPECT_TRUE(ReadFile(file) == save);
+
+    const TProgramRun forced = run({"set-cash", "--force", "777", file.string()});
+    EXPECT_EQ(forced.ExitCode, 0) << forced.Err;
+    TBytes expected = save;
+    PutI32(expected, 5044, 777);
+    EXPECT_TRUE(ReadFile(file) == expected);
+}
+
+} // namespace

@@ -1,0 +1,442 @@
+// kz3save as a shell runs it: the built program in a child process, its exit status, its two
+// streams, and the file's bytes afterwards. The bytes expected come from the file layout written
+// out here, never from the program's code.
+
+#include "ProgramRun.h"
+#include "TestFiles.h"
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using TArgs = std::vector<std::string>;
+
+// Where the file keeps what the commands touch.
+constexpr std::size_t PricesAt = 3752, PriceStride = 26;
+constexpr std::size_t HoldingsAt = 4688;
+constexpr std::size_t RatesAt = 4778;
+constexpr std::size_t FundsAt = 5044;
+constexpr std::size_t StockValueAt = 5068;
+constexpr std::size_t DebtAt = 6188;
+constexpr std::size_t LoansAt = 6232;
+
+fs::path Program() {
+    return KZ3SAVE_PROGRAM;
+}
+fs::path FaultyProgram() {
+    return KZ3SAVE_FAULTS_PROGRAM;
+}
+
+std::int32_t StockValueIn(const TBytes& file) {
+    std::uint32_t sum = 0;
+    for (std::size_t i = 0; i < 36; ++i)
+        sum += static_cast<std::uint32_t>(GetI16(file, HoldingsAt + 2 * i) *
+                                          GetI16(file, PricesAt + PriceStride * i));
+    return static_cast<std::int32_t>(sum);
+}
+
+TBytes WithHoldings(TBytes file, int first, int last, int count) {
+    for (int i = first; i <= last; ++i)
+        PutI16(file, HoldingsAt + 2 * i, count);
+    PutI32(file, StockValueAt, StockValueIn(file));
+    return file;
+}
+
+TBytes WithCash(TBytes file, std::int64_t cash) {
+    PutI32(file, FundsAt, cash);
+    return file;
+}
+
+// The file as removing loan `slot` (0 to 4) leaves it.
+TBytes WithoutLoan(TBytes file, int slot) {
+    for (int k = slot; k < 4; ++k) {
+        std::copy_n(file.begin() + LoansAt + 8 * (k + 1), 8, file.begin() + LoansAt + 8 * k);
+        std::copy_n(file.begin() + RatesAt + 2 * (k + 1), 2, file.begin() + RatesAt + 2 * k);
+    }
+    std::fill_n(file.begin() + LoansAt + 32, 8, 0);
+    std::fill_n(file.begin() + RatesAt + 8, 2, 0);
+    std::uint32_t debt = 0;
+    for (int k = 0; k < 5; ++k)
+        debt += static_cast<std::uint32_t>(GetI32(file, LoansAt + 8 * k));
+    PutI32(file, DebtAt, static_cast<std::int32_t>(debt));
+    return file;
+}
+
+// Cash 1000, stock i held i times at 100 + i (value 77910), loans in slots 0 to 2, a stored
+// value and debt total that match nothing.
+TBytes StandardSave() {
+    return TSaveBuilder()
+        .Name("\x95\x97\x8C\xA9") // 風見 in CP932
+        .Loan(0, 500, 1996, 4, 1)
+        .Rate(0, 5)
+        .Loan(1, 12345, 1997, 5, 2)
+        .Rate(1, 7)
+        .Loan(2, 99, 1998, 6, 3)
+        .Rate(2, 9)
+        .DebtTotal(1)
+        .StockValue(4242)
+        .Bytes;
+}
+
+class TKz3Save : public ::testing::Test {
+protected:
+    fs::path Save(const fs::path& name, const TBytes& bytes = StandardSave()) {
+        const fs::path path = Folder.Path() / name;
+        WriteFile(path, bytes);
+        return path;
+    }
+    // On Linux the game's registration is looked for in a home and a prefix of the test's own.
+    TProgramRun Run(const TArgs& arguments, const fs::path& program = Program(),
+                    std::vector<std::pair<std::string, std::string>> environment = {}) {
+        environment.insert(environment.begin(),
+                           {{"HOME", S(Folder / "home")}, {"WINEPREFIX", S(Folder / "no-prefix")}});
+        return RunProgram(program, arguments, environment);
+    }
+    // A path as the program is given it and says it: UTF-8 (on Linux, its bytes).
+    static std::string S(const fs::path& path) {
+        const std::u8string text = path.u8string();
+        return std::string(text.begin(), text.end());
+    }
+
+    TTempDir Folder;
+};
+
+TEST_F(TKz3Save, EachCommandWritesTheWindowsBytesAndSaysWhatChanged) {
+    const TBytes save = StandardSave();
+    struct TCase {
+        TArgs Arguments; // before the file
+        TBytes Expected;
+        std::string Said; // after "FILE: "
+    };
+    const std::vector<TCase> cases{
+        {{"set-cash", "777"}, WithCash(save, 777), "cash 1000 -> 777 (units of 10 yen)\n"},
+        {{"set-cash", "2147483647"},
+         WithCash(save, 2147483647),
+         "cash 1000 -> 2147483647 (units of 10 yen)\n"},
+        {{"set-cash", "0"}, WithCash(save, 0), "cash 1000 -> 0 (units of 10 yen)\n"},
+        {{"set-cash", "007"}, WithCash(save, 7), "cash 1000 -> 7 (units of 10 yen)\n"},
+        {{"set-shares", "3", "4321"},
+         WithHoldings(save, 2, 2, 4321),
+         "shares of 3 小林組 2 -> 4321 (units of 10 shares); value of holdings 4242 -> 518448\n"},
+        {{"set-shares", "小林組", "4321"},
+         WithHoldings(save, 2, 2, 4321),
+         "shares of 3 小林組 2 -> 4321 (units of 10 shares); value of holdings 4242 -> 518448\n"},
+        {{"set-shares", "adk", "0"},
+         WithHoldings(save, 18, 18, 0),
+         "shares of 19 ＡＤＫ 18 -> 0 (units of 10 shares); value of holdings 4242 -> 75786\n"},
+        {{"set-shares", "36", "32767"}, WithHoldings(save, 35, 35, 32767), ""},
+        {{"set-shares", "all", "9999"},
+         WithHoldings(save, 0, 35, 9999),
+         "shares of all 36 stocks -> 9999 (units of 10 shares); value of holdings 4242 -> "
+         "42295770\n"},
+        {{"set-shares", "[全銘柄]", "1"}, WithHoldings(save, 0, 35, 1), ""},
+        {{"remove-loan", "1"},
+         WithoutLoan(save, 0),
+         "loan 1 removed (due 1996-04-01, rate 5, 5,000 yen), the loans behind it moved up; debt "
+         "total 1 -> 12444 (units of 10 yen)\n"},
+        {{"remove-loan", "2"}, WithoutLoan(save, 1), ""},
+        {{"remove-loan", "3"},
+         WithoutLoan(save, 2),
+         "loan 3 removed (due 1998-06-03, rate 9, 990 yen), the loans behind it moved up; debt "
+         "total 1 -> 12845 (units of 10 yen)\n"},
+    };
+    for (const TCase& c : cases) {
+        const fs::path file = Save("AV1.DAT");
+        TArgs arguments = c.Arguments;
+        arguments.push_back(S(file));
+        SCOPED_TRACE(arguments[0] + " " + arguments[1]);
+        const TProgramRun run = Run(arguments);
+        EXPECT_EQ(run.ExitCode, 0) << run.Err;
+        EXPECT_EQ(run.Err, "");
+        const TBytes after = ReadFile(file);
+        EXPECT_TRUE(after == c.Expected) << "the file is not what the window would have written";
+        if (!c.Said.empty()) {
+            EXPECT_EQ(run.Out, S(file) + ": " + c.Said);
+        } else {
+            EXPECT_EQ(std::count(run.Out.begin(), run.Out.end(), '\n'), 1) << run.Out;
+        }
+    }
+}
+
+TEST_F(TKz3Save, EachFileIsDoneOrRefusedOnItsOwnAndTheStatusSaysWhetherAllWereDone) {
+    const fs::path first = Save("AV1.DAT"), last = Save("AV3.DAT");
+    const TBytes save = StandardSave();
+    const fs::path shortFile = Save("AV2.DAT", TBytes(save.begin(), save.begin() + 6271));
+    const TProgramRun run = Run({"set-cash", "5", S(first), S(shortFile), S(last)});
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_EQ(run.Out, S(first) + ": cash 1000 -> 5 (units of 10 yen)\n" + S(last) +
+                           ": cash 1000 -> 5 (units of 10 yen)\n");
+    EXPECT_EQ(run.Err, "kz3save: " + S(shortFile) +
+                           ": is 6271 bytes long, too short to be a save (at least 6272)\n");
+    EXPECT_TRUE(ReadFile(first) == WithCash(StandardSave(), 5));
+    EXPECT_TRUE(ReadFile(last) == WithCash(StandardSave(), 5));
+    EXPECT_EQ(ReadFile(shortFile).size(), 6271u);
+
+    const TProgramRun both = Run({"remove-loan", "1", S(first), S(last)});
+    EXPECT_EQ(both.ExitCode, 0) << both.Err;
+    EXPECT_TRUE(ReadFile(last) == WithoutLoan(WithCash(StandardSave(), 5), 0));
+}
+
+TEST_F(TKz3Save, ADryRunListsEachBlockWithItsOldAndNewBytesAndWritesNothing) {
+    const fs::path file = Save("AV1.DAT");
+    const TBytes save = StandardSave();
+    const TProgramRun cash = Run({"set-cash", "--dry-run", "777", S(file)});
+    EXPECT_EQ(cash.ExitCode, 0) << cash.Err;
+    // 1000 is e8 03 00 00, 777 is 09 03 00 00.
+    EXPECT_EQ(cash.Out, S(file) + ": dry run, nothing written: cash 1000 -> 777 (units of 10 yen)\n"
+                                  "  4 bytes at 5044 (0x13B4): e8030000 -> 09030000\n");
+    EXPECT_TRUE(ReadFile(file) == save);
+
+    const TProgramRun loan = Run({"remove-loan", "2", "--dry-run", S(file)});
+    EXPECT_EQ(loan.ExitCode, 0) << loan.Err;
+    std::istringstream lines(loan.Out);
+    std::string line;
+    std::vector<std::string> got;
+    while (std::getline(lines, line))
+        got.push_back(line);
+    ASSERT_EQ(got.size(), 4u) << loan.Out;
+    EXPECT_EQ(got[0].rfind(S(file) + ": dry run, nothing written: loan 2 removed", 0), 0u);
+    EXPECT_EQ(got[1].rfind("  40 bytes at 6232 (0x1858): ", 0), 0u) << got[1];
+    EXPECT_EQ(got[2].rfind("  10 bytes at 4778 (0x12AA): ", 0), 0u) << got[2];
+    // The debt total, stored as 1, becomes 500 + 99.
+    EXPECT_EQ(got[3], "  4 bytes at 6188 (0x182C): 01000000 -> 57020000");
+    EXPECT_TRUE(ReadFile(file) == save);
+}
+
+TEST_F(TKz3Save, AMistakeInTheCommandLineReadsAndWritesNothingAndExitsWithTwo) {
+    const fs::path file = Save("AV1.DAT");
+    const std::string f = S(file);
+    const std::vector<std::pair<TArgs, std::string>> cases{
+        {{}, "no command given"},
+        {{"frobnicate", f}, "unknown command 'frobnicate'"},
+        {{"--bogus", "show", f}, "unknown option '--bogus'"},
+        {{"show"}, "no FILE given"},
+        {{"show", ""}, "a file name is empty"},
+        {{"show", "--dry-run", f}, "--dry-run does not go with show"},
+        {{"show", "--force", f}, "--force does not go with show"},
+        {{"set-cash", "--json", "5", f}, "--json does not go with set-cash"},
+        {{"set-cash", "777"}, "set-cash needs an AMOUNT and at least one FILE"},
+        {{"set-cash", "12x", f}, "'12x' is not a number"},
+        {{"set-cash", "1.5", f}, "'1.5' is not a number"},
+        {{"set-cash", " 12", f}, "' 12' is not a number"},
+        {{"set-cash", "+5", f}, "'+5' is not a number"},
+        {{"set-cash", "", f}, "'' is not a number"},
+        {{"set-cash", "2147483648", f}, "the cash 2147483648 is out of range"},
+        {{"set-cash", "99999999999999999999999", f}, "out of range: it goes from 0 to 2147483647"},
+        {{"set-cash", "-1", f}, "the cash -1 is out of range"},
+        {{"set-shares", "3", "32768", f}, "the share count 32768 is out of range"},
+        {{"set-shares", "3", "-5", f}, "the share count -5 is out of range"},
+        {{"set-shares", "3", f}, "set-shares needs a STOCK, a COUNT and at least one FILE"},
+        {{"set-shares", "0", "5", f}, "there is no stock '0'"},
+        {{"set-shares", "37", "5", f}, "there is no stock '37'"},
+        {{"set-shares", "四菱", "5", f}, "there is no stock '四菱'"},
+        {{"set-shares", "", "5", f}, "there is no stock ''"},
+        {{"remove-loan", "0", f}, "there is no loan slot 0: the slots are 1 to 5"},
+        {{"remove-loan", "6", f}, "there is no loan slot 6"},
+        {{"remove-loan", "first", f}, "'first' is not a number"},
+    };
+    for (const auto& [arguments, problem] : cases) {
+        std::string shown;
+        for (const std::string& a : arguments)
+            shown += "[" + a + "] ";
+        SCOPED_TRACE(shown);
+        const TProgramRun run = Run(arguments);
+        EXPECT_EQ(run.ExitCode, 2);
+        EXPECT_EQ(run.Out, "");
+        EXPECT_EQ(run.Err.rfind("kz3save: ", 0), 0u) << run.Err;
+        EXPECT_NE(run.Err.find(problem), std::string::npos) << run.Err;
+        EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << run.Err;
+        EXPECT_NE(run.Err.find("(see kz3save --help)\n"), std::string::npos) << run.Err;
+    }
+    EXPECT_TRUE(ReadFile(file) == StandardSave());
+}
+
+TEST_F(TKz3Save, WhatIsNoSaveIsRefusedWithItsReasonAndLeftAsItWas) {
+    fs::create_directory(Folder / "USR");
+    const TBytes save = StandardSave();
+    const TBytes tooShort(save.begin(), save.begin() + 6271);
+    const fs::path shortFile = Save("SHORT.DAT", tooShort);
+    const fs::path empty = Save("EMPTY.DAT", {});
+    const fs::path file = Save("AV1.DAT");
+    const std::vector<std::pair<TArgs, std::string>> cases{
+        {{"set-cash", "5", S(Folder / "USR")}, "is a folder, not a save"},
+        {{"show", S(Folder / "USR")}, "is a folder, not a save"},
+        {{"set-cash", "5", S(Folder / "NONE.DAT")}, "no such file"},
+        {{"set-cash", "5", S(shortFile)}, "is 6271 bytes long, too short to be a save"},
+        {{"set-shares", "all", "5", S(empty)}, "is 0 bytes long, too short to be a save"},
+        {{"show", S(shortFile)}, "too short to be a save"},
+        // Slot 4 is empty: the window lists no row for it, so it removes nothing there.
+        {{"remove-loan", "4", S(file)}, "loan slot 4 holds no loan"},
+        {{"remove-loan", "5", "--dry-run", S(file)}, "loan slot 5 holds no loan"},
+    };
+    for (const auto& [arguments, problem] : cases) {
+        SCOPED_TRACE(arguments[0] + " " + arguments.back());
+        const TProgramRun run = Run(arguments);
+        EXPECT_EQ(run.ExitCode, 1);
+        EXPECT_EQ(run.Out, "");
+        EXPECT_EQ(run.Err.rfind("kz3save: " + arguments.back() + ": ", 0), 0u) << run.Err;
+        EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << run.Err;
+        EXPECT_NE(run.Err.find(problem), std::string::npos) << run.Err;
+    }
+    EXPECT_FALSE(fs::exists(Folder / "NONE.DAT"));
+    EXPECT_TRUE(ReadFile(shortFile) == tooShort);
+    EXPECT_TRUE(ReadFile(empty).empty());
+    EXPECT_TRUE(ReadFile(file) == StandardSave());
+}
+
+TEST_F(TKz3Save, ShowGivesWhatTheWindowShowsAsTextAndAsJson) {
+    const fs::path file = Save("AV1.DAT");
+    const TProgramRun text = Run({"show", S(file)});
+    EXPECT_EQ(text.ExitCode, 0) << text.Err;
+    EXPECT_EQ(text.Err, "");
+    for (const char* line : {"  date        1995-04-01\n", "  name        風見\n",
+                             "  cash        1000 x 10 yen = 10,000 yen\n",
+                             "                3    102                   2  小林組\n",
+                             "               36    135                  35  日木石油\n",
+                             "  value of holdings, as stored: 4242 (shares held x price)\n",
+                             "              2     1997-05-02     7         123,450\n",
+                             "  debt total, as stored: 1 x 10 yen = 10 yen\n"})
+        EXPECT_NE(text.Out.find(line), std::string::npos) << line << "\nin\n" << text.Out;
+    EXPECT_EQ(text.Out.rfind(S(file) + "\n", 0), 0u);
+
+    // Two files, two objects, one on each line.
+    TBytes other = TSaveBuilder(6272, 7)
+                       .Date(12, 11, 30)
+                       .Funds(-5)
+                       .Holding(0, -1)
+                       .Loan(4, 2147483647, 2001, -56, 200)
+                       .Rate(4, -3)
+                       .DebtTotal(-2147483647 - 1)
+                       .StockValue(-1)
+                       .Bytes;
+    const fs::path second = Save("AV2.DAT", other);
+    const TProgramRun json = Run({"show", "--json", S(file), S(second)});
+    EXPECT_EQ(json.ExitCode, 0) << json.Err;
+    std::istringstream lines(json.Out);
+    std::string line;
+    std::vector<nlohmann::json> objects;
+    while (std::getline(lines, line))
+        objects.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(objects.size(), 2u) << json.Out;
+
+    const nlohmann::json& a = objects[0];
+    EXPECT_EQ(a["file"], S(file));
+    EXPECT_EQ(a["date"], nlohmann::json({{"year", 1995}, {"month", 4}, {"day", 1}}));
+    EXPECT_EQ(a["name"], "風見");
+    EXPECT_EQ(a["name_cp932_hex"], "95978ca9");
+    EXPECT_EQ(a["cash_10yen"], 1000);
+    EXPECT_EQ(a["cash_yen"], 10000);
+    ASSERT_EQ(a["stocks"].size(), 36u);
+    for (int i = 0; i < 36; ++i) {
+        const nlohmann::json& stock = a["stocks"][i];
+        EXPECT_EQ(stock["number"], i + 1);
+        EXPECT_EQ(stock["price"], 100 + i);
+        EXPECT_EQ(stock["held_10shares"], i);
+        EXPECT_EQ(stock["held_shares"], 10 * i);
+    }
+    EXPECT_EQ(a["stocks"][0]["name"], "四菱商事");
+    EXPECT_EQ(a["stocks"][18]["name"], "ＡＤＫ");
+    EXPECT_EQ(a["holdings_value_stored"], 4242);
+    EXPECT_EQ(a["loans"], nlohmann::json::parse(R"([
+        {"slot":1,"due":{"year":1996,"month":4,"day":1},"rate":5,"amount_10yen":500,"amount_yen":5000},
+        {"slot":2,"due":{"year":1997,"month":5,"day":2},"rate":7,"amount_10yen":12345,"amount_yen":123450},
+        {"slot":3,"due":{"year":1998,"month":6,"day":3},"rate":9,"amount_10yen":99,"amount_yen":990}])"));
+    EXPECT_EQ(a["debt_total_10yen"], 1);
+    EXPECT_EQ(a["debt_total_yen"], 10);
+
+    // Signed as stored, and yen beyond 32 bits.
+    const nlohmann::json& b = objects[1];
+    EXPECT_EQ(b["date"], nlohmann::json({{"year", 12}, {"month", 11}, {"day", 30}}));
+    EXPECT_EQ(b["name"], "TEST");
+    EXPECT_EQ(b["cash_10yen"], -5);
+    EXPECT_EQ(b["cash_yen"], -50);
+    EXPECT_EQ(b["stocks"][0]["held_10shares"], -1);
+    EXPECT_EQ(b["holdings_value_stored"], -1);
+    EXPECT_EQ(b["loans"], nlohmann::json::parse(R"([{"slot":5,"due":{"year":2001,"month":-56,
+        "day":-56},"rate":-3,"amount_10yen":2147483647,"amount_yen":21474836470}])"));
+    EXPECT_EQ(b["debt_total_10yen"], -2147483648LL);
+    EXPECT_EQ(b["debt_total_yen"], -21474836480LL);
+
+    // What show gives is what a command takes: the cash it shows, written back, changes nothing.
+    const TProgramRun back = Run({"set-cash", std::to_string(a["cash_10yen"].get<int>()), S(file)});
+    EXPECT_EQ(back.ExitCode, 0);
+    EXPECT_TRUE(ReadFile(file) == StandardSave());
+}
+
+TEST_F(TKz3Save, AFailedWriteLeavesTheFileAsItWasAndExitsWithOne) {
+    const std::vector<TArgs> commands{
+        {"set-cash", "777"}, {"set-shares", "all", "9999"}, {"remove-loan", "1"}};
+    for (const char* fault : {"write", "flush", "writes"}) {
+        for (const TArgs& command : commands) {
+            SCOPED_TRACE(std::string(fault) + " " + command[0]);
+            const fs::path file = Save("AV1.DAT");
+            TArgs arguments{fault};
+            arguments.insert(arguments.end(), command.begin(), command.end());
+            arguments.push_back(S(file));
+            const TProgramRun run = Run(arguments, FaultyProgram());
+            EXPECT_EQ(run.ExitCode, 1);
+            EXPECT_EQ(run.Out, "");
+            EXPECT_EQ(run.Err.rfind("kz3save: " + S(file) + ": writing failed", 0), 0u) << run.Err;
+            if (std::string(fault) == "writes") {
+                EXPECT_NE(run.Err.find("may hold part of the change"), std::string::npos);
+            } else {
+                EXPECT_NE(run.Err.find("the file holds what it held before"), std::string::npos);
+            }
+            EXPECT_TRUE(ReadFile(file) == StandardSave());
+        }
+    }
+
+    const fs::path file = Save("AV1.DAT");
+    const TProgramRun read = Run({"read", "show", S(file)}, FaultyProgram());
+    EXPECT_EQ(read.ExitCode, 1);
+    EXPECT_EQ(read.Err, "kz3save: " + S(file) + ": could not be read\n");
+
+    // A close that fails after the flush: the change is on the disk, and said so.
+    const TProgramRun close = Run({"close", "set-cash", "777", S(file)}, FaultyProgram());
+    EXPECT_EQ(close.ExitCode, 0);
+    EXPECT_EQ(close.Out, S(file) + ": cash 1000 -> 777 (units of 10 yen)\n");
+    EXPECT_EQ(close.Err, "kz3save: " + S(file) +
+                             ": the change is written, but the file could not be closed\n");
+    EXPECT_TRUE(ReadFile(file) == WithCash(StandardSave(), 777));
+}
+
+TEST_F(TKz3Save, AJapaneseNameReachesTheFileAndComesBackAsUtf8) {
+    fs::create_directory(Folder.Path() / fs::path(u8"セーブ"));
+    const fs::path file = Save(fs::path(u8"セーブ") / fs::path(u8"ＡＶ１.DAT"));
+    const TProgramRun run = Run({"set-cash", "12", S(file)});
+    EXPECT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_EQ(run.Out, S(file) + ": cash 1000 -> 12 (units of 10 yen)\n");
+    EXPECT_NE(run.Out.find("セーブ"), std::string::npos);
+    EXPECT_TRUE(ReadFile(file) == WithCash(StandardSave(), 12));
+
+    const TProgramRun json = Run({"show", "--json", S(file)});
+    EXPECT_EQ(nlohmann::json::parse(json.Out)["file"], S(file));
+}
+
+TEST_F(TKz3Save, HelpAndVersionGoToStandardOutput) {
+    const TProgramRun help = Run({"--help"});
+    EXPECT_EQ(help.ExitCode, 0);
+    EXPECT_EQ(help.Out.rfind("Usage: kz3save show [--json] FILE...\n", 0), 0u) << help.Out;
+    for (const char* named : {"set-cash", "set-shares", "remove-loan", "--dry-run", "--force"})
+        EXPECT_NE(help.Out.find(named), std::string::npos) << named;
+    EXPECT_EQ(help.Err, "");
+
+    const TBytes licence = ReadFile(KZ3_LICENSE_FILE);
+    const TProgramRun version = Run({"set-cash", "5", "--version"});
+    EXPECT_EQ(version.ExitCode, 0);
+    EXPECT_EQ(version.Out,
+              "kz3save " KZ3_VERSION "\n\n" + std::string(licence.begin(), licence.end()));
+    EXPECT_EQ(version.Err, "");
+}
+
+} // namespace
