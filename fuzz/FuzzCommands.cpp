@@ -28,6 +28,7 @@ using savedata::TIoStatus;
 
 // The layout, as the format's table gives it.
 constexpr std::size_t SaveSize = 6272;
+constexpr std::size_t HeaderAt = 6, HeaderSize = 54;
 constexpr std::size_t PricesAt = 3752, PriceStride = 26, StocksSize = 936;
 constexpr std::size_t HoldingsAt = 4688, HoldingsSize = 72;
 constexpr std::size_t RatesAt = 4778, RatesSize = 10;
@@ -116,6 +117,13 @@ struct TModel {
     bool Holds(std::size_t at, std::size_t size) const {
         return std::memcmp(File.data() + at, Seen.data() + at, size) == 0;
     }
+    // Every region the editor holds still as it saw it; the bytes between them may differ.
+    bool HoldsAll() const {
+        return File.size() >= SaveSize && Holds(HeaderAt, HeaderSize) &&
+               Holds(PricesAt, StocksSize) && Holds(HoldingsAt, HoldingsSize) &&
+               Holds(RatesAt, RatesSize) && Holds(FundsAt, 4) && Holds(StockValueAt, 4) &&
+               Holds(DebtAt, 4) && Holds(LoansAt, LoansSize);
+    }
     void Reload(std::vector<TBox>& boxes) {
         History.clear();
         Selected = File.size() >= SaveSize;
@@ -134,7 +142,16 @@ struct TModel {
 };
 
 // Faults on the save's calls for one step.
-enum class TFault { None, Interrupted, WriteOnce, WritesFromThenOn, FlushOnce, Close };
+// HalfThenFails: the first write moves half of its bytes, every write after it fails.
+enum class TFault {
+    None,
+    Interrupted,
+    WriteOnce,
+    WritesFromThenOn,
+    FlushOnce,
+    Close,
+    HalfThenFails
+};
 TFault Fault = TFault::None;
 int FaultAt = 0;
 int Writes = 0;
@@ -153,8 +170,11 @@ TIoResult FaultyWrite(int fd, const void* b, std::size_t n, std::int64_t o) {
             return {TIoStatus::Interrupted, 0};
         n = (n + 1) / 2;
     }
-    if ((Fault == TFault::WriteOnce && Writes == FaultAt) ||
-        (Fault == TFault::WritesFromThenOn && Writes >= FaultAt))
+    if (Fault == TFault::HalfThenFails && Writes == 1)
+        n = (n + 1) / 2;
+    else if ((Fault == TFault::WriteOnce && Writes == FaultAt) ||
+             (Fault == TFault::WritesFromThenOn && Writes >= FaultAt) ||
+             Fault == TFault::HalfThenFails)
         return {TIoStatus::Failed, 0};
     return savedata::SystemFileCalls().WriteAt(fd, b, n, o);
 }
@@ -173,42 +193,50 @@ TIoStatus FaultyClose(int fd) {
 
 void ChooseFault(TInput& in) {
     const std::uint8_t b = in.Byte();
-    Fault = static_cast<TFault>(b % 8 < 6 ? b % 8 : 0);
+    Fault = static_cast<TFault>(b % 8 < 7 ? b % 8 : 0);
     FaultAt = 1 + (b >> 3) % 3;
     Writes = Flushes = 0;
 }
 
-// What a writing command does to the model once it has been asked and answered OK.
-void Commit(TModel& m, std::vector<TWrite> writes, bool checked, const char* done,
-            std::vector<TBox>& boxes, bool undo) {
-    if (m.File.size() < SaveSize || !checked) {
+// What a writing command does to the model once it has been asked and answered OK. It reads the
+// save once and writes all its blocks in one call, from the first block's start to the last
+// one's end, carrying the bytes between them as the file holds them.
+void Commit(TModel& m, std::vector<TWrite> writes, const char* done, std::vector<TBox>& boxes,
+            bool undo) {
+    if (!m.HoldsAll()) {
         boxes.push_back({Changed, 16});
         m.Reload(boxes);
         return;
     }
     TDone entry{writes, {}};
-    for (const TWrite& w : writes)
+    std::size_t first = SaveSize, last = 0;
+    for (const TWrite& w : writes) {
         entry.Replaced.push_back(
             {w.At, TBytes(m.File.begin() + w.At, m.File.begin() + w.At + w.Bytes.size())});
-    const auto apply = [&](std::size_t count) {
-        for (std::size_t i = 0; i < count && i < writes.size(); ++i)
-            std::copy(writes[i].Bytes.begin(), writes[i].Bytes.end(),
-                      m.File.begin() + writes[i].At);
-    };
-    const int count = static_cast<int>(writes.size());
-    const bool writeHit =
-        (Fault == TFault::WriteOnce || Fault == TFault::WritesFromThenOn) && FaultAt <= count;
-    if (writeHit && Fault == TFault::WritesFromThenOn) {
-        // Putting the old bytes back fails as well: the blocks before the failed one stay new.
-        apply(FaultAt - 1);
-        boxes.push_back({WriteFailedPartly, 16});
+        first = std::min(first, w.At);
+        last = std::max(last, w.At + w.Bytes.size());
+    }
+    TBytes changed = m.File;
+    for (const TWrite& w : writes)
+        std::copy(w.Bytes.begin(), w.Bytes.end(), changed.begin() + w.At);
+
+    if (Fault == TFault::HalfThenFails) {
+        // Nothing can put the old bytes back: the first half of the span stays new. The editor
+        // looks, and only where that half happens to equal the old bytes is nothing changed.
+        const TBytes before = m.File;
+        std::copy_n(changed.begin() + first, (last - first + 1) / 2, m.File.begin() + first);
+        boxes.push_back({m.File == before ? WriteFailed : WriteFailedPartly, 16});
         return;
     }
+    // Only the first write call can meet the change; when every write fails from it on, the
+    // editor finds the old bytes still there.
+    const bool writeHit =
+        (Fault == TFault::WriteOnce || Fault == TFault::WritesFromThenOn) && FaultAt == 1;
     if (writeHit || Fault == TFault::FlushOnce) {
         boxes.push_back({WriteFailed, 16});
         return;
     }
-    apply(writes.size());
+    m.File = changed;
     for (const TWrite& w : writes)
         std::copy(w.Bytes.begin(), w.Bytes.end(), m.Seen.begin() + w.At);
     if (undo)
@@ -253,11 +281,13 @@ void CheckAgrees(const TModel& m) {
     FUZZ_CHECK(qt::Widget(*Form1->Button8)->isEnabled() == !m.History.empty());
     if (!m.Selected)
         return;
+    FUZZ_CHECK(std::memcmp(Header, m.Seen.data() + HeaderAt, HeaderSize) == 0);
     FUZZ_CHECK(std::memcmp(Stocks, m.Seen.data() + PricesAt, StocksSize) == 0);
     FUZZ_CHECK(std::memcmp(Holdings, m.Seen.data() + HoldingsAt, HoldingsSize) == 0);
     FUZZ_CHECK(std::memcmp(LoanRates, m.Seen.data() + RatesAt, RatesSize) == 0);
     FUZZ_CHECK(std::memcmp(Loans, m.Seen.data() + LoansAt, LoansSize) == 0);
     FUZZ_CHECK(Totals.Funds.get() == I32(m.Seen, FundsAt));
+    FUZZ_CHECK(Totals.StockValue.get() == I32(m.Seen, StockValueAt));
     FUZZ_CHECK(Totals.DebtTotal.get() == I32(m.Seen, DebtAt));
     const std::vector<int> taken = m.LoanSlots();
     FUZZ_CHECK(qt::Widget(*Form1->ListView1)->topLevelItemCount() ==
@@ -278,7 +308,7 @@ void Funds(TModel& m, TInput& in) {
     } else {
         boxes.push_back({AskFunds, 33});
         if (Answer == IDOK)
-            Commit(m, {{FundsAt, Le32(static_cast<std::uint32_t>(value))}}, true, DoneFunds, boxes,
+            Commit(m, {{FundsAt, Le32(static_cast<std::uint32_t>(value))}}, DoneFunds, boxes,
                    false);
     }
     Step(boxes, &TForm1::Button4Click);
@@ -305,10 +335,7 @@ void Shares(TModel& m, TInput& in) {
             for (int i = 0; i < 36; ++i)
                 value += static_cast<std::uint32_t>(I16(held, 2 * i) *
                                                     I16(m.Seen, PricesAt + PriceStride * i));
-            const bool checked = m.File.size() >= SaveSize && m.Holds(HoldingsAt, HoldingsSize) &&
-                                 m.Holds(PricesAt, StocksSize);
-            Commit(m, {{HoldingsAt, held}, {StockValueAt, Le32(value)}}, checked, DoneShares, boxes,
-                   false);
+            Commit(m, {{HoldingsAt, held}, {StockValueAt, Le32(value)}}, DoneShares, boxes, false);
         }
     }
     Step(boxes, &TForm1::Button6Click);
@@ -343,10 +370,8 @@ void RemoveLoan(TModel& m, TInput& in) {
             std::uint32_t debt = 0;
             for (int k = 0; k < 5; ++k)
                 debt += static_cast<std::uint32_t>(I32(loans, 8 * k));
-            const bool checked = m.File.size() >= SaveSize && m.Holds(LoansAt, LoansSize) &&
-                                 m.Holds(RatesAt, RatesSize);
-            Commit(m, {{LoansAt, loans}, {RatesAt, rates}, {DebtAt, Le32(debt)}}, checked,
-                   DoneLoans, boxes, false);
+            Commit(m, {{LoansAt, loans}, {RatesAt, rates}, {DebtAt, Le32(debt)}}, DoneLoans, boxes,
+                   false);
         }
     }
     Step(boxes, &TForm1::Button7Click);
@@ -361,12 +386,7 @@ void Undo(TModel& m, TInput& in) {
     } else if (!m.History.empty()) {
         boxes.push_back({AskUndo, 33});
         if (Answer == IDOK) {
-            const TDone last = m.History.back();
-            bool checked = m.File.size() >= SaveSize;
-            for (const TWrite& w : last.Wrote)
-                checked =
-                    checked && std::equal(w.Bytes.begin(), w.Bytes.end(), m.File.begin() + w.At);
-            Commit(m, last.Replaced, checked, DoneUndo, boxes, true);
+            Commit(m, m.History.back().Replaced, DoneUndo, boxes, true);
         }
     }
     Step(boxes, &TForm1::Button8Click);

@@ -21,6 +21,15 @@ using namespace savedata;
 
 namespace {
 
+// The layout, as the format's table gives it: where each region lies, and its size. Written out
+// here so that a wrong offset in the editor cannot hide behind the same constant.
+struct TPlace {
+    std::size_t At, Size;
+};
+constexpr TPlace HeaderAt{6, 54}, StocksAt{3752, 936}, HoldingsAt{4688, 72}, RatesAt{4778, 10},
+    FundsAt{5044, 4}, StockValueAt{5068, 4}, DebtAt{6188, 4}, LoansAt{6232, 40};
+constexpr std::size_t SaveSize = 6272;
+
 std::string SavePathName;
 std::vector<TMessageBoxCall> Boxes;
 
@@ -56,11 +65,11 @@ TSnapshot Take() {
             texts << item->text(column);
         shot.Rows.push_back(texts);
     }
-    Append(shot.Areas, Header, HeaderRegion.Size);
-    Append(shot.Areas, Stocks, StocksRegion.Size);
-    Append(shot.Areas, Holdings, HoldingsRegion.Size);
-    Append(shot.Areas, LoanRates, LoanRatesRegion.Size);
-    Append(shot.Areas, Loans, LoansRegion.Size);
+    Append(shot.Areas, Header, HeaderAt.Size);
+    Append(shot.Areas, Stocks, StocksAt.Size);
+    Append(shot.Areas, Holdings, HoldingsAt.Size);
+    Append(shot.Areas, LoanRates, RatesAt.Size);
+    Append(shot.Areas, Loans, LoansAt.Size);
     std::memcpy(shot.Totals, &Totals, sizeof Totals);
     return shot;
 }
@@ -129,50 +138,49 @@ void CheckHeaderText(const std::uint8_t* data) {
         FUZZ_CHECK(shown.size() - date.size() <= static_cast<qsizetype>(length));
 }
 
-bool Holds(const void* area, const std::uint8_t* file, TRegion region) {
-    return std::memcmp(area, file + region.Offset, region.Size) == 0;
+bool Holds(const void* area, const std::uint8_t* file, TPlace place) {
+    return std::memcmp(area, file + place.At, place.Size) == 0;
 }
 
 QString Clamped(const qt::TCSpinEdit* field, std::int64_t value) {
     return QString::number(std::clamp<std::int64_t>(value, field->MinValue(), field->MaxValue()));
 }
 
-void CheckAccepted(const std::uint8_t* data, const TSnapshot& before) {
+void CheckAccepted(const std::uint8_t* data) {
     FUZZ_CHECK(Boxes.empty());
     FUZZ_CHECK(SaveSelected());
-    FUZZ_CHECK(Holds(Header, data, HeaderRegion));
-    FUZZ_CHECK(Holds(Stocks, data, StocksRegion));
-    FUZZ_CHECK(Holds(Holdings, data, HoldingsRegion));
-    FUZZ_CHECK(Holds(LoanRates, data, LoanRatesRegion));
-    FUZZ_CHECK(Holds(Loans, data, LoansRegion));
-    FUZZ_CHECK(Holds(&Totals.Funds, data, FundsRegion));
-    FUZZ_CHECK(Holds(&Totals.DebtTotal, data, DebtTotalRegion));
-    // A load does not read the stock value; it is only ever computed and written.
-    FUZZ_CHECK(std::memcmp(&Totals.StockValue, before.Totals + offsetof(TTotals, StockValue),
-                           sizeof Totals.StockValue) == 0);
+    FUZZ_CHECK(Holds(Header, data, HeaderAt));
+    FUZZ_CHECK(Holds(Stocks, data, StocksAt));
+    FUZZ_CHECK(Holds(Holdings, data, HoldingsAt));
+    FUZZ_CHECK(Holds(LoanRates, data, RatesAt));
+    FUZZ_CHECK(Holds(Loans, data, LoansAt));
+    FUZZ_CHECK(Holds(&Totals.Funds, data, FundsAt));
+    FUZZ_CHECK(Holds(&Totals.StockValue, data, StockValueAt));
+    FUZZ_CHECK(Holds(&Totals.DebtTotal, data, DebtAt));
 
     FUZZ_CHECK(qt::Widget(*Form1->CSpinEdit1)->Text() ==
                Clamped(qt::Widget(*Form1->CSpinEdit1), Totals.Funds.get()));
     const int stock = qt::Widget(*Form1->ComboBox1)->currentIndex();
-    if (stock >= 0 && stock < StockCount)
+    if (stock >= 0 && stock < 36)
         FUZZ_CHECK(qt::Widget(*Form1->CSpinEdit2)->Text() ==
                    Clamped(qt::Widget(*Form1->CSpinEdit2), Holdings[stock].get()));
 
     CheckHeaderText(data);
     int row = 0;
-    for (int slot = 0; slot < LoanCount; ++slot) {
-        const std::size_t at = 6232 + 8 * slot;
+    for (std::size_t slot = 0; slot < 5; ++slot) {
+        const std::size_t at = LoansAt.At + 8 * slot;
         const std::int32_t amount = I32(data, at);
         if (amount < 1)
             continue;
         FUZZ_CHECK(row < qt::Widget(*Form1->ListView1)->topLevelItemCount());
         const QTreeWidgetItem* item = qt::Widget(*Form1->ListView1)->topLevelItem(row++);
-        FUZZ_CHECK(item->text(0) == QString::number(slot));
+        FUZZ_CHECK(item->text(0) == QString::number(static_cast<int>(slot)));
         const int day = static_cast<std::int8_t>(data[at + 4]);
         const int month = static_cast<std::int8_t>(data[at + 5]);
         FUZZ_CHECK(item->text(1) ==
                    QString::fromStdString(DateText(I16(data, at + 6), month, day)));
-        FUZZ_CHECK(item->text(2) == QString::fromStdString(RateText(I16(data, 4778 + 2 * slot))));
+        FUZZ_CHECK(item->text(2) ==
+                   QString::fromStdString(RateText(I16(data, RatesAt.At + 2 * slot))));
         FUZZ_CHECK(item->text(3) == QString::fromStdString(AmountText(amount)));
     }
     FUZZ_CHECK(row == qt::Widget(*Form1->ListView1)->topLevelItemCount());
@@ -205,12 +213,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Lets the window lay out and paint what it now shows.
     QApplication::processEvents();
 
-    if (size < static_cast<std::size_t>(MinimumFileSize)) {
+    if (size < SaveSize) {
         FUZZ_CHECK(Boxes.size() == 1 && Boxes.front().Style == (MB_OK | MB_ICONERROR));
         FUZZ_CHECK(!SaveSelected());
         FUZZ_CHECK(Take() == before);
     } else {
-        CheckAccepted(data, before);
+        CheckAccepted(data);
     }
     return 0;
 }

@@ -114,14 +114,13 @@ TLoadResult ReadSaveBlocks() {
     std::memcpy(Holdings, image.Holdings.data(), HoldingsRegion.Size);
     std::memcpy(LoanRates, image.LoanRates.data(), LoanRatesRegion.Size);
     std::memcpy(Loans, image.Loans.data(), LoansRegion.Size);
-    Totals.Funds = image.Funds;
-    Totals.DebtTotal = image.DebtTotal;
+    Totals = image.Totals;
     LoadedPath = SavePath;
     return TLoadResult::Loaded;
 }
 
 TPatchStatus WriteFunds(TSaveFile& file, std::int32_t funds) {
-    return Commit(file, TCommandKind::Funds, FundsPatch(funds));
+    return Commit(file, TCommandKind::Funds, FundsPatch(Areas(), funds));
 }
 
 TPatchStatus WriteShares(TSaveFile& file, int stock, std::int16_t count) {
@@ -149,7 +148,8 @@ TPatchStatus WriteUndo(TSaveFile& file) {
         file.Close();
         return TPatchStatus::Failed;
     }
-    const TSavePatch& undo = History.back().Undo;
+    // Checked against everything the window holds now, as a command is.
+    const TSavePatch undo{HeldBlocks(Areas()), History.back().Undo.Writes};
     const TPatchResult result = ApplyPatch(file, undo);
     if (Written(result.Status)) {
         TakeIntoAreas(Areas(), undo);

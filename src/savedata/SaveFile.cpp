@@ -5,6 +5,8 @@
 
 #include "SystemFile.h"
 
+#include <array>
+#include <cstring>
 #include <utility>
 
 namespace savedata {
@@ -46,32 +48,39 @@ namespace {
 // Moves `size` bytes with `call`, again after an interruption and on from where a short transfer
 // stopped. A transfer of nothing ends it: the end of the file, or a write that cannot go on.
 template <typename TBuffer, typename TCall>
-bool Transfer(TSaveFile& file, std::int64_t offset, TBuffer* buffer, std::size_t size, TCall call) {
+TTransferEnd Transfer(TSaveFile& file, std::int64_t offset, TBuffer* buffer, std::size_t size,
+                      TCall call) {
     if (!file.IsOpen())
-        return false;
+        return TTransferEnd::Failed;
     std::size_t moved = 0;
     while (moved < size) {
         const TIoResult r = call(file.Descriptor(), buffer + moved, size - moved,
                                  offset + static_cast<std::int64_t>(moved));
         if (r.Status == TIoStatus::Interrupted)
             continue;
-        if (r.Status == TIoStatus::Failed || r.Count == 0 || r.Count > size - moved)
-            return false;
+        if (r.Status == TIoStatus::Failed || r.Count > size - moved)
+            return TTransferEnd::Failed;
+        if (r.Count == 0)
+            return TTransferEnd::Ended;
         moved += r.Count;
     }
-    return true;
+    return TTransferEnd::Whole;
 }
 
 } // namespace
 
-bool ReadBlock(TSaveFile& file, std::int64_t offset, void* destination, std::size_t size) {
+TTransferEnd ReadWhole(TSaveFile& file, std::int64_t offset, void* destination, std::size_t size) {
     return Transfer(file, offset, static_cast<unsigned char*>(destination), size,
                     FileCalls().ReadAt);
 }
 
+bool ReadBlock(TSaveFile& file, std::int64_t offset, void* destination, std::size_t size) {
+    return ReadWhole(file, offset, destination, size) == TTransferEnd::Whole;
+}
+
 bool WriteBlock(TSaveFile& file, std::int64_t offset, const void* source, std::size_t size) {
     return Transfer(file, offset, static_cast<const unsigned char*>(source), size,
-                    FileCalls().WriteAt);
+                    FileCalls().WriteAt) == TTransferEnd::Whole;
 }
 
 bool FlushFile(TSaveFile& file) {
@@ -85,14 +94,21 @@ bool FlushFile(TSaveFile& file) {
 }
 
 bool ReadSaveImage(TSaveFile& file, TSaveImage& image) {
-    // Stops at the first short read: the caller throws the whole image away then.
-    return ReadBlock(file, HeaderRegion.Offset, &image.Header, HeaderRegion.Size) &&
-           ReadBlock(file, StocksRegion.Offset, image.Stocks.data(), StocksRegion.Size) &&
-           ReadBlock(file, HoldingsRegion.Offset, image.Holdings.data(), HoldingsRegion.Size) &&
-           ReadBlock(file, LoanRatesRegion.Offset, image.LoanRates.data(), LoanRatesRegion.Size) &&
-           ReadBlock(file, LoansRegion.Offset, image.Loans.data(), LoansRegion.Size) &&
-           ReadBlock(file, FundsRegion.Offset, &image.Funds, FundsRegion.Size) &&
-           ReadBlock(file, DebtTotalRegion.Offset, &image.DebtTotal, DebtTotalRegion.Size);
+    std::array<std::uint8_t, SaveSpan.Size> span;
+    if (!ReadBlock(file, SaveSpan.Offset, span.data(), span.size()))
+        return false;
+    const auto take = [&span](TRegion region, void* area) {
+        std::memcpy(area, span.data() + (region.Offset - SaveSpan.Offset), region.Size);
+    };
+    take(HeaderRegion, &image.Header);
+    take(StocksRegion, image.Stocks.data());
+    take(HoldingsRegion, image.Holdings.data());
+    take(LoanRatesRegion, image.LoanRates.data());
+    take(LoansRegion, image.Loans.data());
+    take(FundsRegion, &image.Totals.Funds);
+    take(StockValueRegion, &image.Totals.StockValue);
+    take(DebtTotalRegion, &image.Totals.DebtTotal);
+    return true;
 }
 
 } // namespace savedata

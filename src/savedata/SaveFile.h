@@ -37,27 +37,31 @@ private:
     int Fd = -1;
 };
 
-// Reads `size` bytes at `offset`; true only when every byte was delivered. Normally one call; an
-// interrupted call is made again and a short one goes on where it stopped.
+// How a block transfer ended: every byte moved, the file ended first, or a call failed.
+enum class TTransferEnd { Whole, Ended, Failed };
+
+// Reads `size` bytes at `offset`. Normally one call; an interrupted call is made again and a short
+// one goes on where it stopped.
+TTransferEnd ReadWhole(TSaveFile& file, std::int64_t offset, void* destination, std::size_t size);
+// The same, true only when every byte was delivered.
 bool ReadBlock(TSaveFile& file, std::int64_t offset, void* destination, std::size_t size);
 // Writes `size` bytes at `offset`; true only when every byte was written. Retries as ReadBlock.
 bool WriteBlock(TSaveFile& file, std::int64_t offset, const void* source, std::size_t size);
 // Puts what was written on the disk; true when the system says it is there.
 bool FlushFile(TSaveFile& file);
 
-// Everything a load brings from the file, staged so that a load is all or nothing.
+// Everything the editor holds of a save, staged so that a load is all or nothing.
 struct TSaveImage {
     TSaveHeader Header;
     std::array<TStockEntry, StockCount> Stocks;
     std::array<TLeI16, StockCount> Holdings;
     std::array<TLeI16, LoanCount> LoanRates;
     std::array<TLoanEntry, LoanCount> Loans;
-    TLeI32 Funds;
-    TLeI32 DebtTotal;
+    TTotals Totals;
 };
 
-// The seven reads of a load, in the game's order; true only when all seven delivered every byte.
-// On false the image is partly filled and must not be used.
+// Reads SaveSpan in one transfer and takes every region from it; true only when the file
+// delivered every byte of the span. On false the image is partly filled and must not be used.
 bool ReadSaveImage(TSaveFile& file, TSaveImage& image);
 
 // How one system call on an open save ended. Interrupted: nothing happened and the same call may

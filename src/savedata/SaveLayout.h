@@ -30,6 +30,11 @@ inline constexpr TRegion LoansRegion{6232, 40};
 // Every block lies below this offset; a shorter file cannot hold a save.
 inline constexpr std::int64_t MinimumFileSize = 6272;
 
+// From the header's first byte to the end of the loan table: every region lies inside, so one
+// read brings everything the editor knows of a save.
+inline constexpr TRegion SaveSpan{HeaderRegion.Offset,
+                                  static_cast<std::size_t>(MinimumFileSize - HeaderRegion.Offset)};
+
 static_assert(StocksRegion.End() == HoldingsRegion.Offset);
 static_assert(LoansRegion.End() == MinimumFileSize);
 

@@ -13,77 +13,74 @@ TBlockBytes BytesAt(const void* area, std::size_t size) {
     return TBlockBytes(bytes, bytes + size);
 }
 
-enum class TLength { Whole, Short, Unknown };
+TBlockBytes SliceOf(const TBlockBytes& span, std::int64_t spanOffset, TRegion region) {
+    const auto from = span.begin() + (region.Offset - spanOffset);
+    return TBlockBytes(from, from + static_cast<std::ptrdiff_t>(region.Size));
+}
 
-// Whether the file still reaches the end of the last block, by reading its last byte: a short
-// file is never written, since a write past its end would lengthen it.
-TLength LengthOf(TSaveFile& file) {
-    std::uint8_t last = 0;
-    for (;;) {
-        const TIoResult r = FileCalls().ReadAt(file.Descriptor(), &last, 1, MinimumFileSize - 1);
-        if (r.Status == TIoStatus::Interrupted)
-            continue;
-        if (r.Status == TIoStatus::Failed)
-            return TLength::Unknown;
-        return r.Count == 1 ? TLength::Whole : TLength::Short;
+bool Inside(TRegion outer, TRegion inner) {
+    return inner.Offset >= outer.Offset && inner.End() <= outer.End();
+}
+
+// From the first block's start to the last block's end.
+TRegion SpanOf(const std::vector<TBlock>& blocks) {
+    std::int64_t first = blocks.front().Region.Offset;
+    std::int64_t last = blocks.front().Region.End();
+    for (const TBlock& block : blocks) {
+        first = std::min(first, block.Region.Offset);
+        last = std::max(last, block.Region.End());
     }
+    return {first, static_cast<std::size_t>(last - first)};
 }
 
 TPatchStatus WriteWhole(TSaveFile& file, const TSavePatch& patch, std::vector<TBlock>& replaced) {
-    if (!file.IsOpen())
+    if (!file.IsOpen() || patch.Writes.empty())
         return TPatchStatus::Failed;
-    switch (LengthOf(file)) {
-    case TLength::Whole:
+    for (const auto* blocks : {&patch.Expected, &patch.Writes})
+        for (const TBlock& block : *blocks)
+            if (!Inside(SaveSpan, block.Region) || block.Bytes.size() != block.Region.Size)
+                return TPatchStatus::Failed;
+
+    // One read of everything the editor holds. A file that ends before the span's end is not
+    // the save that was read; it is never written, since a write past its end would lengthen it.
+    TBlockBytes now(SaveSpan.Size);
+    switch (ReadWhole(file, SaveSpan.Offset, now.data(), now.size())) {
+    case TTransferEnd::Whole:
         break;
-    case TLength::Short:
+    case TTransferEnd::Ended:
         return TPatchStatus::Changed;
-    case TLength::Unknown:
+    case TTransferEnd::Failed:
         return TPatchStatus::Failed;
     }
-    for (const TBlock& expected : patch.Expected) {
-        TBlockBytes now(expected.Region.Size);
-        if (!ReadBlock(file, expected.Region.Offset, now.data(), now.size()))
-            return TPatchStatus::Failed;
-        if (now != expected.Bytes)
+    for (const TBlock& expected : patch.Expected)
+        if (SliceOf(now, SaveSpan.Offset, expected.Region) != expected.Bytes)
             return TPatchStatus::Changed;
-    }
-    // The bytes each write replaces, read now rather than taken from memory: the regions written
-    // without a check (the totals) may have been changed by the game, and must come back as the
-    // file held them.
+
+    // What the write replaces comes from the read just made, not from memory: a block the
+    // patch does not check (outside the editor's regions) must come back as the file held it.
+    const TRegion span = SpanOf(patch.Writes);
+    const TBlockBytes old = SliceOf(now, SaveSpan.Offset, span);
+    TBlockBytes change = old;
     for (const TBlock& write : patch.Writes) {
-        // A block just compared holds its expected bytes; no need to read it twice.
-        const auto checked =
-            std::find_if(patch.Expected.begin(), patch.Expected.end(),
-                         [&](const TBlock& b) { return b.Region == write.Region; });
-        if (checked != patch.Expected.end()) {
-            replaced.push_back(*checked);
-            continue;
-        }
-        TBlock old{write.Region, TBlockBytes(write.Region.Size)};
-        if (!ReadBlock(file, old.Region.Offset, old.Bytes.data(), old.Bytes.size()))
-            return TPatchStatus::Failed;
-        replaced.push_back(std::move(old));
+        replaced.push_back({write.Region, SliceOf(now, SaveSpan.Offset, write.Region)});
+        std::copy(write.Bytes.begin(), write.Bytes.end(),
+                  change.begin() + (write.Region.Offset - span.Offset));
     }
 
-    std::size_t touched = 0;
-    bool written = true;
-    while (written && touched < patch.Writes.size()) {
-        const TBlock& write = patch.Writes[touched++];
-        written = WriteBlock(file, write.Region.Offset, write.Bytes.data(), write.Bytes.size());
-    }
-    if (written && FlushFile(file))
+    if (WriteBlock(file, span.Offset, change.data(), change.size()) && FlushFile(file))
         return TPatchStatus::Done;
 
-    // The block whose write failed may hold part of its new bytes, so it goes back too; the
-    // blocks after it were never touched.
-    bool restored = true;
-    for (std::size_t i = touched; i-- > 0;) {
-        const TBlock& old = replaced[i];
-        restored =
-            WriteBlock(file, old.Region.Offset, old.Bytes.data(), old.Bytes.size()) && restored;
-    }
-    restored = FlushFile(file) && restored;
-    return restored ? TPatchStatus::Failed : TPatchStatus::PartlyWritten;
+    // The failed write may have put part of the change there; the old span goes back whole.
+    if (WriteBlock(file, span.Offset, old.data(), old.size()))
+        // Back in place; unless the disk confirms it, the disk may still hold part of the change.
+        return FlushFile(file) ? TPatchStatus::Failed : TPatchStatus::PartlyWritten;
+    // Putting it back failed too. If the file shows the old bytes all the same, none of the
+    // change reached it; anything else may be part of it.
+    FlushFile(file);
+    TBlockBytes back(old.size());
+    if (ReadBlock(file, span.Offset, back.data(), back.size()) && back == old)
+        return TPatchStatus::Failed;
+    return TPatchStatus::PartlyWritten;
 }
 
 void* AreaOf(const TWorkAreas& areas, TRegion region) {
@@ -129,8 +126,21 @@ TPatchResult ApplyPatch(TSaveFile& file, const TSavePatch& patch) {
     return result;
 }
 
-TSavePatch FundsPatch(std::int32_t funds) {
-    return {{}, {I32Block(FundsRegion, funds)}};
+TWorkAreas AreasOf(TSaveImage& image) {
+    return {&image.Header,          image.Stocks.data(), image.Holdings.data(),
+            image.LoanRates.data(), image.Loans.data(),  &image.Totals};
+}
+
+std::vector<TBlock> HeldBlocks(const TWorkAreas& areas) {
+    std::vector<TBlock> blocks;
+    for (const TRegion region : {HeaderRegion, StocksRegion, HoldingsRegion, LoanRatesRegion,
+                                 FundsRegion, StockValueRegion, DebtTotalRegion, LoansRegion})
+        blocks.push_back({region, BytesAt(AreaOf(areas, region), region.Size)});
+    return blocks;
+}
+
+TSavePatch FundsPatch(const TWorkAreas& areas, std::int32_t funds) {
+    return {HeldBlocks(areas), {I32Block(FundsRegion, funds)}};
 }
 
 TSavePatch SharesPatch(const TWorkAreas& areas, int stock, std::int16_t count) {
@@ -143,8 +153,7 @@ TSavePatch SharesPatch(const TWorkAreas& areas, int stock, std::int16_t count) {
         holdings[stock].set(count);
     }
     const std::int32_t value = StockValueOf(areas.Stocks, holdings.data());
-    return {{{HoldingsRegion, BytesAt(areas.Holdings, HoldingsRegion.Size)},
-             {StocksRegion, BytesAt(areas.Stocks, StocksRegion.Size)}},
+    return {HeldBlocks(areas),
             {{HoldingsRegion, BytesAt(holdings.data(), HoldingsRegion.Size)},
              I32Block(StockValueRegion, value)}};
 }
@@ -155,8 +164,7 @@ TSavePatch LoanRemovalPatch(const TWorkAreas& areas, int slot) {
     std::memcpy(loans.data(), areas.Loans, LoansRegion.Size);
     std::memcpy(rates.data(), areas.LoanRates, LoanRatesRegion.Size);
     CloseUpLoans(loans.data(), rates.data(), slot);
-    return {{{LoansRegion, BytesAt(areas.Loans, LoansRegion.Size)},
-             {LoanRatesRegion, BytesAt(areas.LoanRates, LoanRatesRegion.Size)}},
+    return {HeldBlocks(areas),
             {{LoansRegion, BytesAt(loans.data(), LoansRegion.Size)},
              {LoanRatesRegion, BytesAt(rates.data(), LoanRatesRegion.Size)},
              I32Block(DebtTotalRegion, DebtTotalOf(loans.data()))}};

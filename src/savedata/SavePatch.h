@@ -1,7 +1,9 @@
 #pragma once
 // One command's change to a save as data: the blocks it writes and the blocks that must still hold
 // what the editor last read, so that a change is written whole or not at all, is never written
-// over a copy that another program has changed meanwhile, and can be taken back.
+// over a copy that another program has changed meanwhile, and can be taken back. Every block lies
+// inside SaveSpan; a command's blocks all lie inside one page of the file, so one write carries
+// the whole change and a kill at any instant leaves the old save or the new one.
 
 #include "SaveFile.h"
 #include "SaveRecords.h"
@@ -23,7 +25,8 @@ struct TSavePatch {
     // Compared with the file before anything is written; a difference means another program has
     // written the save since the editor read it.
     std::vector<TBlock> Expected;
-    // Written in this order.
+    // Written together in one positioned write from the first block's start to the last one's
+    // end; the bytes between them go back as the file held them a moment before.
     std::vector<TBlock> Writes;
 };
 
@@ -57,12 +60,20 @@ inline bool Written(TPatchStatus status) {
     return status == TPatchStatus::Done || status == TPatchStatus::CloseFailed;
 }
 
-// Checks, keeps the bytes each write replaces, writes, flushes; on a failed write or flush puts
-// the kept bytes back into every block touched and flushes again. Closes the file in every case.
+// Reads SaveSpan once, checks it against the expected blocks and the length, writes the change in
+// one positioned write and flushes; on a failed write or flush writes the old span back and
+// flushes again. Closes the file in every case.
 TPatchResult ApplyPatch(TSaveFile& file, const TSavePatch& patch);
 
-// The commands' patches, built from the work areas as they stand; the areas are not changed.
-TSavePatch FundsPatch(std::int32_t funds);
+// The areas over a staged image.
+TWorkAreas AreasOf(TSaveImage& image);
+
+// Every region the areas hold, as they hold it: what a command expects the file still to hold.
+std::vector<TBlock> HeldBlocks(const TWorkAreas& areas);
+
+// The commands' patches, built from the work areas as they stand; the areas are not changed. Each
+// expects the file to hold everything the areas hold.
+TSavePatch FundsPatch(const TWorkAreas& areas, std::int32_t funds);
 // `stock` 0 to StockCount-1 sets one count, AllStocksIndex every count.
 TSavePatch SharesPatch(const TWorkAreas& areas, int stock, std::int16_t count);
 // `slot` 0 to LoanCount-1.

@@ -105,7 +105,7 @@ TEST_F(TCommandsTest, BuyingOneStockWritesAllCountsAndTheValueOfAll) {
         if (i != 3 && i != 7)
             expected += i * (100 + i);
     EXPECT_EQ(GetI32(after, StockValueAt), expected);
-    ExpectMemoryHolds(after, true);
+    ExpectMemoryHolds(after);
 }
 
 TEST_F(TCommandsTest, BuyingAllStocksSetsEveryCountAndTheValueWraps) {
@@ -131,7 +131,7 @@ TEST_F(TCommandsTest, BuyingAllStocksSetsEveryCountAndTheValueWraps) {
     const auto wrapped = static_cast<std::int32_t>(static_cast<std::uint32_t>(9999 * prices));
     EXPECT_EQ(GetI32(after, StockValueAt), wrapped);
     EXPECT_TRUE(SameOutside(save.Bytes, after, SharesSet));
-    ExpectMemoryHolds(after, true);
+    ExpectMemoryHolds(after);
 }
 
 TEST_F(TCommandsTest, TheSelectorShowsTheCountHeldInMemory) {
@@ -218,7 +218,7 @@ TEST_F(TCommandsTest, RemovingALoanClosesUpTheTableBehindIt) {
         EXPECT_EQ(Shown(), (TBoxes{{LoanAsk, 33}, {LoanDone, 64}}));
         const TBytes after = ReadFile(path);
         EXPECT_EQ(after, WithoutLoan(c.Save.Bytes, c.Slot));
-        ExpectMemoryHolds(after, false);
+        ExpectMemoryHolds(after);
         EXPECT_EQ(LoanRowSlots(), c.Rows);
         EXPECT_TRUE(qt::Widget(*Window->ListView1)->selectedItems().isEmpty());
         if (c.EmptyEntryMoved) {
@@ -254,7 +254,7 @@ TEST_F(TCommandsTest, ASecondRemovalWorksOnWhatTheFirstLeft) {
     const TBytes after = ReadFile(path);
     EXPECT_EQ(after, WithoutLoan(WithoutLoan(save.Bytes, 1), 1));
     EXPECT_EQ(LoanRowSlots(), (std::vector<int>{0, 1}));
-    ExpectMemoryHolds(after, false);
+    ExpectMemoryHolds(after);
 }
 
 TEST_F(TCommandsTest, RemovalWithNoRowSelectedWarns) {
@@ -304,7 +304,7 @@ TEST_F(TCommandsTest, ALoanListRebuiltDuringTheConfirmationStopsTheRemovalAndSay
         EXPECT_EQ(ReadFile(path), StandardSave());
         EXPECT_EQ(ReadFile(otherPath), other);
         const TBytes now = ReadFile(Folder / chosen);
-        ExpectMemoryHolds(now, false);
+        ExpectMemoryHolds(now);
         EXPECT_EQ(LoanRowSlots(),
                   (now == other ? std::vector<int>{1, 4} : std::vector<int>{0, 1, 2}));
     }
@@ -321,7 +321,7 @@ TEST_F(TCommandsTest, ALoanListRebuiltDuringTheConfirmationStopsTheRemovalAndSay
                   (TBoxes{{LoanAsk, 33}, {LoanAsk, 33}, {LoanDone, 64}, {LoanListChanged, 48}}));
         const TBytes after = ReadFile(path);
         EXPECT_EQ(after, WithoutLoan(StandardSave(), 2));
-        ExpectMemoryHolds(after, false);
+        ExpectMemoryHolds(after);
         EXPECT_EQ(LoanRowSlots(), (std::vector<int>{0, 1}));
     }
 }
@@ -390,7 +390,6 @@ TEST_F(TCommandsTest, RandomCommandsNeverTouchAByteOutsideTheirSets) {
     const auto path = Open(random);
     const TBytes before = ReadFile(path);
     std::mt19937 rng(77);
-    bool sharesWritten = false;
     for (int step = 0; step < 50; ++step) {
         SCOPED_TRACE(testing::Message() << "step " << step);
         const int answer = rng() % 4 == 0 ? IDCANCEL : IDOK;
@@ -416,8 +415,6 @@ TEST_F(TCommandsTest, RandomCommandsNeverTouchAByteOutsideTheirSets) {
             break;
         case 6:
             Boxes->Answer(answer);
-            sharesWritten = sharesWritten ||
-                            (answer == IDOK && qt::Widget(*Window->ComboBox1)->currentIndex() >= 0);
             Click(qt::Widget(*Window->Button6));
             break;
         case 7: {
@@ -446,7 +443,7 @@ TEST_F(TCommandsTest, RandomCommandsNeverTouchAByteOutsideTheirSets) {
     sets.insert(sets.end(), LoansSet.begin(), LoansSet.end());
     const TBytes after = ReadFile(path);
     EXPECT_TRUE(SameOutside(before, after, sets));
-    ExpectMemoryHolds(after, sharesWritten);
+    ExpectMemoryHolds(after);
 }
 
 } // namespace

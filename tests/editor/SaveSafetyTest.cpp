@@ -9,13 +9,11 @@ namespace {
 
 using namespace commands_test;
 
-// `target` with the first `count` ranges of a write set taken from `source`: what a write set
-// that stopped after `count` blocks leaves.
-TBytes FirstBlocks(TBytes target, const TBytes& source, const std::vector<TRange>& set,
-                   std::size_t count) {
-    for (std::size_t i = 0; i < count && i < set.size(); ++i)
-        std::copy(source.begin() + set[i].First, source.begin() + set[i].Last,
-                  target.begin() + set[i].First);
+// `target` with the first half of `span` taken from `source`: what a write of the span that
+// stopped half-way leaves.
+TBytes FirstHalf(TBytes target, const TBytes& source, TRange span) {
+    const std::size_t half = (span.Last - span.First + 1) / 2;
+    std::copy_n(source.begin() + span.First, half, target.begin() + span.First);
     return target;
 }
 
@@ -77,30 +75,46 @@ protected:
 
 // All or nothing
 
-TEST_F(TSaveSafetyTest, WhenPuttingTheOldBytesBackFailsTooTheNextCommandReadsTheSaveAgain) {
-    for (const auto& command : Commands()) {
-        for (std::size_t k = 1; k <= command.Set.size(); ++k) {
-            SCOPED_TRACE(testing::Message() << command.Name << ", writes fail from " << k);
+TEST_F(TSaveSafetyTest, WhenPuttingTheOldBytesBackFailsTooTheBoxSaysWhatTheFileHolds) {
+    struct TFault {
+        const char* Name;
+        TFaults::TCall Call;
+        bool Partly; // the file keeps half of the change
+        const char* Said;
+    };
+    const std::vector<TFault> faults{
+        // Nothing reached the file: the editor looks and says the plain failure.
+        {"every write fails", TFaults::Write, false, WriteFailed},
+        {"half of the write, then every write fails", TFaults::ShortWrite, true, WriteFailedPartly},
+        // The old bytes went back, but no flush says they are on the disk.
+        {"every flush fails", TFaults::Flush, false, WriteFailedPartly},
+    };
+    for (const auto& fault : faults) {
+        for (const auto& command : Commands()) {
+            SCOPED_TRACE(testing::Message() << command.Name << ", " << fault.Name);
             const auto path = Open(StandardSave());
             command.Prepare();
-            RunWith(TFaults::Write, static_cast<int>(k), true, [&] { Click(command.Button()); });
-            EXPECT_EQ(Shown(), (TBoxes{{command.Ask, 33}, {WriteFailedPartly, 16}}));
+            RunWith(fault.Call, 1, true, [&] { Click(command.Button()); });
+            EXPECT_EQ(Shown(), (TBoxes{{command.Ask, 33}, {fault.Said, 16}}));
             const TBytes partly =
-                FirstBlocks(StandardSave(), command.Apply(StandardSave()), command.Set, k - 1);
-            EXPECT_EQ(ReadFile(path), partly);
+                fault.Partly
+                    ? FirstHalf(StandardSave(), command.Apply(StandardSave()), command.Span)
+                    : StandardSave();
+            ASSERT_EQ(ReadFile(path), partly);
 
             // The areas kept the old blocks; where the file holds part of the change, the retry
             // finds that out and shows what the file holds instead of writing over it.
             Boxes->Calls.clear();
             command.Prepare();
             Click(command.Button());
-            if (partly == StandardSave()) {
+            if (!fault.Partly) {
                 EXPECT_EQ(Shown(), (TBoxes{{command.Ask, 33}, {command.Done, 64}}));
                 EXPECT_EQ(ReadFile(path), command.Apply(StandardSave()));
             } else {
+                ASSERT_NE(partly, StandardSave());
                 EXPECT_EQ(Shown(), (TBoxes{{command.Ask, 33}, {ChangedOutside, 16}}));
                 EXPECT_EQ(ReadFile(path), partly);
-                ExpectMemoryHolds(partly, false);
+                ExpectMemoryHolds(partly);
             }
         }
     }
@@ -115,7 +129,7 @@ TEST_F(TSaveSafetyTest, AFailedCloseKeepsTheChangeThatIsOnTheDiskAndSaysSo) {
         EXPECT_EQ(Shown(), (TBoxes{{command.Ask, 33}, {CloseFailed, 48}}));
         const TBytes after = ReadFile(path);
         EXPECT_EQ(after, command.Apply(StandardSave()));
-        ExpectMemoryHolds(after, command.Button() == Window->Button6);
+        ExpectMemoryHolds(after);
         if (command.Button() == Window->Button7) {
             EXPECT_EQ(LoanRowSlots(), (std::vector<int>{0, 1}));
         }
@@ -129,16 +143,12 @@ TEST_F(TSaveSafetyTest, AFailedUndoLeavesTheChangeInPlaceAndCanBeTriedAgain) {
         TFaults::TCall Call;
         int At;
     };
-    const std::vector<TFault> faults{{"first write", TFaults::Write, 1},
-                                     {"second write", TFaults::Write, 2},
-                                     {"third write", TFaults::Write, 3},
+    const std::vector<TFault> faults{{"the write", TFaults::Write, 1},
+                                     {"the write, after half of it", TFaults::ShortWrite, 1},
                                      {"flush", TFaults::Flush, 1},
                                      {"close", TFaults::Close, 1}};
     for (const auto& fault : faults) {
         for (const auto& command : Commands()) {
-            if (fault.Call == TFaults::Write &&
-                static_cast<std::size_t>(fault.At) > command.Set.size())
-                continue;
             SCOPED_TRACE(testing::Message() << fault.Name << ", " << command.Name);
             const auto path = Open(StandardSave());
             command.Prepare();
@@ -155,7 +165,7 @@ TEST_F(TSaveSafetyTest, AFailedUndoLeavesTheChangeInPlaceAndCanBeTriedAgain) {
             }
             EXPECT_EQ(Shown(), (TBoxes{{UndoAsk, 33}, {WriteFailed, 16}}));
             EXPECT_EQ(ReadFile(path), changed);
-            ExpectMemoryHolds(changed, command.Button() == Window->Button6);
+            ExpectMemoryHolds(changed);
             EXPECT_TRUE(qt::Widget(*Window->Button8)->isEnabled());
 
             Boxes->Calls.clear();
@@ -215,27 +225,23 @@ TEST_F(TSaveSafetyTest, InterruptedAndShortCallsAreMadeAgainAndChangeNothing) {
 
 // Never a stale copy written back
 
-TEST_F(TSaveSafetyTest, WhatACommandDoesNotWriteFromItsCopyDoesNotStopIt) {
-    // Each command's own values, and blocks it does not write, may change behind its back.
-    const std::vector<std::vector<std::size_t>> unchecked{
-        {HoldingsAt, PricesAt, LoansAt, RatesAt, FundsAt, DebtAt},
-        {LoansAt, RatesAt, FundsAt, DebtAt, StockValueAt},
-        {HoldingsAt, PricesAt, FundsAt, DebtAt, StockValueAt},
-    };
-    for (std::size_t i = 0; i < Commands().size(); ++i) {
-        const auto command = Commands()[i];
+TEST_F(TSaveSafetyTest, BytesOutsideTheRegionsMayChangeAndComeBackAsTheFileHoldsThem) {
+    // Before the header, between the regions (inside the commands' spans too) and after the
+    // loans: bytes the editor neither shows nor writes.
+    const std::vector<std::size_t> outside{0, 100, 4770, 5050, 5100, 6200, 6300, 8000};
+    for (const auto& command : Commands()) {
         SCOPED_TRACE(command.Name);
         const auto path = Open(StandardSave());
         command.Prepare();
         TBytes changed = StandardSave();
-        for (const std::size_t at : unchecked[i])
-            PutI16(changed, at, 3);
+        for (const std::size_t at : outside)
+            changed[at] ^= 0x5A;
         WriteFile(path, changed);
         Click(command.Button());
         EXPECT_EQ(Shown(), (TBoxes{{command.Ask, 33}, {command.Done, 64}}));
         EXPECT_EQ(ReadFile(path), command.Apply(changed));
 
-        // The undo puts back what the file held, the game's values included.
+        // The undo puts back what the file held, the game's bytes included.
         Click(qt::Widget(*Window->Button8));
         EXPECT_EQ(ReadFile(path), changed);
     }
@@ -278,7 +284,7 @@ TEST_F(TSaveSafetyTest, EachCommandCanBeTakenBackAndTheWindowShowsWhatCameBack) 
         Click(qt::Widget(*Window->Button8));
         EXPECT_EQ(Shown(), (TBoxes{{UndoAsk, 33}, {UndoDone, 64}}));
         EXPECT_EQ(ReadFile(path), StandardSave());
-        ExpectMemoryHolds(StandardSave(), false);
+        ExpectMemoryHolds(StandardSave());
         EXPECT_FALSE(qt::Widget(*Window->Button8)->isEnabled());
         if (command.Button() == Window->Button4) {
             EXPECT_EQ(qt::Widget(*Window->CSpinEdit1)->Text(), QStringLiteral("1000"));
@@ -332,7 +338,7 @@ TEST_F(TSaveSafetyTest, AnUndoOverWhatAnotherProgramWroteSinceWritesNothing) {
         Click(qt::Widget(*Window->Button8));
         EXPECT_EQ(Shown(), (TBoxes{{UndoAsk, 33}, {ChangedOutside, 16}}));
         EXPECT_EQ(ReadFile(path), changed);
-        ExpectMemoryHolds(changed, false);
+        ExpectMemoryHolds(changed);
         EXPECT_FALSE(qt::Widget(*Window->Button8)->isEnabled());
     }
 }

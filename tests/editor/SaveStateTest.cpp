@@ -110,7 +110,7 @@ TEST_F(TSaveStateTest, LoadFillsEveryAreaFromItsOffset) {
     EXPECT_EQ(std::memcmp(Loans, &bytes[6232], 40), 0);
     EXPECT_EQ(Totals.Funds.get(), GetI32(bytes, 5044));
     EXPECT_EQ(Totals.DebtTotal.get(), GetI32(bytes, 6188));
-    EXPECT_EQ(Totals.StockValue.get(), 0) << "never read from the file";
+    EXPECT_EQ(Totals.StockValue.get(), GetI32(bytes, 5068));
     EXPECT_TRUE(Boxes.Calls.empty());
 }
 
@@ -232,7 +232,8 @@ TEST_F(TSaveStateTest, AFailingOrShortWriteLeavesFileAndMemoryAsTheyWere) {
     const TBytes memory = Slice(Loans, 40);
 
     using TWriteAt = TIoResult (*)(int, const void*, std::size_t, std::int64_t);
-    // Every write fails, the ones that put the old bytes back too: nothing reaches the file.
+    // Every write fails, the one that puts the old bytes back too; nothing reaches the file, and
+    // the editor, looking, finds the old bytes there.
     const std::vector<std::pair<const char*, TWriteAt>> faults{
         {"fails",
          [](int, const void*, std::size_t, std::int64_t) {
@@ -251,7 +252,7 @@ TEST_F(TSaveStateTest, AFailingOrShortWriteLeavesFileAndMemoryAsTheyWere) {
               +[](TSaveFile& f) { return WriteShares(f, 0, 1); },
               +[](TSaveFile& f) { return WriteLoans(f, 0); }}) {
             auto file = TSaveFile::OpenExisting(SavePath);
-            EXPECT_EQ(write(file), TPatchStatus::PartlyWritten);
+            EXPECT_EQ(write(file), TPatchStatus::Failed);
             EXPECT_EQ(ReadFile(Folder / "AV1.DAT"), save);
             EXPECT_EQ(Slice(Loans, 40), memory);
             EXPECT_EQ(Totals.Funds.get(), 1000);

@@ -140,14 +140,15 @@ TEST_P(ReadSaveImageSizes, NeedsEveryByteUpToTheLastLoan) {
     if (!GetParam().Complete)
         return;
 
-    auto region = [&](TRegion r) { return Slice(bytes, r.Offset, r.Size); };
-    EXPECT_EQ(BytesOf(image.Header), region(HeaderRegion));
-    EXPECT_EQ(BytesOf(image.Stocks), region(StocksRegion));
-    EXPECT_EQ(BytesOf(image.Holdings), region(HoldingsRegion));
-    EXPECT_EQ(BytesOf(image.LoanRates), region(LoanRatesRegion));
-    EXPECT_EQ(BytesOf(image.Loans), region(LoansRegion));
-    EXPECT_EQ(BytesOf(image.Funds), region(FundsRegion));
-    EXPECT_EQ(BytesOf(image.DebtTotal), region(DebtTotalRegion));
+    // The layout's offsets and sizes, written out.
+    EXPECT_EQ(BytesOf(image.Header), Slice(bytes, 6, 54));
+    EXPECT_EQ(BytesOf(image.Stocks), Slice(bytes, 3752, 936));
+    EXPECT_EQ(BytesOf(image.Holdings), Slice(bytes, 4688, 72));
+    EXPECT_EQ(BytesOf(image.LoanRates), Slice(bytes, 4778, 10));
+    EXPECT_EQ(BytesOf(image.Loans), Slice(bytes, 6232, 40));
+    EXPECT_EQ(BytesOf(image.Totals.Funds), Slice(bytes, 5044, 4));
+    EXPECT_EQ(BytesOf(image.Totals.StockValue), Slice(bytes, 5068, 4));
+    EXPECT_EQ(BytesOf(image.Totals.DebtTotal), Slice(bytes, 6188, 4));
 }
 
 INSTANTIATE_TEST_SUITE_P(SaveFile, ReadSaveImageSizes,

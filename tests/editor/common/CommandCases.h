@@ -34,6 +34,12 @@ inline constexpr std::size_t LoansAt = 6232;
 inline const std::vector<TRange> FundsSet{{5044, 5048}};
 inline const std::vector<TRange> SharesSet{{4688, 4760}, {5068, 5072}};
 inline const std::vector<TRange> LoansSet{{6232, 6272}, {4778, 4788}, {6188, 6192}};
+// The one write of each command: from its first block's start to its last block's end.
+inline constexpr TRange FundsSpan{5044, 5048};
+inline constexpr TRange SharesSpan{4688, 5072};
+inline constexpr TRange LoansSpan{4778, 6272};
+// What a command reads before it writes: everything from the header to the end of the loans.
+inline constexpr TRange ReadSpan{6, 6272};
 
 inline const char* const Title = "カザミドリ３ Editor";
 inline const char* const NoSave = "セーブデータが選択されていません。";
@@ -101,18 +107,14 @@ inline TMemory InMemory() {
             Totals.Funds.get(),  Totals.StockValue.get(), Totals.DebtTotal.get()};
 }
 
-// The work areas hold what `file` holds in the write sets. The stock value is not part of a load,
-// so it is compared only where a share command has set it.
-inline void ExpectMemoryHolds(const TBytes& file, bool withStockValue) {
-    ASSERT_NE(Holdings, nullptr);
+// The work areas hold what `file` holds in the write sets.
+inline void ExpectMemoryHolds(const TBytes& file) {
     EXPECT_EQ(Slice(Holdings, 72), Slice(file, HoldingsAt, 72)) << "holdings";
     EXPECT_EQ(Slice(LoanRates, 10), Slice(file, RatesAt, 10)) << "loan rates";
     EXPECT_EQ(Slice(Loans, 40), Slice(file, LoansAt, 40)) << "loans";
     EXPECT_EQ(Totals.Funds.get(), GetI32(file, FundsAt)) << "funds";
     EXPECT_EQ(Totals.DebtTotal.get(), GetI32(file, DebtAt)) << "debt total";
-    if (withStockValue) {
-        EXPECT_EQ(Totals.StockValue.get(), GetI32(file, StockValueAt)) << "stock value";
-    }
+    EXPECT_EQ(Totals.StockValue.get(), GetI32(file, StockValueAt)) << "stock value";
 }
 
 inline std::int32_t StockValueIn(const TBytes& file) {
@@ -160,7 +162,8 @@ inline TBytes StandardSave() {
 
 // Call-level faults on the save, counted from the moment they are armed.
 struct TFaults {
-    enum TCall { None, Write, Flush, Close };
+    // ShortWrite: the n-th write moves half of its bytes and the write after it fails.
+    enum TCall { None, Write, ShortWrite, Flush, Close };
     static inline TCall Call = None;
     static inline int At = 0;              // the n-th call of that kind, from 1
     static inline bool FromThenOn = false; // every later call of that kind fails too
@@ -173,8 +176,13 @@ struct TFaults {
         Writes = Flushes = Closes = 0;
         TFileCalls calls = SystemFileCalls();
         calls.WriteAt = [](int fd, const void* b, std::size_t n, std::int64_t o) {
-            return Hits(Write, ++Writes) ? TIoResult{TIoStatus::Failed, 0}
-                                         : SystemFileCalls().WriteAt(fd, b, n, o);
+            const int count = ++Writes;
+            if (Call == ShortWrite && count == At)
+                return SystemFileCalls().WriteAt(fd, b, (n + 1) / 2, o);
+            if (Hits(Write, count) ||
+                (Call == ShortWrite && (count == At + 1 || (FromThenOn && count > At))))
+                return TIoResult{TIoStatus::Failed, 0};
+            return SystemFileCalls().WriteAt(fd, b, n, o);
         };
         calls.Flush = [](int fd) {
             return Hits(Flush, ++Flushes) ? TIoStatus::Failed : SystemFileCalls().Flush(fd);
@@ -206,6 +214,7 @@ struct TCommand {
     const char* Done;
     std::function<TBytes(const TBytes&)> Apply;
     std::vector<TRange> Set;
+    TRange Span; // what its one write covers
 };
 
 // The window is looked up when a command runs, so the table holds across a new window.
@@ -217,17 +226,17 @@ inline std::vector<TCommand> CommandsOf(const std::unique_ptr<TForm1>& window) {
              PutI32(file, FundsAt, 777);
              return file;
          },
-         FundsSet},
+         FundsSet, FundsSpan},
         {"shares",
          [&window] {
              EXPECT_TRUE(driver::Pick(*window->ComboBox1, 2));
              driver::TypeInto(*window->CSpinEdit2, "4321");
          },
          [&window] { return window->Button6; }, SharesAsk, SharesDone,
-         [](const TBytes& file) { return WithHolding(file, 2, 4321); }, SharesSet},
+         [](const TBytes& file) { return WithHolding(file, 2, 4321); }, SharesSet, SharesSpan},
         {"loans", [&window] { EXPECT_TRUE(driver::SelectRow(*window->ListView1, "1")); },
          [&window] { return window->Button7; }, LoanAsk, LoanDone,
-         [](const TBytes& file) { return WithoutLoan(file, 1); }, LoansSet},
+         [](const TBytes& file) { return WithoutLoan(file, 1); }, LoansSet, LoansSpan},
     };
 }
 

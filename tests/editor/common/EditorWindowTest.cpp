@@ -130,7 +130,7 @@ protected:
         EXPECT_EQ(Shown(), (TBoxes{{command.Ask, 33}, {command.Done, 64}}));
         const TBytes after = ReadFile(path);
         EXPECT_EQ(after, command.Apply(StandardSave()));
-        ExpectMemoryHolds(after, command.Button() == Window->Button6);
+        ExpectMemoryHolds(after);
     }
 
     TTempDir Folder;
@@ -406,15 +406,13 @@ TEST_F(TEditorWindowTest, AFailedWriteOrFlushPutsTheOldBytesBackAndARetryDoesWha
         bool FromThenOn;
     };
     const std::vector<TFault> faults{
-        {"first write", TFaults::Write, 1, false},     {"second write", TFaults::Write, 2, false},
-        {"third write", TFaults::Write, 3, false},     {"flush", TFaults::Flush, 1, false},
+        {"the write", TFaults::Write, 1, false},
+        {"the write, after half of it", TFaults::ShortWrite, 1, false},
+        {"flush", TFaults::Flush, 1, false},
         {"flush, and again", TFaults::Flush, 1, true},
     };
     for (const auto& fault : faults) {
         for (const auto& command : Commands()) {
-            if (fault.Call == TFaults::Write &&
-                static_cast<std::size_t>(fault.At) > command.Set.size())
-                continue;
             SCOPED_TRACE(testing::Message() << fault.Name << ", " << command.Name);
             const auto path = Open(StandardSave());
             command.Prepare();
@@ -425,7 +423,7 @@ TEST_F(TEditorWindowTest, AFailedWriteOrFlushPutsTheOldBytesBackAndARetryDoesWha
             const char* said = fault.FromThenOn ? WriteFailedPartly : WriteFailed;
             EXPECT_EQ(Shown(), (TBoxes{{command.Ask, 33}, {said, 16}}));
             EXPECT_EQ(ReadFile(path), StandardSave());
-            ExpectMemoryHolds(StandardSave(), false);
+            ExpectMemoryHolds(StandardSave());
             EXPECT_EQ(LoanRows(), rows);
             EXPECT_FALSE(Window->Button8->Enabled());
 
@@ -455,42 +453,126 @@ TEST_F(TEditorWindowTest, ClosingTheWindowDuringTheConfirmationStopsTheCommandEv
     }
 }
 
-TEST_F(TEditorWindowTest,
-       ACommandOverBlocksAnotherProgramChangedWritesNothingAndReadsTheSaveAgain) {
-    struct TCase {
+TEST_F(TEditorWindowTest, AnyChangeToWhatTheEditorHoldsStopsEveryCommandAndReadsTheSaveAgain) {
+    struct TChange {
         const char* Name;
-        std::size_t Command; // in Commands()
-        std::size_t At;      // a 16-bit value the game changes
+        std::size_t At; // a 16-bit value the game changes
     };
-    const std::vector<TCase> cases{
-        {"shares, another stock's count", 1, HoldingsAt + 2 * 5},
-        {"shares, a price", 1, PricesAt + PriceStride * 7},
-        {"loans, an amount", 2, LoansAt + 8 * 3},
-        {"loans, a rate", 2, RatesAt + 2 * 2},
+    // One in each region the editor holds, whether or not the command writes it.
+    const std::vector<TChange> changes{
+        {"the year", 10},
+        {"the name", 32},
+        {"a stock's reserved bytes", 3752 + 26 * 3 + 5},
+        {"a price", PricesAt + PriceStride * 7},
+        {"another stock's count", HoldingsAt + 2 * 5},
+        {"a rate", RatesAt + 2 * 2},
+        {"the funds", FundsAt},
+        {"the stock value", StockValueAt},
+        {"the debt total", DebtAt},
+        {"an amount", LoansAt + 8 * 3},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Name);
-        const auto command = Commands()[c.Command];
+    for (const auto& change : changes) {
+        for (const auto& command : Commands()) {
+            SCOPED_TRACE(testing::Message() << command.Name << ", " << change.Name);
+            const auto path = Open(StandardSave());
+            command.Prepare();
+            TBytes changed = StandardSave();
+            PutI16(changed, change.At, 1111);
+            WriteFile(path, changed);
+
+            driver::Click(*command.Button());
+            EXPECT_EQ(Shown(), (TBoxes{{command.Ask, 33}, {ChangedOutside, 16}}));
+            EXPECT_EQ(ReadFile(path), changed);
+            ExpectMemoryHolds(changed);
+            EXPECT_EQ(LoanRowSlots(),
+                      (GetI32(changed, LoansAt + 24) > 0 ? std::vector<int>{0, 1, 2, 3}
+                                                         : std::vector<int>{0, 1, 2}));
+            EXPECT_FALSE(Window->Button8->Enabled());
+
+            // Now the editor's copy is the file's: the command goes through on what the game
+            // wrote.
+            Boxes->Calls.clear();
+            command.Prepare();
+            driver::Click(*command.Button());
+            EXPECT_EQ(Shown(), (TBoxes{{command.Ask, 33}, {command.Done, 64}}));
+            EXPECT_EQ(ReadFile(path), command.Apply(changed));
+        }
+    }
+}
+
+TEST_F(TEditorWindowTest, AnotherSaveRenamedOverTheChosenOneIsReadNotWritten) {
+    for (const auto& command : Commands()) {
+        SCOPED_TRACE(command.Name);
         const auto path = Open(StandardSave());
         command.Prepare();
-        TBytes changed = StandardSave();
-        PutI16(changed, c.At, 1111);
-        WriteFile(path, changed);
+        const TBytes other =
+            TSaveBuilder(8192, 99).Funds(5).Name("OTHER").Loan(0, 70, 1999, 1, 1).Bytes;
+        const auto staged = path.parent_path() / "staged.tmp";
+        WriteFile(staged, other);
+        std::filesystem::rename(staged, path);
 
         driver::Click(*command.Button());
         EXPECT_EQ(Shown(), (TBoxes{{command.Ask, 33}, {ChangedOutside, 16}}));
-        EXPECT_EQ(ReadFile(path), changed);
-        ExpectMemoryHolds(changed, false);
-        EXPECT_EQ(LoanRowSlots(), (GetI32(changed, LoansAt + 24) > 0 ? std::vector<int>{0, 1, 2, 3}
-                                                                     : std::vector<int>{0, 1, 2}));
-        EXPECT_FALSE(Window->Button8->Enabled());
+        EXPECT_EQ(ReadFile(path), other);
+        ExpectMemoryHolds(other);
+        EXPECT_EQ(LoanRowSlots(), (std::vector<int>{0}));
+    }
+}
 
-        // Now the editor's copy is the file's: the command goes through on what the game wrote.
-        Boxes->Calls.clear();
+// What a kill at any instant can leave depends on this: a command and its undo read once and
+// write their change in one call, inside one page of the file.
+struct TCallRecord {
+    char Kind; // r, w, f (flush), c (close)
+    std::size_t Offset, Size;
+    bool operator==(const TCallRecord&) const = default;
+};
+void PrintTo(const TCallRecord& c, std::ostream* os) {
+    *os << c.Kind << "(" << c.Offset << ", " << c.Size << ")";
+}
+std::vector<TCallRecord> CallLog;
+
+TFileCalls LoggedCalls() {
+    TFileCalls calls = SystemFileCalls();
+    calls.ReadAt = [](int fd, void* b, std::size_t n, std::int64_t o) {
+        CallLog.push_back({'r', static_cast<std::size_t>(o), n});
+        return SystemFileCalls().ReadAt(fd, b, n, o);
+    };
+    calls.WriteAt = [](int fd, const void* b, std::size_t n, std::int64_t o) {
+        CallLog.push_back({'w', static_cast<std::size_t>(o), n});
+        return SystemFileCalls().WriteAt(fd, b, n, o);
+    };
+    calls.Flush = [](int fd) {
+        CallLog.push_back({'f', 0, 0});
+        return SystemFileCalls().Flush(fd);
+    };
+    calls.Close = [](int fd) {
+        CallLog.push_back({'c', 0, 0});
+        return SystemFileCalls().Close(fd);
+    };
+    return calls;
+}
+
+TEST_F(TEditorWindowTest, ACommandAndItsUndoReadOnceAndWriteTheirChangeInOneCall) {
+    for (const auto& command : Commands()) {
+        SCOPED_TRACE(command.Name);
+        const auto path = Open(StandardSave());
         command.Prepare();
+        const TRange span = command.Span;
+        const std::vector<TCallRecord> expected{
+            {'r', ReadSpan.First, ReadSpan.Last - ReadSpan.First},
+            {'w', span.First, span.Last - span.First},
+            {'f', 0, 0},
+            {'c', 0, 0}};
+        // Every span lies inside one 4 KiB page of the file.
+        ASSERT_EQ(span.First / 4096, (span.Last - 1) / 4096);
+        TFileCallsGuard guard(LoggedCalls());
+        CallLog.clear();
         driver::Click(*command.Button());
-        EXPECT_EQ(Shown(), (TBoxes{{command.Ask, 33}, {command.Done, 64}}));
-        EXPECT_EQ(ReadFile(path), command.Apply(changed));
+        EXPECT_EQ(CallLog, expected) << "the command";
+        CallLog.clear();
+        driver::Click(*Window->Button8);
+        EXPECT_EQ(CallLog, expected) << "its undo";
+        EXPECT_EQ(ReadFile(path), StandardSave());
     }
 }
 
