@@ -59,7 +59,7 @@ private:
 
     bool File(const std::string& name) {
         TSaveFile file;
-        TSave save;
+        TSaveImage save;
         switch (LoadSave(name, file, save)) {
         case TLoadResult::OpenFailed:
             return Refuse(name, WhyNotOpened(name));
@@ -79,18 +79,18 @@ private:
         return Change(name, file, save);
     }
 
-    bool Change(const std::string& name, TSaveFile& file, TSave& save) {
+    bool Change(const std::string& name, TSaveFile& file, TSaveImage& save) {
         std::string done;
         TSavePatch patch;
         const std::int32_t valueBefore = save.Totals.StockValue.get();
         switch (Invocation.Action) {
         case TAction::SetCash:
-            patch = CashPatch(save, Invocation.Cash);
+            patch = FundsPatch(AreasOf(save), Invocation.Cash);
             done = Fill(SaveTexts::CashDone, {name, std::to_string(save.Totals.Funds.get()),
                                               std::to_string(Invocation.Cash)});
             break;
         case TAction::SetShares: {
-            patch = SharesPatchOf(save, Invocation.Stock, Invocation.Shares);
+            patch = SharesPatch(AreasOf(save), Invocation.Stock, Invocation.Shares);
             const std::string valueAfter = std::to_string(StockValueWritten(patch));
             if (Invocation.Stock >= AllStocksIndex)
                 done = Fill(SaveTexts::AllSharesDone, {name, std::to_string(Invocation.Shares),
@@ -100,24 +100,24 @@ private:
                             {name,
                              std::to_string(Invocation.Stock + 1) + " " +
                                  std::string(StockName(Invocation.Stock)),
-                             std::to_string(save.Image.Holdings[Invocation.Stock].get()),
+                             std::to_string(save.Holdings[Invocation.Stock].get()),
                              std::to_string(Invocation.Shares), std::to_string(valueBefore),
                              valueAfter});
             break;
         }
         case TAction::RemoveLoan: {
-            const TLoanEntry& loan = save.Image.Loans[Invocation.Slot];
+            const TLoanEntry& loan = save.Loans[Invocation.Slot];
             // The window lists, and so removes, only slots that hold a loan.
             if (loan.Amount.get() < 1) {
                 file.Close();
                 return Refuse(name,
                               Fill(SaveTexts::EmptySlot, {std::to_string(Invocation.Slot + 1)}));
             }
-            patch = LoanPatch(save, Invocation.Slot);
+            patch = LoanRemovalPatch(AreasOf(save), Invocation.Slot);
             done = Fill(SaveTexts::LoanDone,
                         {name, std::to_string(Invocation.Slot + 1),
                          DateText(loan.DueYear.get(), loan.DueMonth.get(), loan.DueDay.get()),
-                         std::to_string(save.Image.LoanRates[Invocation.Slot].get()),
+                         std::to_string(save.LoanRates[Invocation.Slot].get()),
                          Grouped(static_cast<long long>(loan.Amount.get()) * 10),
                          std::to_string(save.Totals.DebtTotal.get()),
                          std::to_string(DebtTotalWritten(patch))});

@@ -67,7 +67,7 @@ inline constexpr char TooShort[] = "is %1 bytes long, too short to be a save (at
 inline constexpr char ReadFailed[] = "could not be read";
 inline constexpr char EmptySlot[] = "loan slot %1 holds no loan";
 inline constexpr char ChangedMeanwhile[] =
-    "changed while kz3save was reading it, or became too short: nothing written";
+    "changed after kz3save read it, or became too short: nothing written";
 inline constexpr char WriteFailed[] = "writing failed: the file holds what it held before";
 inline constexpr char WriteFailedPartly[] =
     "writing failed and the old bytes could not be put back: the file may hold part of the change";

@@ -62,8 +62,8 @@ std::string NameOf(const TSaveHeader& header) {
     return DecodeCp932(header.Name.data(), strnlen(header.Name.data(), header.Name.size()));
 }
 
-std::string ShowText(const std::string& file, TSave& save) {
-    const TSaveHeader& header = save.Image.Header;
+std::string ShowText(const std::string& file, TSaveImage& save) {
+    const TSaveHeader& header = save.Header;
     std::string text = file + "\n";
     text += Fill(SaveTexts::ShowDate,
                  {DateText(header.Year.get(), header.Month.get(), header.Day.get())});
@@ -74,12 +74,12 @@ std::string ShowText(const std::string& file, TSave& save) {
     for (int i = 0; i < StockCount; ++i)
         text += Fill(SaveTexts::ShowStock,
                      {Padded(std::to_string(i + 1), 3),
-                      Padded(std::to_string(save.Image.Stocks[i].Price.get()), 5),
-                      Padded(std::to_string(save.Image.Holdings[i].get()), 18), StockName(i)});
+                      Padded(std::to_string(save.Stocks[i].Price.get()), 5),
+                      Padded(std::to_string(save.Holdings[i].get()), 18), StockName(i)});
     text += Fill(SaveTexts::ShowHoldingsValue, {std::to_string(save.Totals.StockValue.get())});
     bool anyLoan = false;
     for (int k = 0; k < LoanCount; ++k) {
-        const TLoanEntry& loan = save.Image.Loans[k];
+        const TLoanEntry& loan = save.Loans[k];
         // As the window lists them: a slot holds a loan when its amount is 1 or more.
         if (loan.Amount.get() < 1)
             continue;
@@ -89,7 +89,7 @@ std::string ShowText(const std::string& file, TSave& save) {
         text += Fill(SaveTexts::ShowLoan,
                      {std::to_string(k + 1),
                       DateText(loan.DueYear.get(), loan.DueMonth.get(), loan.DueDay.get()),
-                      Padded(std::to_string(save.Image.LoanRates[k].get()), 4),
+                      Padded(std::to_string(save.LoanRates[k].get()), 4),
                       Padded(Grouped(Yen(loan.Amount.get())), 14)});
     }
     if (!anyLoan)
@@ -99,9 +99,9 @@ std::string ShowText(const std::string& file, TSave& save) {
     return text;
 }
 
-std::string ShowJson(const std::string& file, TSave& save) {
+std::string ShowJson(const std::string& file, TSaveImage& save) {
     using nlohmann::ordered_json;
-    const TSaveHeader& header = save.Image.Header;
+    const TSaveHeader& header = save.Header;
     ordered_json out;
     out["file"] = file;
     out["date"] = {
@@ -115,10 +115,10 @@ std::string ShowJson(const std::string& file, TSave& save) {
     out["cash_yen"] = Yen(cash);
     ordered_json stocks = ordered_json::array();
     for (int i = 0; i < StockCount; ++i) {
-        const int held = save.Image.Holdings[i].get();
+        const int held = save.Holdings[i].get();
         stocks.push_back({{"number", i + 1},
                           {"name", StockName(i)},
-                          {"price", save.Image.Stocks[i].Price.get()},
+                          {"price", save.Stocks[i].Price.get()},
                           {"held_10shares", held},
                           {"held_shares", held * 10}});
     }
@@ -126,7 +126,7 @@ std::string ShowJson(const std::string& file, TSave& save) {
     out["holdings_value_stored"] = save.Totals.StockValue.get();
     ordered_json loans = ordered_json::array();
     for (int k = 0; k < LoanCount; ++k) {
-        const TLoanEntry& loan = save.Image.Loans[k];
+        const TLoanEntry& loan = save.Loans[k];
         if (loan.Amount.get() < 1)
             continue;
         loans.push_back({{"slot", k + 1},
@@ -134,7 +134,7 @@ std::string ShowJson(const std::string& file, TSave& save) {
                           {{"year", loan.DueYear.get()},
                            {"month", loan.DueMonth.get()},
                            {"day", loan.DueDay.get()}}},
-                         {"rate", save.Image.LoanRates[k].get()},
+                         {"rate", save.LoanRates[k].get()},
                          {"amount_10yen", loan.Amount.get()},
                          {"amount_yen", Yen(loan.Amount.get())}});
     }

@@ -5,9 +5,9 @@
 
 #include <string>
 
-std::string ShowText(const std::string& file, TSave& save);
+std::string ShowText(const std::string& file, savedata::TSaveImage& save);
 // One line: a JSON object and a line break.
-std::string ShowJson(const std::string& file, TSave& save);
+std::string ShowJson(const std::string& file, savedata::TSaveImage& save);
 
 // Bytes as lower-case hexadecimal digits, two per byte.
 std::string Hex(const savedata::TBlockBytes& bytes);

@@ -1,10 +1,13 @@
 // kz3save with a file call that fails, for the tests only: `kz3save_faults FAULT ARGUMENTS…`
 // runs kz3save on ARGUMENTS with FAULT in place. The shipped program has no such door.
 //   write       the first write fails; the ones after it work (the old bytes go back)
-//   writes      every write fails, so the old bytes cannot go back either
+//   writes      every write fails, the one putting the old bytes back too
+//   half        the first write gets half its bytes to the file, then every write fails
 //   flush       the first flush fails
 //   close       the close fails after the change is on the disk
 //   read        every read fails
+//   changed     the second read (the write's own) finds a byte changed, as if the game had
+//               saved between the load and the write
 
 #include "Console.h"
 #include "Kz3Save.h"
@@ -18,17 +21,23 @@ using namespace savedata;
 namespace {
 
 std::string Fault;
-int Writes = 0, Flushes = 0;
+int Reads = 0, Writes = 0, Flushes = 0;
 
 TFileCalls FaultyCalls() {
     TFileCalls calls = SystemFileCalls();
     calls.ReadAt = [](int fd, void* b, std::size_t n, std::int64_t o) {
-        return Fault == "read" ? TIoResult{TIoStatus::Failed, 0}
-                               : SystemFileCalls().ReadAt(fd, b, n, o);
+        if (Fault == "read")
+            return TIoResult{TIoStatus::Failed, 0};
+        const TIoResult result = SystemFileCalls().ReadAt(fd, b, n, o);
+        if (Fault == "changed" && ++Reads == 2 && result.Count > 0)
+            static_cast<unsigned char*>(b)[0] ^= 1;
+        return result;
     };
     calls.WriteAt = [](int fd, const void* b, std::size_t n, std::int64_t o) {
         ++Writes;
-        if (Fault == "writes" || (Fault == "write" && Writes == 1))
+        if (Fault == "half" && Writes == 1)
+            return SystemFileCalls().WriteAt(fd, b, n / 2, o);
+        if (Fault == "writes" || Fault == "half" || (Fault == "write" && Writes == 1))
             return TIoResult{TIoStatus::Failed, 0};
         return SystemFileCalls().WriteAt(fd, b, n, o);
     };

@@ -374,10 +374,13 @@ TEST_F(TKz3Save, ShowGivesWhatTheWindowShowsAsTextAndAsJson) {
 }
 
 TEST_F(TKz3Save, AFailedWriteLeavesTheFileAsItWasAndExitsWithOne) {
-    const std::vector<TArgs> commands{
-        {"set-cash", "777"}, {"set-shares", "all", "9999"}, {"remove-loan", "1"}};
-    for (const char* fault : {"write", "flush", "writes"}) {
-        for (const TArgs& command : commands) {
+    // Each command with the one span its write covers.
+    const std::vector<std::pair<TArgs, TRange>> commands{
+        {{"set-cash", "777"}, {5044, 5048}},
+        {{"set-shares", "all", "9999"}, {4688, 5072}},
+        {{"remove-loan", "1"}, {4778, 6272}}};
+    for (const char* fault : {"write", "flush", "writes", "half"}) {
+        for (const auto& [command, span] : commands) {
             SCOPED_TRACE(std::string(fault) + " " + command[0]);
             const fs::path file = Save("AV1.DAT");
             TArgs arguments{fault};
@@ -387,12 +390,15 @@ TEST_F(TKz3Save, AFailedWriteLeavesTheFileAsItWasAndExitsWithOne) {
             EXPECT_EQ(run.ExitCode, 1);
             EXPECT_EQ(run.Out, "");
             EXPECT_EQ(run.Err.rfind("kz3save: " + S(file) + ": writing failed", 0), 0u) << run.Err;
-            if (std::string(fault) == "writes") {
+            if (std::string(fault) == "half") {
+                // Half a change reached the file and could not be taken back: said so, and
+                // still nothing outside the command's span is touched.
                 EXPECT_NE(run.Err.find("may hold part of the change"), std::string::npos);
+                EXPECT_TRUE(SameOutside(StandardSave(), ReadFile(file), {span}));
             } else {
                 EXPECT_NE(run.Err.find("the file holds what it held before"), std::string::npos);
+                EXPECT_TRUE(ReadFile(file) == StandardSave());
             }
-            EXPECT_TRUE(ReadFile(file) == StandardSave());
         }
     }
 
@@ -400,6 +406,20 @@ TEST_F(TKz3Save, AFailedWriteLeavesTheFileAsItWasAndExitsWithOne) {
     const TProgramRun read = Run({"read", "show", S(file)}, FaultyProgram());
     EXPECT_EQ(read.ExitCode, 1);
     EXPECT_EQ(read.Err, "kz3save: " + S(file) + ": could not be read\n");
+
+    // The game saved between kz3save's read and its write: nothing is written over it.
+    for (const auto& [command, span] : commands) {
+        SCOPED_TRACE(command[0]);
+        TArgs arguments{"changed"};
+        arguments.insert(arguments.end(), command.begin(), command.end());
+        arguments.push_back(S(file));
+        const TProgramRun changed = Run(arguments, FaultyProgram());
+        EXPECT_EQ(changed.ExitCode, 1);
+        EXPECT_EQ(changed.Err, "kz3save: " + S(file) +
+                                   ": changed after kz3save read it, or became too short: "
+                                   "nothing written\n");
+        EXPECT_TRUE(ReadFile(file) == StandardSave());
+    }
 
     // A close that fails after the flush: the change is on the disk, and said so.
     const TProgramRun close = Run({"close", "set-cash", "777", S(file)}, FaultyProgram());
