@@ -10,7 +10,8 @@ set(CPACK_PACKAGE_DESCRIPTION [[
 Edits the save files (AV?.DAT) of the management game Kazamidori 3
 (カザミドリ３) in place: cash, share holdings and loans. The game runs under
 Wine; the editor runs natively on Qt 6 and finds the game through the Wine
-prefix.]])
+prefix. kz3save does the same from a shell: it shows a save as text or JSON
+and makes the window's changes to one or many saves.]])
 set(CPACK_PACKAGE_INSTALL_DIRECTORY ${CPACK_PACKAGE_NAME})
 set(CPACK_STRIP_FILES ON)
 

@@ -1,5 +1,5 @@
 # Run by CTest: installs the build into PREFIX and checks that exactly the expected files land there.
-#   -D BUILD_DIR=… -D PREFIX=… -D ICON_SIZES=32;48;… -D WITH_EXECUTABLE=ON|OFF
+#   -D BUILD_DIR=… -D PREFIX=… -D ICON_SIZES=32;48;… -D WITH_EXECUTABLE=ON|OFF -D WITH_SAVE_TOOL=ON|OFF
 #   -D DESKTOP_FILE_VALIDATE=<program or …-NOTFOUND> -D APPSTREAMCLI=<program or …-NOTFOUND>
 #   -D APPSTREAM_ID=<the metainfo's component id>
 file(REMOVE_RECURSE ${PREFIX})
@@ -16,9 +16,13 @@ set(expected
     share/metainfo/${APPSTREAM_ID}.metainfo.xml
     share/doc/kz3editor/copyright
     share/doc/kz3editor/changelog.Debian.gz
-    share/man/man1/kz3editor.1.gz)
+    share/man/man1/kz3editor.1.gz
+    share/man/man1/kz3save.1.gz)
 if(WITH_EXECUTABLE)
     list(APPEND expected bin/kz3editor)
+endif()
+if(WITH_SAVE_TOOL)
+    list(APPEND expected bin/kz3save)
 endif()
 foreach(size IN LISTS ICON_SIZES)
     list(APPEND expected share/icons/hicolor/${size}x${size}/apps/kz3editor.png)
@@ -36,6 +40,16 @@ if(WITH_EXECUTABLE)
     execute_process(COMMAND test -x ${PREFIX}/bin/kz3editor RESULT_VARIABLE result)
     if(NOT result EQUAL 0)
         message(FATAL_ERROR "bin/kz3editor is not executable")
+    endif()
+endif()
+
+# The installed command-line program answers without a display.
+if(WITH_SAVE_TOOL)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
+            ${PREFIX}/bin/kz3save --version
+        RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+    if(NOT result EQUAL 0 OR NOT output MATCHES "^kz3save [0-9]" OR NOT errors STREQUAL "")
+        message(FATAL_ERROR "bin/kz3save --version: ${result}\n${output}${errors}")
     endif()
 endif()
 

@@ -83,12 +83,20 @@ if not check(len(folders) == 1, f"not one install folder in the user's programs:
     finish()
 folder = folders[0]
 installed = sorted(os.listdir(folder))
-check(installed == ["LICENSE.txt", "README.txt", "kz3editor-uninstall.exe", "kz3editor.exe"],
+check(installed == ["LICENSE.txt", "README.txt", "kz3editor-uninstall.exe", "kz3editor.exe",
+                    "kz3save.exe"],
       f"installed files: {installed}")
 with zipfile.ZipFile(zip_path) as archive:
-    zipped = archive.read(f"kz3editor-{version}-windows-x64/kz3editor.exe")
-with open(os.path.join(folder, "kz3editor.exe"), "rb") as exe:
-    check(exe.read() == zipped, "the installed kz3editor.exe differs from the zip's")
+    for program in ("kz3editor.exe", "kz3save.exe"):
+        zipped = archive.read(f"kz3editor-{version}-windows-x64/{program}")
+        with open(os.path.join(folder, program), "rb") as exe:
+            check(exe.read() == zipped, f"the installed {program} differs from the zip's")
+
+# The installed console program runs and prints to a pipe.
+answer = subprocess.run([wine, os.path.join(folder, "kz3save.exe"), "--version"], env=env,
+                        stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
+check(answer.returncode == 0 and answer.stdout.startswith(f"kz3save {version}\n".encode()),
+      f"the installed kz3save.exe --version gave {answer.returncode}: {answer.stdout[:80]!r}")
 
 # The Start-menu entry under its Japanese name (which only a Unicode installer gets right),
 # pointing at the program.

@@ -21,7 +21,8 @@ with zipfile.ZipFile(zip_path) as archive:
     names = set(archive.namelist()) - {top}
     # Exactly these: anything else is another folder's install rule leaking into the download,
     # and a missing one is a zip without its program or its notes.
-    expected = {top + name for name in ("kz3editor.exe", "README.txt", "LICENSE.txt")}
+    expected = {top + name for name in ("kz3editor.exe", "kz3save.exe", "README.txt",
+                                        "LICENSE.txt")}
     check(names == expected, f"zip holds {sorted(names)}, expected {sorted(expected)}")
     read = {name[len(top):]: archive.read(name) for name in names & expected}
 
@@ -38,7 +39,7 @@ except UnicodeDecodeError as error:
     check(False, f"README.txt is not UTF-8: {error}")
 # Both languages, the warning that saves change in place, and where the licence is.
 for phrase in ("カザミドリ３", "直接書き込まれます", "コピー", "Kazamidori 3", "in place",
-               "copy of your saves", "MIT", "LICENSE.txt", version):
+               "copy of your saves", "MIT", "LICENSE.txt", "kz3save", version):
     check(phrase in text, f"README.txt does not mention {phrase!r}")
 
 with open(licence_path, "rb") as source:
@@ -46,31 +47,40 @@ with open(licence_path, "rb") as source:
 check(read.get("LICENSE.txt") == licence.replace(b"\n", b"\r\n"),
       "LICENSE.txt is not LICENSE with CRLF line ends")
 
-exe = read.get("kz3editor.exe", b"")
-# A PE32+ image for x86-64 with the GUI subsystem: a console program would open a console
-# window behind the editor, a 32-bit or other-machine one would not be the build we test.
-try:
-    (pe,) = struct.unpack_from("<I", exe, 0x3C)
-    (machine,) = struct.unpack_from("<H", exe, pe + 4)
-    (magic,) = struct.unpack_from("<H", exe, pe + 24)
-    (subsystem,) = struct.unpack_from("<H", exe, pe + 24 + 68)
-    check(exe[:2] == b"MZ" and exe[pe:pe + 4] == b"PE\0\0", "kz3editor.exe is not a PE image")
-    check(machine == 0x8664, f"kz3editor.exe is for machine {machine:#x}, not x86-64")
-    check(magic == 0x20B, f"kz3editor.exe has optional header magic {magic:#x}, not PE32+")
-    check(subsystem == 2, f"kz3editor.exe has subsystem {subsystem}, not Windows GUI (2)")
-except struct.error:
-    check(False, "kz3editor.exe is too short to be a PE image")
 
-# The zip has no DLL beside the program, so it may import only what every Windows has: a
-# MinGW runtime (libstdc++-6.dll, libgcc_s_seh-1.dll, libwinpthread-1.dll) would fail to start.
-with tempfile.NamedTemporaryFile(suffix=".exe") as copy:
-    copy.write(exe)
-    copy.flush()
-    dump = subprocess.run([objdump, "-p", copy.name], capture_output=True, text=True)
-dlls = re.findall(r"DLL Name: (\S+)", dump.stdout)
-check(dump.returncode == 0 and dlls, f"objdump found no imports: {dump.stderr.strip()}")
-check(not [dll for dll in dlls if dll.lower().startswith("lib")],
-      f"kz3editor.exe needs a DLL that is not shipped: {dlls}")
+
+def check_program(name, subsystem_wanted, kind):
+    """A PE32+ image for x86-64 of the given subsystem that imports only what Windows has."""
+    exe = read.get(name, b"")
+    try:
+        (pe,) = struct.unpack_from("<I", exe, 0x3C)
+        (machine,) = struct.unpack_from("<H", exe, pe + 4)
+        (magic,) = struct.unpack_from("<H", exe, pe + 24)
+        (subsystem,) = struct.unpack_from("<H", exe, pe + 24 + 68)
+        check(exe[:2] == b"MZ" and exe[pe:pe + 4] == b"PE\0\0", f"{name} is not a PE image")
+        check(machine == 0x8664, f"{name} is for machine {machine:#x}, not x86-64")
+        check(magic == 0x20B, f"{name} has optional header magic {magic:#x}, not PE32+")
+        check(subsystem == subsystem_wanted,
+              f"{name} has subsystem {subsystem}, not {kind} ({subsystem_wanted})")
+    except struct.error:
+        check(False, f"{name} is too short to be a PE image")
+
+    # The zip has no DLL beside the programs, so each may import only what every Windows has: a
+    # MinGW runtime (libstdc++-6.dll, libgcc_s_seh-1.dll, libwinpthread-1.dll) would fail to start.
+    with tempfile.NamedTemporaryFile(suffix=".exe") as copy:
+        copy.write(exe)
+        copy.flush()
+        dump = subprocess.run([objdump, "-p", copy.name], capture_output=True, text=True)
+    dlls = re.findall(r"DLL Name: (\S+)", dump.stdout)
+    check(dump.returncode == 0 and dlls, f"objdump found no imports in {name}: {dump.stderr.strip()}")
+    check(not [dll for dll in dlls if dll.lower().startswith("lib")],
+          f"{name} needs a DLL that is not shipped: {dlls}")
+
+
+# The editor is a GUI program: a console one would open a console window behind it. kz3save is a
+# console program: a GUI one would print nowhere and return before its work is done.
+check_program("kz3editor.exe", 2, "Windows GUI")
+check_program("kz3save.exe", 3, "Windows console")
 
 for error in errors:
     print(error)
