@@ -98,8 +98,13 @@ protected:
     // On Linux the game's registration is looked for in a home and a prefix of the test's own.
     TProgramRun Run(const TArgs& arguments, const fs::path& program = Program(),
                     std::vector<std::pair<std::string, std::string>> environment = {}) {
-        environment.insert(environment.begin(),
-                           {{"HOME", S(Folder / "home")}, {"WINEPREFIX", S(Folder / "no-prefix")}});
+        // No display, and a Qt platform that does not exist: a program that made an application
+        // object would stop there.
+        environment.insert(environment.begin(), {{"HOME", S(Folder / "home")},
+                                                 {"WINEPREFIX", S(Folder / "no-prefix")},
+                                                 {"DISPLAY", ""},
+                                                 {"WAYLAND_DISPLAY", ""},
+                                                 {"QT_QPA_PLATFORM", "no-such-platform"}});
         return RunProgram(program, arguments, environment);
     }
     // A path as the program is given it and says it: UTF-8 (on Linux, its bytes).
@@ -185,6 +190,22 @@ TEST_F(TKz3Save, EachFileIsDoneOrRefusedOnItsOwnAndTheStatusSaysWhetherAllWereDo
     const TProgramRun both = Run({"remove-loan", "1", S(first), S(last)});
     EXPECT_EQ(both.ExitCode, 0) << both.Err;
     EXPECT_TRUE(ReadFile(last) == WithoutLoan(WithCash(StandardSave(), 5), 0));
+
+    // The same save twice is changed twice: the second removal meets the table the first left,
+    // and a third finds the slot empty.
+    const TProgramRun twice = Run({"remove-loan", "1", S(last), S(last)});
+    EXPECT_EQ(twice.ExitCode, 0) << twice.Err;
+    const TBytes emptied = WithoutLoan(WithoutLoan(WithoutLoan(WithCash(save, 5), 0), 0), 0);
+    EXPECT_TRUE(ReadFile(last) == emptied);
+    EXPECT_EQ(Run({"remove-loan", "1", S(last)}).ExitCode, 1);
+    EXPECT_TRUE(ReadFile(last) == emptied);
+
+    // A name that begins with a dash is an option, after "--" a file (here a missing one: the
+    // program runs in the tests' own folder).
+    EXPECT_EQ(Run({"set-cash", "9", "-AV4.DAT"}).ExitCode, 2);
+    const TProgramRun named = Run({"set-cash", "9", "--", "-AV4.DAT"});
+    EXPECT_EQ(named.ExitCode, 1);
+    EXPECT_EQ(named.Err, "kz3save: -AV4.DAT: no such file\n");
 }
 
 TEST_F(TKz3Save, ADryRunListsEachBlockWithItsOldAndNewBytesAndWritesNothing) {
