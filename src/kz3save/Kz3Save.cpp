@@ -8,6 +8,8 @@
 #include "SaveCommandLine.h"
 #include "SaveReport.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -80,29 +82,29 @@ private:
     }
 
     bool Change(const std::string& name, TSaveFile& file, TSaveImage& save) {
-        std::string done;
+        std::string change;
         TSavePatch patch;
         const std::int32_t valueBefore = save.Totals.StockValue.get();
         switch (Invocation.Action) {
         case TAction::SetCash:
             patch = FundsPatch(AreasOf(save), Invocation.Cash);
-            done = Fill(SaveTexts::CashDone, {name, std::to_string(save.Totals.Funds.get()),
-                                              std::to_string(Invocation.Cash)});
+            change = Fill(SaveTexts::CashChange, {std::to_string(save.Totals.Funds.get()),
+                                                  std::to_string(Invocation.Cash)});
             break;
         case TAction::SetShares: {
             patch = SharesPatch(AreasOf(save), Invocation.Stock, Invocation.Shares);
             const std::string valueAfter = std::to_string(StockValueWritten(patch));
             if (Invocation.Stock >= AllStocksIndex)
-                done = Fill(SaveTexts::AllSharesDone, {name, std::to_string(Invocation.Shares),
-                                                       std::to_string(valueBefore), valueAfter});
+                change =
+                    Fill(SaveTexts::AllSharesChange, {std::to_string(Invocation.Shares),
+                                                      std::to_string(valueBefore), valueAfter});
             else
-                done = Fill(SaveTexts::SharesDone,
-                            {name,
-                             std::to_string(Invocation.Stock + 1) + " " +
-                                 std::string(StockName(Invocation.Stock)),
-                             std::to_string(save.Holdings[Invocation.Stock].get()),
-                             std::to_string(Invocation.Shares), std::to_string(valueBefore),
-                             valueAfter});
+                change = Fill(SaveTexts::SharesChange,
+                              {std::to_string(Invocation.Stock + 1) + " " +
+                                   std::string(StockName(Invocation.Stock)),
+                               std::to_string(save.Holdings[Invocation.Stock].get()),
+                               std::to_string(Invocation.Shares), std::to_string(valueBefore),
+                               valueAfter});
             break;
         }
         case TAction::RemoveLoan: {
@@ -114,13 +116,13 @@ private:
                               Fill(SaveTexts::EmptySlot, {std::to_string(Invocation.Slot + 1)}));
             }
             patch = LoanRemovalPatch(AreasOf(save), Invocation.Slot);
-            done = Fill(SaveTexts::LoanDone,
-                        {name, std::to_string(Invocation.Slot + 1),
-                         DateText(loan.DueYear.get(), loan.DueMonth.get(), loan.DueDay.get()),
-                         std::to_string(save.LoanRates[Invocation.Slot].get()),
-                         Grouped(static_cast<long long>(loan.Amount.get()) * 10),
-                         std::to_string(save.Totals.DebtTotal.get()),
-                         std::to_string(DebtTotalWritten(patch))});
+            change = Fill(SaveTexts::LoanChange,
+                          {std::to_string(Invocation.Slot + 1),
+                           DateText(loan.DueYear.get(), loan.DueMonth.get(), loan.DueDay.get()),
+                           std::to_string(save.LoanRates[Invocation.Slot].get()),
+                           Grouped(static_cast<long long>(loan.Amount.get()) * 10),
+                           std::to_string(save.Totals.DebtTotal.get()),
+                           std::to_string(DebtTotalWritten(patch))});
             break;
         }
         default:
@@ -130,7 +132,7 @@ private:
 
         if (Invocation.DryRun) {
             file.Close();
-            std::string text = Fill(SaveTexts::DryRun, {name, done.substr(name.size() + 2)});
+            std::string text = Fill(SaveTexts::DryRun, {name, change});
             for (const TBlock& write : patch.Writes) {
                 char offset[32];
                 std::snprintf(offset, sizeof offset, "0x%llX",
@@ -150,6 +152,7 @@ private:
             GameReported = true;
             return false;
         }
+        const std::string done = Fill(SaveTexts::Done, {name, change});
         switch (ApplyPatch(file, patch).Status) {
         case TPatchStatus::Done:
             Streams.Out(done);

@@ -76,17 +76,19 @@ inline constexpr char GameRunning[] =
     "kz3save: the game is running, and its next save would overwrite the change: nothing "
     "written (close the game, or give --force)\n";
 
-// What was done, one line per file on standard output. In units of 10 yen and 10 shares.
-inline constexpr char CashDone[] = "%1: cash %2 -> %3 (units of 10 yen)\n";
-inline constexpr char SharesDone[] =
-    "%1: shares of %2 %3 -> %4 (units of 10 shares); value of holdings %5 -> %6\n";
-inline constexpr char AllSharesDone[] =
-    "%1: shares of all 36 stocks -> %2 (units of 10 shares); value of holdings %3 -> %4\n";
-inline constexpr char LoanDone[] =
-    "%1: loan %2 removed (due %3, rate %4, %5 yen), the loans behind it moved up; debt total "
-    "%6 -> %7 (units of 10 yen)\n";
-// A dry run says the same with "would", then each block the command would write.
-inline constexpr char DryRun[] = "%1: dry run, nothing written: %2";
+// What was done, one line per file on standard output: "<file>: <change>". In units of 10 yen
+// and 10 shares.
+inline constexpr char Done[] = "%1: %2\n";
+inline constexpr char CashChange[] = "cash %1 -> %2 (units of 10 yen)";
+inline constexpr char SharesChange[] =
+    "shares of %1 %2 -> %3 (units of 10 shares); value of holdings %4 -> %5";
+inline constexpr char AllSharesChange[] =
+    "shares of all 36 stocks -> %1 (units of 10 shares); value of holdings %2 -> %3";
+inline constexpr char LoanChange[] =
+    "loan %1 removed (due %2, rate %3, %4 yen), the loans behind it moved up; debt total "
+    "%5 -> %6 (units of 10 yen)";
+// A dry run says the same change, then each block the command would write.
+inline constexpr char DryRun[] = "%1: dry run, nothing written: %2\n";
 inline constexpr char Block[] = "  %1 bytes at %2 (%3): %4 -> %5\n";
 
 // show, as text.
