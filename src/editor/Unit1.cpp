@@ -188,15 +188,20 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::ChooseSave(const std::string& path) {
-    if (path.empty())
+    if (path.empty()) {
+        // A file picked or dropped whose name could only be spelt as another file's: the chosen
+        // save stays as it was, and the dialog goes on from it.
+        OpenDialog1->FileName = SavePath;
+        Say(Texts::NameUnusable, MB_OK | MB_ICONERROR);
         return;
+    }
     // The dialog gives full paths; a name from the command line may be relative to the folder
     // the editor was started in.
     const std::string full = AbsolutePath(path);
     // As after a choice in it, the dialog next opens where this file lies.
     OpenDialog1->FileName = full;
-    SavePath = FileSystemPath(full);
-    SetCaption(Texts::CaptionPrefix + ExtractFileName(full));
+    SavePath = full;
+    SetCaption(Texts::CaptionPrefix + DisplayPath(ExtractFileName(full)));
     LoadSaveData();
 }
 

@@ -45,10 +45,10 @@ enum class TLoadResult { Loaded, OpenFailed, ReadFailed };
 // The file side of a load: all seven blocks or nothing reach the work areas and Totals.
 TLoadResult ReadSaveBlocks();
 
-// The write sets of the three commands, on a file the command has opened, which they close: all
-// or nothing, never over blocks another program has changed since the load (ApplyPatch). Once
-// the change is on the disk the work areas take it and it can be taken back; otherwise they keep
-// what they held.
+// The write sets of the three commands, on a file the command has opened, which they close: one
+// read, one write, all or nothing, and never over a save that differs anywhere in what the work
+// areas hold (ApplyPatch). Once the change is on the disk the work areas take it and it can be
+// taken back; otherwise they keep what they held.
 savedata::TPatchStatus WriteFunds(savedata::TSaveFile& file, std::int32_t funds);
 // `stock` 0 to 35 sets that stock's count, AllStocksIndex every count.
 savedata::TPatchStatus WriteShares(savedata::TSaveFile& file, int stock, std::int16_t count);
@@ -77,8 +77,9 @@ public:
     TForm1();
     ~TForm1() override;
 
-    // Takes `path` (UTF-8) as the save, as a file confirmed in the open dialog is taken: SavePath,
-    // the caption, the load with its messages. The command line and a drop come here too.
+    // Takes `path` (the system's own form, Paths.h) as the save, as a file confirmed in the open
+    // dialog is taken: SavePath, the caption, the load with its messages. The command line and a
+    // drop come here too; an empty path, a name that cannot be spelt exactly, is refused.
     void ChooseSave(const std::string& path);
 
     void CloseApp();

@@ -44,7 +44,8 @@ public:
     void Close();
     bool Closed() const;
 
-    // A file dropped on the window from outside (one local file, not a folder), UTF-8.
+    // A file dropped on the window from outside (one local file, not a folder), its path in the
+    // system's own form (Paths.h); empty for a file whose name this program cannot name exactly.
     std::function<void(const std::string& path)> OnDropFile;
 
     TNativeForm* NativeForm() const { return Native.get(); }

@@ -1,6 +1,6 @@
 #pragma once
 // TOpenDialog: the file-open dialog as a component of the form; the form makes it with the title
-// and filter the form file gives. Texts and paths are UTF-8.
+// and filter the form file gives. Texts are UTF-8, paths in the system's own form (Paths.h).
 
 #include <string>
 #include <string_view>
@@ -16,7 +16,8 @@ public:
     // Where the dialog opens when FileName names no folder.
     std::string InitialDir;
     // Empty until a file is confirmed; afterwards the full path of the last one, which makes the
-    // dialog open in its folder next time. Names of files that do not exist are accepted.
+    // dialog open in its folder next time. Names of files that do not exist are accepted. Empty
+    // after a confirmed file whose name this program cannot name exactly.
     std::string FileName;
     // The form the dialog is modal to, or none.
     TForm* Owner = nullptr;

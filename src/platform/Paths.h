@@ -1,5 +1,7 @@
 #pragma once
-// Paths as the editor shows and uses them.
+// Paths as the editor uses and shows them. A path is in the system's own form, end to end: on
+// Linux the bytes of the file system's names, whatever they are; on Windows UTF-8 of the UTF-16
+// names. Only its display is decoded.
 
 #include <string>
 #include <string_view>
@@ -7,10 +9,10 @@
 // The name after the last separator of this system's paths (all of `path` if there is none).
 std::string ExtractFileName(std::string_view path);
 
-// `path` (UTF-8) made absolute against the folder the program was started in; an absolute path
-// is given back as it is.
+// `path` made absolute against the folder the program was started in; an absolute path is given
+// back as it is.
 std::string AbsolutePath(std::string_view path);
 
-// A path (UTF-8) as the save file calls take it: the file system's own bytes on Linux, UTF-8 on
-// Windows (converted to UTF-16 there).
-std::string FileSystemPath(std::string_view path);
+// A path as a person reads it (UTF-8): on Linux, bytes that are not UTF-8 show as replacement
+// characters. Never used to name a file.
+std::string DisplayPath(std::string_view path);

@@ -138,6 +138,61 @@ TRun RunEditorProcess(const QStringList& arguments, const std::filesystem::path&
     return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput())};
 }
 
+// Names that are not UTF-8
+
+// Two saves whose names read the same once decoded: "AV\xff.DAT" (not UTF-8) and
+// "AV\xef\xbf\xbd.DAT" (U+FFFD itself). Whatever names the first reaches the first only.
+TEST_F(TDesktopTest, ASaveWhoseNameIsNotUtf8IsTheOneReadAndWritten) {
+    StartEditor();
+    const TBytes latinSave = TSaveBuilder().Funds(11).Name("LATIN").Bytes;
+    const auto latin = PutSave(latinSave, "AV\xff.DAT");
+    const TBytes replacementSave = TSaveBuilder().Funds(22).Name("REPL").Bytes;
+    const auto replacement = PutSave(replacementSave, "AV\xef\xbf\xbd.DAT");
+    const std::vector<std::pair<const char*, std::function<void()>>> ways{
+        {"named", [&] { Window->ChooseSave(latin.native()); }},
+        {"dropped",
+         [&] {
+             QMimeData data;
+             // A file manager writes the name's bytes percent-encoded.
+             data.setUrls({QUrl::fromEncoded(
+                 QByteArray::fromStdString("file://" + Folder.Path().native() + "/AV%FF.DAT"))});
+             EXPECT_TRUE(Drop(qt::Widget(*Window), data, QPoint(300, 160)));
+         }},
+    };
+    for (const auto& [name, choose] : ways) {
+        SCOPED_TRACE(name);
+        WriteFile(latin, latinSave);
+        Window->ChooseSave(replacement.native());
+        choose();
+        EXPECT_EQ(SavePath, latin.native());
+        EXPECT_TRUE(SaveSelected());
+        EXPECT_EQ(qt::Widget(*Window->CSpinEdit1)->Text(), QStringLiteral("11"));
+        EXPECT_EQ(qt::Widget(*Window)->windowTitle(),
+                  QStringLiteral("カザミドリ３ Editor - AV\uFFFD.DAT"));
+        EXPECT_TRUE(Boxes->Calls.empty());
+
+        driver::TypeInto(*Window->CSpinEdit1, "333");
+        Click(qt::Widget(*Window->Button4));
+        EXPECT_EQ(GetI32(ReadFile(latin), 5044), 333);
+        EXPECT_EQ(ReadFile(replacement), replacementSave);
+        Boxes->Calls.clear();
+    }
+}
+
+// A name the dialog could only spell as another file's is refused; the save chosen before stays.
+TEST_F(TDesktopTest, ANameThatCannotBeSpeltExactlyIsRefusedWithABox) {
+    StartEditor();
+    const auto path = PutSave(TSaveBuilder().Funds(44).Bytes);
+    Choose(path);
+    Choose("");
+    ASSERT_EQ(Boxes->Calls.size(), 1u);
+    EXPECT_EQ(Boxes->Calls[0].Text, "ファイル名を正しく扱えないため、このファイルは開けません。");
+    EXPECT_EQ(Boxes->Calls[0].Style, 16u);
+    EXPECT_EQ(SavePath, path.native());
+    EXPECT_TRUE(SaveSelected());
+    EXPECT_EQ(Window->OpenDialog1->FileName, path.native());
+}
+
 TEST_F(TDesktopTest, ASaveNamedOnTheCommandLineOpensOnceTheWindowIsShown) {
     const auto good = PutSave(TSaveBuilder().Date(1997, 5, 6).Name("CLI").Bytes);
     const auto dashed = PutSave(TSaveBuilder().Date(1998, 1, 1).Name("DASH").Bytes, "-AV1.DAT");

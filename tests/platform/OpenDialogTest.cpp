@@ -190,4 +190,38 @@ TEST_F(TOpenDialogTest, AMissingInitialDirIsIgnored) {
     EXPECT_FALSE(Dialog->Execute());
 }
 
+// A name that is not UTF-8 is listed with a replacement character. Picking it gives its own bytes
+// when no other name in the folder reads the same; otherwise which file was meant is unknown and
+// no name is given, never the other file's.
+TEST_F(TOpenDialogTest, ANameThatIsNotUtf8IsGivenAsItsBytesOrNotAtAll) {
+    const std::string latin = "AV\xff.DAT";               // not UTF-8
+    const std::string replacement = "AV\xef\xbf\xbd.DAT"; // U+FFFD itself, in UTF-8
+    const struct {
+        std::vector<std::string> Files;
+        std::string Given; // empty: none
+    } cases[] = {
+        {{latin}, latin},
+        {{replacement}, replacement},
+        {{latin, replacement}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Given.empty() ? "both" : c.Given);
+        TTempDir folder;
+        for (const std::string& file : c.Files)
+            WriteFile(folder / file, TBytes{1});
+        Dialog->FileName.clear();
+        Dialog->InitialDir = QtPath(folder.Path()).toStdString();
+        WhenShown([&](QFileDialog* dialog) {
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            name->setText(QStringLiteral("AV\uFFFD.DAT"));
+            QPushButton* open = Button(dialog, QDialogButtonBox::Open);
+            ASSERT_NE(open, nullptr);
+            QTest::mouseClick(open, Qt::LeftButton);
+        });
+        ASSERT_TRUE(Dialog->Execute());
+        EXPECT_EQ(Dialog->FileName, c.Given.empty() ? std::string() : (folder / c.Given).native());
+    }
+}
+
 } // namespace

@@ -6,10 +6,12 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QSettings>
+#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -68,6 +70,35 @@ std::vector<TNameFilter> ParseFilter(const QString& filter) {
     return filters;
 }
 
+// The file system's bytes for a path the dialog gives as text. A part that decoded without loss is
+// its own UTF-8; one with replacement characters stands for the one entry of its folder that
+// reads the same. With none or several, which file was meant cannot be known.
+std::optional<std::string> NativePathOf(const QString& path) {
+    std::string native;
+    const QStringList parts = path.split(QLatin1Char('/'));
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (i > 0)
+            native += '/';
+        const QString& part = parts[i];
+        if (!part.contains(QChar::ReplacementCharacter)) {
+            native += part.toUtf8().toStdString();
+            continue;
+        }
+        std::vector<std::string> matches;
+        std::error_code error;
+        for (std::filesystem::directory_iterator entry(native, error), end; !error && entry != end;
+             entry.increment(error)) {
+            const std::string name = entry->path().filename().native();
+            if (QFile::decodeName(QByteArray::fromStdString(name)) == part)
+                matches.push_back(name);
+        }
+        if (matches.size() != 1)
+            return std::nullopt;
+        native += matches.front();
+    }
+    return native;
+}
+
 } // namespace
 
 namespace qt {
@@ -79,7 +110,6 @@ TOpenDialog::TOpenDialog(QWidget* parent) : QWidget(parent) {
 }
 
 } // namespace qt
-
 
 bool TOpenDialog::Execute() {
     if (const auto scripted = TakeScriptedAnswer()) {
@@ -134,7 +164,7 @@ bool TOpenDialog::Execute() {
         useGlobs(known.first());
 
     // After a first use the folder of the last file wins over InitialDir, as on Windows.
-    const QFileInfo last(QString::fromStdString(FileName));
+    const QFileInfo last(QFile::decodeName(QByteArray::fromStdString(FileName)));
     const QDir initial(QString::fromStdString(InitialDir));
     if (!FileName.empty() && last.isAbsolute() && last.dir().exists())
         dialog.setDirectory(last.absolutePath());
@@ -148,6 +178,6 @@ bool TOpenDialog::Execute() {
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty())
         return false;
-    FileName = QFileInfo(chosen.first()).absoluteFilePath().toStdString();
+    FileName = NativePathOf(QFileInfo(chosen.first()).absoluteFilePath()).value_or(std::string());
     return true;
 }

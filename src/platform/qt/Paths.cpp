@@ -1,25 +1,27 @@
 #include "Paths.h"
 
-#include <QDir>
+#include <QByteArray>
 #include <QFile>
-#include <QFileInfo>
+#include <filesystem>
 
 std::string ExtractFileName(std::string_view path) {
     // npos + 1 is 0: a name without a folder is all name.
     return std::string(path.substr(path.rfind('/') + 1));
 }
 
-namespace {
-QString FromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-} // namespace
-
 std::string AbsolutePath(std::string_view path) {
-    const QFileInfo info(FromUtf8(path));
-    return info.isRelative() ? info.absoluteFilePath().toStdString() : std::string(path);
+    if (path.empty() || path.front() == '/')
+        return std::string(path);
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::current_path(error);
+    if (error)
+        return std::string(path);
+    // Bytes joined as bytes, nothing decoded, and no ".." taken away: through a link it need not
+    // name the folder it seems to.
+    return (folder / std::filesystem::path(std::string(path))).native();
 }
 
-std::string FileSystemPath(std::string_view path) {
-    return QFile::encodeName(FromUtf8(path)).toStdString();
+std::string DisplayPath(std::string_view path) {
+    return QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())))
+        .toStdString();
 }

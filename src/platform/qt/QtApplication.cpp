@@ -80,7 +80,8 @@ void TApplication::ShowException(const std::exception& error) {
 
 std::vector<std::string> ProgramArguments(int argc, char** argv) {
     std::vector<std::string> arguments;
+    // The bytes as given: a name that is not UTF-8 still names its own file.
     for (int i = 1; i < argc; ++i)
-        arguments.push_back(QFile::decodeName(argv[i]).toStdString());
+        arguments.emplace_back(argv[i]);
     return arguments;
 }

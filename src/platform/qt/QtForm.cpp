@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QTreeWidgetItem>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -29,15 +30,24 @@ TNativeControl* Handle(QWidget* widget) {
     return reinterpret_cast<TNativeControl*>(widget);
 }
 
-// The one local file a drop carries; empty for anything else (several, a folder, a web address).
-QString DroppedFile(const QMimeData* data) {
+// The one local file a drop carries, as the file system's bytes; empty for anything else
+// (several, a folder, a web address). The bytes come from the address's own percent-encoding, so
+// a name that is not UTF-8 is not decoded into another one.
+std::string DroppedFile(const QMimeData* data) {
     if (data == nullptr || !data->hasUrls())
         return {};
     const QList<QUrl> urls = data->urls();
     if (urls.size() != 1 || !urls.first().isLocalFile())
         return {};
-    const QString path = urls.first().toLocalFile();
-    if (path.isEmpty() || QFileInfo(path).isDir())
+    const QUrl& url = urls.first();
+    std::string path;
+    if (url.host().isEmpty() || url.host() == QLatin1String("localhost"))
+        path =
+            QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString();
+    else
+        path = QFile::encodeName(url.toLocalFile()).toStdString();
+    std::error_code error;
+    if (path.empty() || std::filesystem::is_directory(path, error))
         return {};
     return path;
 }
@@ -105,17 +115,17 @@ void TNativeForm::changeEvent(QEvent* event) {
 }
 
 void TNativeForm::dragEnterEvent(QDragEnterEvent* event) {
-    if (!DroppedFile(event->mimeData()).isEmpty())
+    if (!DroppedFile(event->mimeData()).empty())
         event->acceptProposedAction();
 }
 
 void TNativeForm::dropEvent(QDropEvent* event) {
-    const QString path = DroppedFile(event->mimeData());
-    if (path.isEmpty())
+    const std::string path = DroppedFile(event->mimeData());
+    if (path.empty())
         return;
     event->acceptProposedAction();
     if (OnDropFile != nullptr && *OnDropFile)
-        (*OnDropFile)(path.toStdString());
+        (*OnDropFile)(path);
 }
 
 QWidget* NativeWindow(const TForm& form) {

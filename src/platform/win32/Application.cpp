@@ -131,7 +131,8 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) {
         // its words are the last ones of the wide command line.
         const int first = argc >= 1 && argc <= count ? count - (argc - 1) : 1;
         for (int i = first; i < count; ++i)
-            arguments.push_back(win32::Narrow(words[i]));
+            // Empty where the word cannot be spelt in UTF-8: refused, not read as another name.
+            arguments.push_back(win32::NarrowExact(words[i]));
         ::LocalFree(words);
         return arguments;
     }

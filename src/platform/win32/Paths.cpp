@@ -29,10 +29,11 @@ std::string AbsolutePath(std::string_view path) {
     if (length == 0 || length >= size)
         return std::string(path);
     full.resize(length);
-    return win32::Narrow(full);
+    std::string exact = win32::NarrowExact(full);
+    return exact.empty() ? std::string(path) : exact;
 }
 
-std::string FileSystemPath(std::string_view path) {
-    // The save file's calls on Windows take UTF-8 and widen it themselves.
+std::string DisplayPath(std::string_view path) {
+    // UTF-8 already; the save file's calls widen it themselves.
     return std::string(path);
 }

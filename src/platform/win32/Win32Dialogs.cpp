@@ -123,7 +123,7 @@ bool ExecuteOpenDialog(::TOpenDialog& component, HWND owner) {
     dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_ENABLESIZING;
     if (!::GetOpenFileNameW(&dialog))
         return false;
-    component.FileName = Narrow(std::wstring_view(name.data()));
+    component.FileName = NarrowExact(std::wstring_view(name.data()));
     return true;
 }
 

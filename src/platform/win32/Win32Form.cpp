@@ -563,7 +563,7 @@ LRESULT TForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         // Released before the handler runs: it may wait in a message box for long.
         ::DragFinish(drop);
         if (!path.empty() && OnDropFile)
-            OnDropFile(Narrow(path));
+            OnDropFile(NarrowExact(path));
         return 0;
     }
     case WM_CLOSE:

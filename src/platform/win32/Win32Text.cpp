@@ -51,6 +51,19 @@ std::string Narrow(std::wstring_view wide) {
     return text;
 }
 
+std::string NarrowExact(std::wstring_view wide) {
+    if (wide.empty())
+        return {};
+    const int bytes = ::WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, wide.data(),
+                                            Length(wide.size()), nullptr, 0, nullptr, nullptr);
+    if (bytes <= 0)
+        return {};
+    std::string text(static_cast<std::size_t>(bytes), '\0');
+    ::WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, wide.data(), Length(wide.size()),
+                          text.data(), bytes, nullptr, nullptr);
+    return text;
+}
+
 std::wstring DecodeCp932Strict(const char* bytes, std::size_t size) {
     std::wstring text;
     if (bytes == nullptr)

@@ -2,7 +2,9 @@
 // whole run from outside: its boxes, its releases and its exit code.
 //   --report FILE    what happened is written to FILE (a window program has no console)
 //   --fail-alloc N   the N-th heap request fails
-//   --close HOW      once the loop runs, close the window: button (終了), window (the title bar)
+//   --click BUTTON   once the loop runs, click Button1 … Button8 (again for each time given);
+//                    boxes are answered OK
+//   --close HOW      then close the window: button (終了), window (the title bar)
 //   -- ARG…          the editor's own command line
 // Once the loop runs it writes what the window shows.
 
@@ -42,6 +44,7 @@ HWND HandleOf(const TControl& control) {
 
 int main(int argc, char** argv) {
     std::string close;
+    std::vector<std::string> clicks;
     std::vector<char*> editorArguments{argv[0]};
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--") == 0) {
@@ -56,6 +59,8 @@ int main(int argc, char** argv) {
             FailAt = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--close") == 0)
             close = argv[++i];
+        else if (std::strcmp(argv[i], "--click") == 0)
+            clicks.emplace_back(argv[++i]);
     }
     if (Report == nullptr)
         return 3;
@@ -70,15 +75,22 @@ int main(int argc, char** argv) {
     });
     int argCount = static_cast<int>(editorArguments.size());
     editorArguments.push_back(nullptr);
-    return RunEditor(argCount, editorArguments.data(), [close](TApplication& application) {
+    return RunEditor(argCount, editorArguments.data(), [close, clicks](TApplication& application) {
         // After the command line's save, which the editor queued first.
-        application.Queue([close] {
+        application.Queue([close, clicks] {
             std::fprintf(Report, "shown %d\n",
                          ::IsWindowVisible(::GetAncestor(HandleOf(*Form1->Button1), GA_ROOT)) ? 1
                                                                                               : 0);
             std::fprintf(Report, "title %s\n", Form1->Caption().c_str());
             std::fprintf(Report, "header %s\n", Form1->Label2->Caption().c_str());
             std::fprintf(Report, "selected %d\n", SaveSelected() ? 1 : 0);
+            TButton* const buttons[] = {Form1->Button1, Form1->Button2, Form1->Button3,
+                                        Form1->Button4, Form1->Button5, Form1->Button6,
+                                        Form1->Button7, Form1->Button8};
+            for (const std::string& click : clicks)
+                for (int i = 0; i < 8; ++i)
+                    if (click == "Button" + std::to_string(i + 1))
+                        ::SendMessageW(HandleOf(*buttons[i]), BM_CLICK, 0, 0);
             if (close == "button")
                 ::SendMessageW(HandleOf(*Form1->Button2), BM_CLICK, 0, 0);
             else if (close == "window")

@@ -1,5 +1,5 @@
 // Whole runs of the editor on Windows in a child process: exit codes, the allocation failure, and
-// a save named on the command line by a Japanese path.
+// a save named on the command line by a path outside the system's code page.
 
 #include "TestFiles.h"
 #include "Win32Text.h"
@@ -72,25 +72,39 @@ TEST(EditorProcessWin32, AFailedAllocationEndsWithOneBeforeAnyWindowShows) {
                           "released 2\n");
 }
 
-TEST(EditorProcessWin32, ASaveNamedOnTheCommandLineByAJapanesePathIsChosen) {
-    const TTempDir folder;
-    const std::filesystem::path saves = folder.Path() / L"セーブ";
-    std::filesystem::create_directory(saves);
-    TBytes save(6272);
-    PutI16(save, 6, 15);                    // day
-    PutI16(save, 8, 4);                     // month
-    PutI16(save, 10, 12);                   // year
-    const char name[] = "\x95\x97\x8C\xA9"; // 風見 in CP932
-    std::copy(name, name + 4, save.begin() + 32);
-    WriteFile(saves / "AV1.DAT", save);
+// Japanese (in code page 932), Hangul (in neither 932 nor 1252) and a character beyond the BMP:
+// each path is the wide command line's, end to end, whatever the system's ANSI code page.
+TEST(EditorProcessWin32, ASaveNamedOnTheCommandLineByAPathOutsideTheCodePageIsChosen) {
+    const struct {
+        const wchar_t* Folder;
+        const wchar_t* File;
+    } cases[] = {
+        {L"セーブ", L"AV1.DAT"},
+        {L"세이브", L"세이브1.DAT"},
+        {L"存档\U0001F600", L"AV\U0001F600.DAT"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(win32::Narrow(c.File));
+        const TTempDir folder;
+        const std::filesystem::path saves = folder.Path() / c.Folder;
+        std::filesystem::create_directory(saves);
+        TBytes save(6272);
+        PutI16(save, 6, 15);                    // day
+        PutI16(save, 8, 4);                     // month
+        PutI16(save, 10, 12);                   // year
+        const char name[] = "\x95\x97\x8C\xA9"; // 風見 in CP932
+        std::copy(name, name + 4, save.begin() + 32);
+        WriteFile(saves / c.File, save);
 
-    const TRun run = RunDriver({L"--close", L"button", L"--", (saves / "AV1.DAT").wstring()});
-    EXPECT_EQ(run.ExitCode, 0u);
-    EXPECT_NE(run.Report.find("title カザミドリ３ Editor - AV1.DAT\n"), std::string::npos)
-        << run.Report;
-    EXPECT_NE(run.Report.find("header 012年04月15日：風見\n"), std::string::npos) << run.Report;
-    EXPECT_NE(run.Report.find("selected 1\n"), std::string::npos) << run.Report;
-    EXPECT_EQ(run.Report.find("box "), std::string::npos) << run.Report;
+        const TRun run = RunDriver({L"--close", L"button", L"--", (saves / c.File).wstring()});
+        EXPECT_EQ(run.ExitCode, 0u);
+        EXPECT_NE(run.Report.find("title カザミドリ３ Editor - " + win32::Narrow(c.File) + "\n"),
+                  std::string::npos)
+            << run.Report;
+        EXPECT_NE(run.Report.find("header 012年04月15日：風見\n"), std::string::npos) << run.Report;
+        EXPECT_NE(run.Report.find("selected 1\n"), std::string::npos) << run.Report;
+        EXPECT_EQ(run.Report.find("box "), std::string::npos) << run.Report;
+    }
 }
 
 } // namespace

@@ -463,7 +463,7 @@ TEST(PathsNeutralWin32, AbsolutePathAgainstTheStartFolderAndLocalPathFromCp932) 
         EXPECT_EQ(AbsolutePath(path), absolute) << path;
     ::SetCurrentDirectoryW(was);
 
-    EXPECT_EQ(FileSystemPath("C:\\ゲーム\\AV1.DAT"), "C:\\ゲーム\\AV1.DAT");
+    EXPECT_EQ(DisplayPath("C:\\ゲーム\\AV1.DAT"), "C:\\ゲーム\\AV1.DAT");
     UseInstallationOf("Software\\CLASSES\\KAZAMIDORI");
     // "C:\カザミ\" in CP932.
     EXPECT_EQ(LocalPath("C:\\\x83\x4a\x83\x55\x83\x7e\\"), "C:\\カザミ\\");
