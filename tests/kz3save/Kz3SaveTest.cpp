@@ -289,7 +289,14 @@ TEST_F(TKz3Save, WhatIsNoSaveIsRefusedWithItsReasonAndLeftAsItWas) {
     const fs::path shortFile = Save("SHORT.DAT", tooShort);
     const fs::path empty = Save("EMPTY.DAT", {});
     const fs::path file = Save("AV1.DAT");
+    // Marked read-only: refused as the window refuses it, also for a look, whoever runs it.
+    const fs::path readOnly = Save("AV9.DAT");
+    fs::permissions(readOnly,
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
     const std::vector<std::pair<TArgs, std::string>> cases{
+        {{"set-cash", "5", S(readOnly)}, "cannot be opened for reading and writing"},
+        {{"show", S(readOnly)}, "cannot be opened for reading and writing"},
         {{"set-cash", "5", S(Folder / "USR")}, "is a folder, not a save"},
         {{"show", S(Folder / "USR")}, "is a folder, not a save"},
         {{"set-cash", "5", S(Folder / "NONE.DAT")}, "no such file"},
@@ -310,6 +317,7 @@ TEST_F(TKz3Save, WhatIsNoSaveIsRefusedWithItsReasonAndLeftAsItWas) {
         EXPECT_NE(run.Err.find(problem), std::string::npos) << run.Err;
     }
     EXPECT_FALSE(fs::exists(Folder / "NONE.DAT"));
+    EXPECT_TRUE(ReadFile(readOnly) == StandardSave());
     EXPECT_TRUE(ReadFile(shortFile) == tooShort);
     EXPECT_TRUE(ReadFile(empty).empty());
     EXPECT_TRUE(ReadFile(file) == StandardSave());

@@ -1,6 +1,5 @@
-// While the game runs, kz3save writes nothing unless told to: the game's next save would
-// overwrite the change. The game is a process of the program its registered command names, in
-// the Wine prefix that registers it; here a prefix of the test's own and a process named so.
+// What only Linux has: FIFOs and devices named as saves, and the game found through a Wine
+// prefix's registry and /proc.
 
 #include "ProgramRun.h"
 #include "TestFiles.h"
@@ -8,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -40,7 +40,35 @@ private:
     pid_t Pid = -1;
 };
 
-TEST(Kz3SaveGame, WhileTheGameRunsAWriteIsRefusedUnlessForced) {
+// Neither is opened at all, so nothing waits for a writer and nothing is read from or written to
+// them; each gets its reason.
+TEST(Kz3SavePosix, AFifoOrADeviceIsRefusedWithoutWaiting) {
+    const TTempDir folder;
+    const fs::path fifo = folder / "AV1.DAT";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::vector<std::pair<std::string, std::string>> environment{
+        {"HOME", folder.Path().string()}, {"WINEPREFIX", (folder / "none").string()}};
+    for (const std::string& name : {fifo.string(), std::string("/dev/null")}) {
+        for (const std::vector<std::string>& arguments :
+             {std::vector<std::string>{"show", name},
+              {"set-cash", "5", name},
+              {"remove-loan", "1", "--dry-run", name}}) {
+            SCOPED_TRACE(arguments.front() + " " + name);
+            const TProgramRun run = RunProgram(KZ3SAVE_PROGRAM, arguments, environment);
+            EXPECT_EQ(run.ExitCode, 1);
+            EXPECT_EQ(run.Out, "");
+            EXPECT_EQ(run.Err, "kz3save: " + name +
+                                   ": is not a regular file (a FIFO, a device or a socket), not a "
+                                   "save\n");
+        }
+    }
+    EXPECT_EQ(fs::status(fifo).type(), fs::file_type::fifo);
+}
+
+// While the game runs, kz3save writes nothing unless told to: the game's next save would
+// overwrite the change. The game is a process of the program its registered command names, in
+// the Wine prefix that registers it; here a prefix of the test's own and a process named so.
+TEST(Kz3SavePosix, WhileTheGameRunsAWriteIsRefusedUnlessForced) {
     const TTempDir folder;
     const fs::path prefix = folder / "prefix";
     fs::create_directories(prefix / "drive_c/KZ3/USR");
