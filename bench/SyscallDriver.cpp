@@ -8,6 +8,9 @@
 //     funds    the load, then 資金調達
 //     shares   the load, then 株式購入 for the stock shown
 //     loan     the load, then 借金免除 on the first row of the loan list
+//     undo-funds, undo-shares, undo-loan   the command, then 元に戻す
+// The funds and the share command take their presets first (210億円, 99,990株), so that each
+// changes the save whatever it held.
 // Boxes are answered OK. One line goes to stderr at the end, in every mode alike; the exit code is
 // 0 only when the operation got as far as its own success message.
 
@@ -43,21 +46,15 @@ bool LastBoxSays(const char* text) {
     return !Boxes.empty() && Boxes.back() == QString::fromUtf8(text);
 }
 
-// True when the operation reached its end.
-bool Perform(const std::string& operation, const QString& file) {
-    if (operation == "start")
-        return true;
-    TOpenDialog::SetNextFileName(file.toStdString());
-    qt::Widget(*Form1->Button1)->click();
-    if (!SaveSelected() || !Boxes.empty())
-        return false;
-    if (operation == "load")
-        return true;
-    if (operation == "funds") {
+// True when the command reached its success message.
+bool Command(const std::string& command) {
+    if (command == "funds") {
+        qt::Widget(*Form1->Button3)->click();
         qt::Widget(*Form1->Button4)->click();
         return LastBoxSays(Texts::FundsDone);
     }
-    if (operation == "shares") {
+    if (command == "shares") {
+        qt::Widget(*Form1->Button5)->click();
         qt::Widget(*Form1->Button6)->click();
         return LastBoxSays(Texts::SharesDone);
     }
@@ -69,22 +66,43 @@ bool Perform(const std::string& operation, const QString& file) {
     return LastBoxSays(Texts::LoanDone);
 }
 
+// True when the operation reached its end. `file` is the system's own bytes, as given.
+bool Perform(const std::string& operation, const std::string& file) {
+    if (operation == "start")
+        return true;
+    TOpenDialog::SetNextFileName(file);
+    qt::Widget(*Form1->Button1)->click();
+    if (!SaveSelected() || !Boxes.empty())
+        return false;
+    if (operation == "load")
+        return true;
+    if (!operation.starts_with("undo-"))
+        return Command(operation);
+    if (!Command(operation.substr(5)))
+        return false;
+    qt::Widget(*Form1->Button8)->click();
+    return LastBoxSays(Texts::UndoDone);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     const std::string operation = argc == 3 ? argv[1] : "";
     if (operation == "make")
         return MakeSave(argv[2]);
-    if (operation != "start" && operation != "load" && operation != "funds" &&
-        operation != "shares" && operation != "loan") {
-        std::fprintf(stderr, "usage: %s make FOLDER | start|load|funds|shares|loan FILE\n",
+    const std::string command = operation.starts_with("undo-") ? operation.substr(5) : operation;
+    if (operation != "start" && operation != "load" && command != "funds" && command != "shares" &&
+        command != "loan") {
+        std::fprintf(stderr,
+                     "usage: %s make FOLDER | start|load|[undo-]funds|[undo-]shares|[undo-]loan "
+                     "FILE\n",
                      argv[0]);
         return 2;
     }
     if (std::getenv("QT_QPA_PLATFORM") == nullptr)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
 
-    const QString file = QString::fromLocal8Bit(argv[2]);
+    const std::string file = argv[2];
     SetMessageBoxHook([](const TMessageBoxCall& call) {
         Boxes.push_back(QString::fromStdString(call.Text));
         return IDOK;
