@@ -8,8 +8,7 @@ inline constexpr char NoHeader[] = "---年--月--日：－－－－－－－－"
 
 inline constexpr char AllocFailed[] = "作業領域の確保に失敗しました。";
 inline constexpr char OpenFailed[] = "ファイルのオープンに失敗しました。";
-inline constexpr char NameUnusable[] =
-    "ファイル名を正しく扱えないため、このファイルは開けません。";
+inline constexpr char NameUnusable[] = "ファイル名を正しく扱えないため、このファイルは開けません。";
 inline constexpr char ReadFailed[] = "セーブデータの読み込みに失敗しました。";
 inline constexpr char WriteFailed[] = "ファイルの書き込みに失敗しました。";
 inline constexpr char WriteFailedPartly[] =
