@@ -19,7 +19,6 @@ set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 # Not "games": Debian keeps that section for the games themselves, installed in /usr/games.
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${CMAKE_PROJECT_HOMEPAGE_URL})
 # Linked libraries come from dpkg-shlibdeps. The X11 platform plugin is loaded at run time, so
 # shlibdeps cannot see it; on Debian 12 libqxcb.so ships in libqt6gui6, which the linked QtGui
 # already pulls in (qt6-qpa-plugins holds only the VNC and touch plugins).
