@@ -27,4 +27,10 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-ipafont-gothic)
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS wine)
 
+if(KZ3_LINUX_ARCHIVE)
+    # `cpack -G TGZ` writes the archive; its own settings are made per generator.
+    set(CPACK_KZ3_BINARY_DIR ${CMAKE_BINARY_DIR})
+    set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_SOURCE_DIR}/linux/CPackOptions.cmake)
+endif()
+
 include(CPack)
