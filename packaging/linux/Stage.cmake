@@ -1,6 +1,7 @@
 # Run at build time (cmake -P): fills STAGE with the programs, the Qt plugins they need and every
 # library these load that the system is not trusted to have (system-libraries.txt), each found by
-# a relative path: the programs look in lib/, the libraries beside themselves, a plugin in ../../lib.
+# a relative path: the programs look in lib/, the libraries beside themselves, a plugin in
+# ../../lib. licences/ names the Debian packages these come from, with their copyright files.
 #   -D STAGE=<folder> -D "PROGRAMS=<built program>;…" -D PLUGIN_DIR=<Qt's plugin folder>
 #   -D "PLUGINS=platforms/libqxcb.so;…" -D SYSTEM_LIBRARIES=<system-libraries.txt>
 #   -D STRIP=<strip> -D OBJDUMP=<objdump> -D PATCHELF=<patchelf>
@@ -63,5 +64,38 @@ foreach(library IN LISTS libraries)
     copy_stripped(${library} ${STAGE}/lib/${name})
     set_search_path(${STAGE}/lib/${name} [[$ORIGIN]])
 endforeach()
+# What the copied files are: their Debian packages with versions and source packages, and each
+# package's copyright file, as the libraries' licences (the LGPL's among them) ask.
+file(MAKE_DIRECTORY ${STAGE}/licences)
+set(packages)
+foreach(file IN LISTS libraries plugins)
+    file(REAL_PATH ${file} real)
+    string(REGEX REPLACE "^/usr/" "/" bare ${real})
+    execute_process(COMMAND dpkg-query -S ${real} ${bare}
+        OUTPUT_VARIABLE owner ERROR_QUIET)
+    string(REGEX MATCH "^[^:,]+" package "${owner}")
+    if(NOT package)
+        message(FATAL_ERROR "no Debian package holds ${real}")
+    endif()
+    list(APPEND packages ${package})
+endforeach()
+list(REMOVE_DUPLICATES packages)
+list(SORT packages)
+execute_process(
+    COMMAND dpkg-query -W "-f=\${Package} \${Version} (source: \${source:Package} \${source:Version})\\n"
+        ${packages}
+    OUTPUT_VARIABLE listing RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "dpkg-query failed: ${result}")
+endif()
+file(WRITE ${STAGE}/licences/PACKAGES.txt
+    "The libraries and Qt plugins in lib/ and plugins/ are these Debian 12 packages' files,\n"
+    "only stripped and given their search paths; each package's copyright file is beside this one.\n"
+    "Their sources are Debian's source packages of the same versions.\n\n${listing}")
+foreach(package IN LISTS packages)
+    file(REAL_PATH /usr/share/doc/${package}/copyright copyright)
+    file(COPY_FILE ${copyright} ${STAGE}/licences/${package}.copyright)
+endforeach()
+
 list(LENGTH libraries count)
 message(STATUS "Staged ${PROGRAMS}, ${count} libraries and the plugins ${PLUGINS}")
