@@ -64,7 +64,7 @@ endif()
 
 if(APPSTREAMCLI)
     # With and without --no-net: the metainfo names no address, so both must pass alike. The one
-    # remark --pedantic keeps is that the validator does not know the id's top-level domain
+    # remark allowed, an info, is that the validator does not know the id's top-level domain
     # (`invalid`, chosen because nobody owns it); anything else fails.
     foreach(net_option "--no-net" "")
         execute_process(
