@@ -20,7 +20,6 @@ set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 # Not "games": Debian keeps that section for the games themselves, installed in /usr/games.
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${CMAKE_PROJECT_HOMEPAGE_URL})
 # Linked libraries come from dpkg-shlibdeps. The X11 platform plugin is loaded at run time, so
 # shlibdeps cannot see it; on Debian 12 libqxcb.so ships in libqt6gui6, which the linked QtGui
 # already pulls in (qt6-qpa-plugins holds only the VNC and touch plugins).
@@ -28,5 +27,11 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The window names two Gothic faces; IPA Gothic stands in for both.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-ipafont-gothic)
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS wine)
+
+if(KZ3_LINUX_ARCHIVE)
+    # `cpack -G TGZ` writes the archive; its own settings are made per generator.
+    set(CPACK_KZ3_BINARY_DIR ${CMAKE_BINARY_DIR})
+    set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_SOURCE_DIR}/linux/CPackOptions.cmake)
+endif()
 
 include(CPack)

@@ -77,14 +77,20 @@ if(DESKTOP_FILE_VALIDATE)
 endif()
 
 if(APPSTREAMCLI)
-    # --no-net: the screenshot and the home page are not fetched.
-    execute_process(
-        COMMAND ${APPSTREAMCLI} validate --no-net --pedantic
-            ${PREFIX}/share/metainfo/${APPSTREAM_ID}.metainfo.xml
-        RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
-    if(NOT result EQUAL 0)
-        message(FATAL_ERROR "appstreamcli validate:\n${output}")
-    endif()
+    # With and without --no-net: the metainfo names no address, so both must pass alike. The one
+    # remark allowed, an info, is that the validator does not know the id's top-level domain
+    # (`invalid`, chosen because nobody owns it); anything else fails.
+    foreach(net_option "--no-net" "")
+        execute_process(
+            COMMAND ${APPSTREAMCLI} validate ${net_option} --pedantic
+                ${PREFIX}/share/metainfo/${APPSTREAM_ID}.metainfo.xml
+            RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+        string(REGEX REPLACE "I: [^\n]*cid-maybe-not-rdns[^\n]*\n" "" remarks "${output}")
+        string(REGEX MATCH "(^|\n)[EWI]: " remark "${remarks}")
+        if(NOT result EQUAL 0 OR remark)
+            message(FATAL_ERROR "appstreamcli validate ${net_option} --pedantic:\n${output}")
+        endif()
+    endforeach()
 endif()
 
 # The copyright file carries the licence as LICENSE has it.

@@ -129,8 +129,8 @@ bool TOpenDialog::Execute() {
     QFileDialog dialog(owner, QString::fromStdString(Title));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setWindowModality(Qt::ApplicationModal);
-    // Open, but a name that does not exist yet is accepted, without an overwrite question.
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    // An open dialog from its constructor on (setting AcceptOpen again would rebuild its buttons),
+    // but a name that does not exist yet is accepted, without an overwrite question.
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
 
