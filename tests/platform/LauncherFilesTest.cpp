@@ -1,4 +1,4 @@
-#include "LauncherFiles.h"
+#include "WineLauncherFiles.h"
 
 #include <chrono>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The hive file reader beneath the registry calls, and its mapping of the file.
 
-#include "RegistryHive.h"
+#include "WineRegistryHive.h"
 
 #include "TestFiles.h"
 
@@ -25,8 +25,8 @@ void WriteText(const fs::path& path, const std::string& text) {
     WriteFile(path, TBytes(text.begin(), text.end()));
 }
 
-QString PathOf(const fs::path& path) {
-    return QString::fromStdString(path.string());
+std::string PathOf(const fs::path& path) {
+    return path.string();
 }
 
 // How much of the mapping that holds `address` is resident, in KiB, from /proc/self/smaps.
@@ -51,17 +51,17 @@ TEST(RegistryHiveTest, ReadsAKeyOfAnyHiveFile) {
     TTempDir temp;
     WriteText(temp / "user.reg", "WINE REGISTRY Version 2\n;; All keys relative to \\\\User\n\n"
                                  "[Software\\\\Wine\\\\Drives] 1700000000\n\"d:\"=\"cdrom\"\n");
-    const auto values = ReadHiveKey(PathOf(temp / "user.reg"), {"software", "wine", "drives"});
+    const auto values = ReadHiveKey(PathOf(temp / "user.reg"), {u"software", u"wine", u"drives"});
     ASSERT_TRUE(values.has_value());
-    ASSERT_EQ(values->count(QStringLiteral("d:")), 1u);
-    const THiveValue& value = values->at(QStringLiteral("d:"));
+    ASSERT_EQ(values->count(u"d:"), 1u);
+    const THiveValue& value = values->at(u"d:");
     EXPECT_EQ(value.Type, REG_SZ);
     const std::vector<BYTE> cdrom{'c', 0, 'd', 0, 'r', 0, 'o', 0, 'm', 0, 0, 0};
     EXPECT_EQ(value.Data, cdrom);
 
-    EXPECT_FALSE(ReadHiveKey(PathOf(temp / "user.reg"), {"software", "other"}).has_value());
-    EXPECT_FALSE(ReadHiveKey(PathOf(temp / "missing.reg"), {"software"}).has_value());
-    EXPECT_FALSE(ReadHiveKey(PathOf(temp.Path()), {"software"}).has_value()) << "a folder";
+    EXPECT_FALSE(ReadHiveKey(PathOf(temp / "user.reg"), {u"software", u"other"}).has_value());
+    EXPECT_FALSE(ReadHiveKey(PathOf(temp / "missing.reg"), {u"software"}).has_value());
+    EXPECT_FALSE(ReadHiveKey(PathOf(temp.Path()), {u"software"}).has_value()) << "a folder";
 }
 
 TEST(RegistryHiveTest, PassedPagesAreGivenBack) {
@@ -107,9 +107,8 @@ TEST(RegistryHiveTest, AFifoIsNoHiveAndIsNotWaitedFor) {
     TTempDir dir;
     const fs::path hive = dir / "system.reg";
     ASSERT_EQ(::mkfifo(hive.c_str(), 0644), 0);
-    auto pending = std::async(std::launch::async, [&] {
-        return ReadHiveKey(PathOf(hive), {QStringLiteral("software")}).has_value();
-    });
+    auto pending = std::async(std::launch::async,
+                              [&] { return ReadHiveKey(PathOf(hive), {u"software"}).has_value(); });
     if (pending.wait_for(std::chrono::seconds(5)) == std::future_status::timeout) {
         ADD_FAILURE() << "the read waits on the FIFO";
         // A writer releases the waiting open.

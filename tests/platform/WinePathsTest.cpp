@@ -3,7 +3,7 @@
 #include "ScopedEnv.h"
 #include "TestFiles.h"
 
-#include <QFileInfo>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -13,10 +13,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-QString Q(const fs::path& path) {
-    return QString::fromStdString(path.string());
-}
 
 class WinePathsTest : public testing::Test {
 protected:
@@ -59,32 +55,36 @@ TEST_F(WinePathsTest, DriveLinkLeadsToTheFolderWhateverTheCase) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Windows);
         const fs::path expected = c.Under.empty() ? DriveC : DriveC / c.Under;
-        EXPECT_EQ(MapWindowsPath(c.Windows), Q(expected));
+        EXPECT_EQ(MapWindowsPath(c.Windows), expected.string());
     }
 }
 
 TEST_F(WinePathsTest, RootDriveWalksTheWholeTree) {
-    EXPECT_EQ(MapWindowsPath("Z:\\"), u"/");
+    EXPECT_EQ(MapWindowsPath("Z:\\"), "/");
 
     std::string windows = "Z:";
-    for (const fs::path& part : DriveC.relative_path())
-        windows += "\\" + QString::fromStdString(part.string()).toUpper().toStdString();
-    EXPECT_EQ(QFileInfo(MapWindowsPath(windows)).canonicalFilePath(), Q(DriveC));
+    for (const fs::path& part : DriveC.relative_path()) {
+        std::string upper = part.string();
+        for (char& c : upper)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        windows += "\\" + upper;
+    }
+    EXPECT_EQ(fs::canonical(MapWindowsPath(windows)), DriveC);
 }
 
 TEST_F(WinePathsTest, TextWithoutAUsableDriveIsOnlyConverted) {
     const struct {
         std::string Windows;
-        QStringView Mapped;
+        std::string_view Mapped;
     } cases[] = {
-        {"USR", u"USR"},
-        {"KZ3\\USR", u"KZ3/USR"},
-        {"D:\\Games\\KZ3", u"D:/Games/KZ3"}, // no link for d:
-        {"E:\\KZ3", u"E:/KZ3"},              // e: leads to a file
-        {"\\\\server\\share\\KZ3", u"//server/share/KZ3"},
-        {"1:\\x", u"1:/x"},
-        {":", u":"},
-        {"", u""},
+        {"USR", "USR"},
+        {"KZ3\\USR", "KZ3/USR"},
+        {"D:\\Games\\KZ3", "D:/Games/KZ3"}, // no link for d:
+        {"E:\\KZ3", "E:/KZ3"},              // e: leads to a file
+        {"\\\\server\\share\\KZ3", "//server/share/KZ3"},
+        {"1:\\x", "1:/x"},
+        {":", ":"},
+        {"", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Windows);
@@ -95,19 +95,19 @@ TEST_F(WinePathsTest, TextWithoutAUsableDriveIsOnlyConverted) {
 TEST(WinePathsNoPrefixTest, DriveWithoutPrefixIsOnlyConverted) {
     TTempDir temp;
     TScopedEnv env("WINEPREFIX", (temp / "none").string());
-    EXPECT_EQ(MapWindowsPath("C:\\KZ3\\USR"), u"C:/KZ3/USR");
+    EXPECT_EQ(MapWindowsPath("C:\\KZ3\\USR"), "C:/KZ3/USR");
 }
 
 TEST(WinePrefixTest, FallsBackToDotWineInHome) {
     TScopedEnv home("HOME", "/home/someone");
     const struct {
         std::optional<std::string> Variable;
-        QStringView Prefix;
+        std::string_view Prefix;
     } cases[] = {
-        {std::nullopt, u"/home/someone/.wine"},
-        {"", u"/home/someone/.wine"},
-        {"/opt/games/", u"/opt/games"},
-        {"/opt/games", u"/opt/games"},
+        {std::nullopt, "/home/someone/.wine"},
+        {"", "/home/someone/.wine"},
+        {"/opt/games/", "/opt/games"},
+        {"/opt/games", "/opt/games"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Variable.value_or("(unset)"));

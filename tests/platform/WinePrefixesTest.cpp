@@ -4,7 +4,6 @@
 #include "TestFiles.h"
 #include "WinePaths.h"
 
-#include <QString>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -134,7 +133,7 @@ protected:
         SetChanged(prefix / "system.reg", seconds, nanoseconds);
     }
 
-    QString Chosen() {
+    std::string Chosen() {
         ChooseWinePrefix(GameKey);
         return WinePrefix();
     }
@@ -146,8 +145,8 @@ protected:
     TScopedEnv PrefixEnv{"WINEPREFIX", std::nullopt};
 };
 
-QString Q(const fs::path& path) {
-    return QString::fromStdString(path.string());
+std::string Q(const fs::path& path) {
+    return path.string();
 }
 
 TEST_F(WinePrefixesTest, EveryLaunchersPrefixIsLookedAt) {

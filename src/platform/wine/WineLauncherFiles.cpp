@@ -1,8 +1,13 @@
-#include "LauncherFiles.h"
+#include "WineLauncherFiles.h"
+
+#include "WineText.h"
 
 #include <cstdint>
 
 namespace {
+
+using wine::AppendUtf8;
+using wine::HexValue;
 
 bool IsSpace(char c) {
     return c == ' ' || c == '\t';
@@ -39,34 +44,6 @@ std::string_view TrimRight(std::string_view text) {
 }
 
 // Lutris game files
-
-void AppendUtf8(std::string& out, std::uint32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 // A scalar read from the text, and where reading goes on: the start of the line after it.
 struct TScalar {

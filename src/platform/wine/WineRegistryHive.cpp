@@ -1,6 +1,7 @@
-#include "RegistryHive.h"
+#include "WineRegistryHive.h"
 
-#include <QFile>
+#include "WineText.h"
+
 #include <algorithm>
 #include <atomic>
 #include <bit>
@@ -22,17 +23,10 @@ constexpr std::size_t MaxHiveBytes = 256 * 1024 * 1024;
 // How much of a hive that has been passed is held before it is given back.
 constexpr std::size_t ReleaseStep = 256 * 1024;
 
-bool IsHexDigit(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return c - 'A' + 10;
-}
+using wine::AppendUtf16;
+using wine::DecodeUtf8;
+using wine::HexValue;
+using wine::IsHexDigit;
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
@@ -68,47 +62,6 @@ std::optional<DWORD> ParseHexNumber(std::string_view text, std::size_t& pos) {
     if (digits == 0)
         return std::nullopt;
     return value;
-}
-
-void AppendUtf16(std::u16string& out, char32_t c) {
-    if (c >= 0x10000) {
-        c -= 0x10000;
-        out += static_cast<char16_t>(0xD800 + (c >> 10));
-        out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
-    } else {
-        out += static_cast<char16_t>(c);
-    }
-}
-
-// One UTF-8 character at text[pos] (pos advanced past it); a malformed sequence gives U+FFFD and
-// moves on by one byte.
-char32_t DecodeUtf8(std::string_view text, std::size_t& pos) {
-    const auto lead = static_cast<unsigned char>(text[pos++]);
-    if (lead < 0x80)
-        return lead;
-    std::size_t more = 0;
-    if (lead >= 0xC2 && lead <= 0xDF)
-        more = 1;
-    else if (lead >= 0xE0 && lead <= 0xEF)
-        more = 2;
-    else if (lead >= 0xF0 && lead <= 0xF4)
-        more = 3;
-    else
-        return 0xFFFD;
-    constexpr char32_t Least[] = {0, 0x80, 0x800, 0x10000};
-    char32_t c = lead & (0x3F >> more);
-    if (text.size() - pos < more)
-        return 0xFFFD;
-    for (std::size_t i = 0; i < more; ++i) {
-        const auto next = static_cast<unsigned char>(text[pos + i]);
-        if ((next & 0xC0) != 0x80)
-            return 0xFFFD;
-        c = (c << 6) | (next & 0x3F);
-    }
-    if (c < Least[more] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-        return 0xFFFD;
-    pos += more;
-    return c;
 }
 
 // Escaped text from text[pos] up to the unescaped `end`, pos then just past `end`. Nothing when
@@ -180,10 +133,6 @@ std::optional<std::u16string> ParseQuoted(std::string_view text, std::size_t& po
         }
     }
     return std::nullopt;
-}
-
-QString Folded(const std::u16string& units) {
-    return QString::fromUtf16(units.data(), static_cast<qsizetype>(units.size())).toCaseFolded();
 }
 
 std::vector<BYTE> Utf16Bytes(const std::u16string& units) {
@@ -329,16 +278,16 @@ void ParseValue(std::string_view line, TLines& lines, THiveValues& values) {
     SkipBlanks(line, pos);
     std::optional<THiveValue> value = ParseData(line, pos, lines);
     if (value)
-        values[Folded(name)] = std::move(*value);
+        values[wine::CaseFolded(name)] = std::move(*value);
 }
 
 enum class TMatch { None, Below, Exact };
 
-TMatch MatchSection(const std::u16string& name, const QStringList& wanted) {
-    const QStringList parts = Folded(name).split(u'\\', Qt::SkipEmptyParts);
+TMatch MatchSection(const std::u16string& name, const THivePath& wanted) {
+    const THivePath parts = FoldedKeyPath(name);
     if (parts.size() < wanted.size())
         return TMatch::None;
-    for (qsizetype i = 0; i < wanted.size(); ++i) {
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
         if (parts[i] != wanted[i])
             return TMatch::None;
     }
@@ -354,18 +303,18 @@ TMatch MatchSection(const std::u16string& name, const QStringList& wanted) {
 // beyond ASCII is decoded.
 class TSectionFilter {
 public:
-    explicit TSectionFilter(const QStringList& wanted) {
-        for (const QString& part : wanted) {
-            for (const QChar c : part) {
+    explicit TSectionFilter(const THivePath& wanted) {
+        for (const std::u16string& part : wanted) {
+            for (const char16_t c : part) {
                 // Wine escapes '[' and ']' in names; a path with them is always decoded.
-                if (c.unicode() < 0x20 || c.unicode() > 0x7E || c == u'[' || c == u']') {
+                if (c < 0x20 || c > 0x7E || c == u'[' || c == u']') {
                     Plain.reset();
                     return;
                 }
             }
             if (!Plain->empty())
                 *Plain += "\\\\";
-            *Plain += part.toStdString();
+            *Plain += std::string(part.begin(), part.end());
         }
     }
 
@@ -508,10 +457,24 @@ void ReadSection(std::string_view rest, THiveValues& values) {
 
 } // namespace
 
-THiveMapping::THiveMapping(const QString& file, std::size_t limit) {
+THivePath FoldedKeyPath(std::u16string_view name) {
+    const std::u16string folded = wine::CaseFolded(name);
+    THivePath parts;
+    std::size_t start = 0;
+    while (start <= folded.size()) {
+        std::size_t end = folded.find(u'\\', start);
+        if (end == std::u16string::npos)
+            end = folded.size();
+        if (end > start)
+            parts.push_back(folded.substr(start, end - start));
+        start = end + 1;
+    }
+    return parts;
+}
+
+THiveMapping::THiveMapping(const std::string& file, std::size_t limit) {
     // Without waiting: a FIFO or device in the hive's place would hold the window for ever.
-    const int fd =
-        ::open(QFile::encodeName(file).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return;
     struct stat status {};
@@ -559,7 +522,7 @@ void THiveMapping::Release(std::size_t offset) {
     Released = upTo;
 }
 
-std::optional<THiveValues> ReadHiveKey(const QString& hiveFile, const QStringList& path) {
+std::optional<THiveValues> ReadHiveKey(const std::string& hiveFile, const THivePath& path) {
     THiveMapping hive(hiveFile, MaxHiveBytes);
     const std::string_view text = hive.Text();
     if (text.empty())
@@ -569,7 +532,7 @@ std::optional<THiveValues> ReadHiveKey(const QString& hiveFile, const QStringLis
         return std::nullopt;
 
     const TSectionFilter filter(path);
-    bool found = path.isEmpty();
+    bool found = path.empty();
     std::optional<THiveValues> values;
     for (std::size_t pos = firstEnd + 1; !values;) {
         const std::size_t at = NextSectionLine(text, std::min(pos, text.size()));

@@ -10,5 +10,5 @@ void UseInstallationOf(const char* machineSubKey) {
 }
 
 std::string LocalPath(const std::string& windowsPath) {
-    return MapWindowsPath(windowsPath).toStdString();
+    return MapWindowsPath(windowsPath);
 }

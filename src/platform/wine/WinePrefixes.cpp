@@ -1,14 +1,13 @@
 #include "WinePrefixes.h"
 
-#include "LauncherFiles.h"
-#include "Registry.h"
+#include "WineLauncherFiles.h"
 #include "WinePaths.h"
+#include "WineRegistry.h"
 
-#include <QDir>
-#include <QFile>
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <optional>
@@ -27,9 +26,8 @@ constexpr std::size_t MaxLauncherFileBytes = 1024 * 1024;
 
 // The whole of a regular file of at most `limit` bytes. Opened without blocking, so that a FIFO
 // or a device in a file's place cannot hold up start-up.
-std::optional<std::string> ReadSmallFile(const QString& path, std::size_t limit) {
-    const int fd =
-        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+std::optional<std::string> ReadSmallFile(const std::string& path, std::size_t limit) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
     struct stat info {};
@@ -60,11 +58,10 @@ std::optional<std::string> ReadSmallFile(const QString& path, std::size_t limit)
     return text;
 }
 
-// The names in `dir` that a `*` matches (none hidden), in byte order. Read with readdir
-// rather than QDir, whose first listing costs more than all of these together.
-std::vector<std::string> Names(const QString& dir) {
+// The names in `dir` that a `*` matches (none hidden), in byte order.
+std::vector<std::string> Names(const std::string& dir) {
     std::vector<std::string> names;
-    DIR* stream = ::opendir(QFile::encodeName(dir).constData());
+    DIR* stream = ::opendir(dir.c_str());
     if (stream == nullptr)
         return names;
     while (const dirent* entry = ::readdir(stream)) {
@@ -77,42 +74,50 @@ std::vector<std::string> Names(const QString& dir) {
 }
 
 // The folders in `dir` (links to folders too), as `dir/*` gives them.
-QStringList Subfolders(const QString& dir) {
-    QStringList paths;
+TFolders Subfolders(const std::string& dir) {
+    TFolders paths;
     for (const std::string& name : Names(dir)) {
-        const QString path = dir + u'/' + QFile::decodeName(name.c_str());
+        std::string path = dir + '/' + name;
         struct stat info {};
-        if (::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode))
-            paths += path;
+        if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+            paths.push_back(std::move(path));
     }
     return paths;
 }
 
-QString ExpandHome(const QString& path, const QString& home) {
-    if (path == u"~")
+void Append(TFolders& to, TFolders more) {
+    to.insert(to.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+}
+
+std::string ExpandHome(const std::string& path, const std::string& home) {
+    if (path == "~")
         return home;
-    if (path.startsWith(u"~/"))
-        return home + path.mid(1);
+    if (path.starts_with("~/"))
+        return home + path.substr(1);
     return path;
 }
 
+// A relative path would depend on where the editor was started from.
+bool IsAbsolute(const std::string& path) {
+    return !path.empty() && path[0] == '/';
+}
+
 // The prefixes that Lutris's game files in `dir` name.
-QStringList LutrisNamedPrefixes(const QString& dir, const QString& home) {
-    QStringList prefixes;
+TFolders LutrisNamedPrefixes(const std::string& dir, const std::string& home) {
+    TFolders prefixes;
     for (const std::string& name : Names(dir)) {
         if (!name.ends_with(".yml") && !name.ends_with(".yaml"))
             continue;
         const std::optional<std::string> text =
-            ReadSmallFile(dir + u'/' + QFile::decodeName(name.c_str()), MaxLauncherFileBytes);
+            ReadSmallFile(dir + '/' + name, MaxLauncherFileBytes);
         if (!text)
             continue;
         const std::optional<std::string> prefix = LutrisGamePrefix(*text);
         if (!prefix)
             continue;
-        const QString path = ExpandHome(QString::fromStdString(*prefix), home);
-        // A relative path would depend on where the editor was started from.
-        if (QDir::isAbsolutePath(path))
-            prefixes += path;
+        std::string path = ExpandHome(*prefix, home);
+        if (IsAbsolute(path))
+            prefixes.push_back(std::move(path));
     }
     return prefixes;
 }
@@ -120,61 +125,57 @@ QStringList LutrisNamedPrefixes(const QString& dir, const QString& home) {
 // The Proton prefixes of one Steam installation: those of its own library and of every library
 // its libraryfolders.vdf lists. `seen` holds the libraries already looked at, so that a library
 // reached through two installations (~/.steam/steam is commonly a link) is listed once.
-QStringList ProtonPrefixes(const QString& root, std::set<std::pair<dev_t, ino_t>>& seen) {
-    QStringList libraries{root};
-    if (const std::optional<std::string> text = ReadSmallFile(
-            root + QStringLiteral("/steamapps/libraryfolders.vdf"), MaxLauncherFileBytes)) {
-        for (const std::string& path : SteamLibraryPaths(*text)) {
-            const QString library = QString::fromStdString(path);
-            if (QDir::isAbsolutePath(library))
-                libraries += library;
+TFolders ProtonPrefixes(const std::string& root, std::set<std::pair<dev_t, ino_t>>& seen) {
+    TFolders libraries{root};
+    if (const std::optional<std::string> text =
+            ReadSmallFile(root + "/steamapps/libraryfolders.vdf", MaxLauncherFileBytes)) {
+        for (const std::string& library : SteamLibraryPaths(*text)) {
+            if (IsAbsolute(library))
+                libraries.push_back(library);
         }
     }
-    QStringList prefixes;
-    for (const QString& library : libraries) {
+    TFolders prefixes;
+    for (const std::string& library : libraries) {
         struct stat info {};
-        if (::stat(QFile::encodeName(library).constData(), &info) != 0 ||
-            !seen.insert({info.st_dev, info.st_ino}).second)
+        if (::stat(library.c_str(), &info) != 0 || !seen.insert({info.st_dev, info.st_ino}).second)
             continue;
-        for (const QString& app : Subfolders(library + QStringLiteral("/steamapps/compatdata")))
-            prefixes += app + QStringLiteral("/pfx");
+        for (const std::string& app : Subfolders(library + "/steamapps/compatdata"))
+            prefixes.push_back(app + "/pfx");
     }
     return prefixes;
 }
 
 } // namespace
 
-QStringList LauncherPrefixes(const QString& home) {
-    QStringList prefixes{home + QStringLiteral("/.wine")};
-    prefixes += Subfolders(home + QStringLiteral("/Games"));
-    prefixes += LutrisNamedPrefixes(home + QStringLiteral("/.config/lutris/games"), home);
+TFolders LauncherPrefixes(const std::string& home) {
+    TFolders prefixes{home + "/.wine"};
+    Append(prefixes, Subfolders(home + "/Games"));
+    Append(prefixes, LutrisNamedPrefixes(home + "/.config/lutris/games", home));
     // Newer Lutris keeps its game files here when there is no ~/.config/lutris.
-    prefixes += LutrisNamedPrefixes(home + QStringLiteral("/.local/share/lutris/games"), home);
-    prefixes += Subfolders(home + QStringLiteral("/.local/share/bottles/bottles"));
-    prefixes +=
-        Subfolders(home + QStringLiteral("/.var/app/com.usebottles.bottles/data/bottles/bottles"));
-    prefixes += Subfolders(home + QStringLiteral("/.PlayOnLinux/wineprefix"));
+    Append(prefixes, LutrisNamedPrefixes(home + "/.local/share/lutris/games", home));
+    Append(prefixes, Subfolders(home + "/.local/share/bottles/bottles"));
+    Append(prefixes, Subfolders(home + "/.var/app/com.usebottles.bottles/data/bottles/bottles"));
+    Append(prefixes, Subfolders(home + "/.PlayOnLinux/wineprefix"));
     std::set<std::pair<dev_t, ino_t>> libraries;
-    for (const QString& root :
-         {QStringLiteral("/.steam/steam"), QStringLiteral("/.local/share/Steam"),
-          QStringLiteral("/.var/app/com.valvesoftware.Steam/.local/share/Steam")})
-        prefixes += ProtonPrefixes(home + root, libraries);
+    for (const char* root : {"/.steam/steam", "/.local/share/Steam",
+                             "/.var/app/com.valvesoftware.Steam/.local/share/Steam"})
+        Append(prefixes, ProtonPrefixes(home + root, libraries));
     return prefixes;
 }
 
-QString NewestPrefixHolding(const QStringList& prefixes, const char* machineSubKey) {
+std::string NewestPrefixHolding(const TFolders& prefixes, const char* machineSubKey) {
     struct THive {
-        QString Prefix;
-        QByteArray Path;
+        std::string Prefix;
+        std::string Path;
         timespec Changed;
     };
     std::vector<THive> hives;
     std::set<std::pair<dev_t, ino_t>> seen;
-    for (const QString& prefix : prefixes) {
-        QByteArray path = QFile::encodeName(prefix + QStringLiteral("/system.reg"));
+    for (const std::string& prefix : prefixes) {
+        std::string path = prefix + "/system.reg";
         struct stat info {};
         // Only a regular file can be a hive; anything else could block or be endless.
-        if (::stat(path.constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
             continue;
         if (!seen.insert({info.st_dev, info.st_ino}).second)
             continue;
@@ -187,16 +188,16 @@ QString NewestPrefixHolding(const QStringList& prefixes, const char* machineSubK
                                                     : a.Changed.tv_nsec > b.Changed.tv_nsec;
     });
     for (const THive& hive : hives) {
-        if (HiveHoldsKey(hive.Path.constData(), machineSubKey))
+        if (HiveHoldsKey(hive.Path.c_str(), machineSubKey))
             return hive.Prefix;
     }
     return {};
 }
 
 void ChooseWinePrefix(const char* machineSubKey) {
-    if (!qEnvironmentVariableIsEmpty("WINEPREFIX")) {
+    if (const char* set = std::getenv("WINEPREFIX"); set != nullptr && *set != '\0') {
         UseWinePrefix({});
         return;
     }
-    UseWinePrefix(NewestPrefixHolding(LauncherPrefixes(QDir::homePath()), machineSubKey));
+    UseWinePrefix(NewestPrefixHolding(LauncherPrefixes(HomeFolder()), machineSubKey));
 }

@@ -1,4 +1,6 @@
-#include "Cp932Text.h"
+// CP932 on the Linux host: the C library's iconv, whose tables are those of Windows code page 932.
+
+#include "Cp932.h"
 
 #include <cerrno>
 #include <iconv.h>
@@ -122,12 +124,4 @@ std::string EncodeCp932(std::string_view utf8) {
         left -= skip;
     }
     return out;
-}
-
-QString DecodeCp932Text(const char* bytes, std::size_t size) {
-    return QString::fromStdString(DecodeCp932(bytes, size));
-}
-
-std::string EncodeCp932Text(QStringView text) {
-    return EncodeCp932(text.toUtf8().toStdString());
 }

@@ -1,13 +1,15 @@
-#include "Registry.h"
+// The registry calls over the machine hive (system.reg) of the Wine prefix in use (WinePrefix()),
+// read when a key is opened. Only HKEY_LOCAL_MACHINE is there. A missing prefix or hive is a
+// missing key; a malformed hive never crashes, it only lacks what cannot be read.
 
-#include "Cp932Text.h"
-#include "RegistryHive.h"
+#include "WineRegistry.h"
+
+#include "Cp932.h"
 #include "RegistryValue.h"
 #include "WinePaths.h"
+#include "WineRegistryHive.h"
+#include "WineText.h"
 
-#include <QFile>
-#include <QString>
-#include <QStringList>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -16,7 +18,7 @@
 #include <string_view>
 
 struct TRegKey {
-    QStringList Path; // case-folded parts below HKEY_LOCAL_MACHINE
+    THivePath Path; // case-folded parts below HKEY_LOCAL_MACHINE
     THiveValues Values;
 };
 
@@ -30,16 +32,19 @@ std::map<const TRegKey*, std::unique_ptr<TRegKey>>& OpenKeys() {
 }
 
 std::string EncodeUnits(std::u16string_view units) {
-    return EncodeCp932Text(QStringView(units.data(), static_cast<qsizetype>(units.size())));
+    return EncodeCp932(wine::Utf8(units));
+}
+
+// A CP932 name, case-folded.
+std::u16string FoldedName(const char* name) {
+    return wine::CaseFolded(wine::Utf16(DecodeCp932(name, std::strlen(name))));
 }
 
 // The folded parts of a CP932 key path.
-QStringList KeyPath(const char* subKey) {
+THivePath KeyPath(const char* subKey) {
     if (subKey == nullptr)
         return {};
-    return DecodeCp932Text(subKey, std::strlen(subKey))
-        .toCaseFolded()
-        .split(u'\\', Qt::SkipEmptyParts);
+    return FoldedKeyPath(wine::Utf16(DecodeCp932(subKey, std::strlen(subKey))));
 }
 
 TRegKey* LiveKey(HKEY key) {
@@ -63,9 +68,10 @@ LONG RegOpenKeyExA(HKEY key, const char* subKey, DWORD /*options*/, DWORD samDes
         return ERROR_INVALID_HANDLE;
 
     auto opened = std::make_unique<TRegKey>();
-    opened->Path = parent->Path + KeyPath(subKey);
-    std::optional<THiveValues> values =
-        ReadHiveKey(WinePrefix() + QStringLiteral("/system.reg"), opened->Path);
+    opened->Path = parent->Path;
+    for (std::u16string& part : KeyPath(subKey))
+        opened->Path.push_back(std::move(part));
+    std::optional<THiveValues> values = ReadHiveKey(WinePrefix() + "/system.reg", opened->Path);
     if (!values)
         return ERROR_FILE_NOT_FOUND;
     opened->Values = std::move(*values);
@@ -86,9 +92,9 @@ LONG RegQueryValueExA(HKEY key, const char* valueName, DWORD* reserved, DWORD* t
     if (reserved != nullptr || (data != nullptr && dataSize == nullptr))
         return ERROR_INVALID_PARAMETER;
 
-    QString name;
+    std::u16string name;
     if (valueName != nullptr)
-        name = DecodeCp932Text(valueName, std::strlen(valueName)).toCaseFolded();
+        name = FoldedName(valueName);
     const auto it = live->Values.find(name);
     if (it == live->Values.end())
         return ERROR_FILE_NOT_FOUND;
@@ -99,7 +105,7 @@ LONG RegQueryValueExA(HKEY key, const char* valueName, DWORD* reserved, DWORD* t
 }
 
 bool HiveHoldsKey(const char* hivePath, const char* subKey) {
-    return ReadHiveKey(QFile::decodeName(hivePath), KeyPath(subKey)).has_value();
+    return ReadHiveKey(hivePath, KeyPath(subKey)).has_value();
 }
 
 LONG RegCloseKey(HKEY key) {
