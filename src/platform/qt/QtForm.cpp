@@ -3,11 +3,11 @@
 
 #include "QtForm.h"
 
-#include "Colours.h"
-#include "Fonts.h"
 #include "MessageBox.h"
-#include "ProgramIcon.h"
+#include "QtColours.h"
+#include "QtFonts.h"
 #include "QtOpenDialog.h"
+#include "QtProgramIcon.h"
 
 #include <QCloseEvent>
 #include <QDropEvent>

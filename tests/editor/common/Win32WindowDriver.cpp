@@ -3,7 +3,7 @@
 
 #include "WindowDriver.h"
 
-#include "../../platform/win32/WindowDriver.h" // Key, Type, ComboEdit
+#include "Win32ControlDriver.h" // Key, Type, ComboEdit
 #include "Win32Controls.h"
 #include "Win32Native.h"
 

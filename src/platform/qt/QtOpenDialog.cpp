@@ -80,7 +80,6 @@ TOpenDialog::TOpenDialog(QWidget* parent) : QWidget(parent) {
 
 } // namespace qt
 
-
 bool TOpenDialog::Execute() {
     if (const auto scripted = TakeScriptedAnswer()) {
         if (!*scripted)

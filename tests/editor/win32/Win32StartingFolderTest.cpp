@@ -2,11 +2,11 @@
 // registry (the test prefix's, under Wine), with the byte rules of the Linux build, and the
 // Windows path itself as the folder.
 
-#include "../../platform/win32/RegistryWriter.h"
 #include "DialogScript.h"
 #include "OpenDialog.h"
 #include "Unit1.h"
 #include "Win32Native.h"
+#include "Win32RegistryWriter.h"
 
 #include <windows.h>
 

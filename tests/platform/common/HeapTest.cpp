@@ -11,7 +11,7 @@ void* Refuse(std::size_t) {
     return nullptr;
 }
 
-TEST(HeapWin32, AllocatorIsReplacedAndPutBack) {
+TEST(Heap, AllocatorIsReplacedAndPutBack) {
     void* block = HeapAlloc(64);
     ASSERT_NE(block, nullptr);
     std::memset(block, 0xA5, 64);

@@ -1,4 +1,4 @@
-#include "Colours.h"
+#include "QtColours.h"
 
 #include <QLabel>
 #include <QPalette>

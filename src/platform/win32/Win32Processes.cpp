@@ -5,7 +5,7 @@
 #include "ProcessList.h"
 #include "Processes.h"
 
-#include "SystemCalls.h"
+#include "Win32SystemCalls.h"
 #include "Win32Text.h"
 
 #include <windows.h>

@@ -2,7 +2,7 @@
 // the form's close, the dialog's filter, and the save name's CP932.
 
 #include "Win32Dialogs.h"
-#include "WindowDriver.h"
+#include "Win32ControlDriver.h"
 
 #include <gtest/gtest.h>
 

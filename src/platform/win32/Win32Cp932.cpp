@@ -2,7 +2,7 @@
 // system code page.
 #include "Cp932.h"
 
-#include "SystemCalls.h"
+#include "Win32SystemCalls.h"
 #include "Win32Text.h"
 
 std::string DecodeCp932(const char* bytes, std::size_t size) {

@@ -1,7 +1,7 @@
 // The message box stand-in with real boxes, and the application object's exception display.
 
-#include "MessageBox.h"
 #include "BoxScript.h"
+#include "MessageBox.h"
 #include "QtApplication.h"
 
 #include <QApplication>

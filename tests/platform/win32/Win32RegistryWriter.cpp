@@ -1,4 +1,4 @@
-#include "RegistryWriter.h"
+#include "Win32RegistryWriter.h"
 
 #include <windows.h>
 

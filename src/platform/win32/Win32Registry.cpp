@@ -5,7 +5,7 @@
 #include "Registry.h"
 #include "RegistryValue.h"
 
-#include "SystemCalls.h"
+#include "Win32SystemCalls.h"
 
 #include <cstring>
 #include <map>

@@ -1,4 +1,4 @@
-#include "ProgramIcon.h"
+#include "QtProgramIcon.h"
 
 #include <QImage>
 #include <QPixmap>

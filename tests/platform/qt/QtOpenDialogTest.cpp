@@ -1,5 +1,5 @@
-#include "OpenDialog.h"
 #include "QtOpenDialog.h"
+#include "OpenDialog.h"
 #include "TestFiles.h"
 
 #include <QAbstractItemView>

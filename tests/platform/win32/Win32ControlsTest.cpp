@@ -2,8 +2,8 @@
 // same table as the Linux spin-edit tests), the combo box's change rules, the list's rows and
 // selection.
 
-#include "../SpinEditCases.h"
-#include "WindowDriver.h"
+#include "SpinEditCases.h"
+#include "Win32ControlDriver.h"
 
 #include <commctrl.h>
 

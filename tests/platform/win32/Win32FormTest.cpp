@@ -1,8 +1,8 @@
 // The window that the form table makes on Win32: its frame, the controls with their places,
 // texts, fonts, colours and tab order, and the bindings by handler name.
 
+#include "Win32ControlDriver.h"
 #include "Win32Dialogs.h"
-#include "WindowDriver.h"
 
 #include <commctrl.h>
 

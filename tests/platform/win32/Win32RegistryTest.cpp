@@ -4,8 +4,8 @@
 
 #include "Registry.h"
 
-#include "../RegistryCases.h"
-#include "RegistryWriter.h"
+#include "RegistryCases.h"
+#include "Win32RegistryWriter.h"
 
 #include <cstdint>
 #include <cstring>

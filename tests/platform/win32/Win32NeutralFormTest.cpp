@@ -8,10 +8,10 @@
 #include "SpinEdit.h"
 #include "Unit1Resource.h"
 
-#include "../SpinEditCases.h"
+#include "SpinEditCases.h"
+#include "Win32ControlDriver.h"
 #include "Win32Dialogs.h"
 #include "Win32Native.h"
-#include "WindowDriver.h"
 
 #include <commctrl.h>
 #include <shellapi.h>

@@ -2,8 +2,8 @@
 // path of its image, which Windows gives where Linux may show only a name.
 
 #include "Processes.h"
-#include "SystemCalls.h"
 #include "TestFiles.h"
+#include "Win32SystemCalls.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "SystemCalls.h"
+#include "Win32SystemCalls.h"
 
 #include <limits>
 #include <windows.h>
