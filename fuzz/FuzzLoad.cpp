@@ -133,7 +133,7 @@ bool Holds(const void* area, const std::uint8_t* file, TRegion region) {
     return std::memcmp(area, file + region.Offset, region.Size) == 0;
 }
 
-QString Clamped(const qt::TCSpinEdit* field, std::int64_t value) {
+QString Clamped(const qt::TQtCSpinEdit* field, std::int64_t value) {
     return QString::number(std::clamp<std::int64_t>(value, field->MinValue(), field->MaxValue()));
 }
 

@@ -72,7 +72,7 @@ std::vector<TNameFilter> ParseFilter(const QString& filter) {
 
 namespace qt {
 
-TOpenDialog::TOpenDialog(QWidget* parent) : QWidget(parent) {
+TQtOpenDialog::TQtOpenDialog(QWidget* parent) : QWidget(parent) {
     // A component on the form, not a control: it takes no room and the form's show() skips it.
     setFixedSize(0, 0);
     hide();

@@ -18,7 +18,7 @@
 
 namespace qt {
 
-class TCSpinEdit : public QAbstractSpinBox {
+class TQtCSpinEdit : public QAbstractSpinBox {
     Q_OBJECT
     Q_PROPERTY(int MinValue READ MinValue WRITE SetMinValue)
     Q_PROPERTY(int MaxValue READ MaxValue WRITE SetMaxValue)
@@ -32,7 +32,7 @@ class TCSpinEdit : public QAbstractSpinBox {
     Q_PROPERTY(int stepSize READ Increment)
     Q_PROPERTY(int singleStep READ Increment)
 public:
-    explicit TCSpinEdit(QWidget* parent = nullptr);
+    explicit TQtCSpinEdit(QWidget* parent = nullptr);
 
     int Value();
     void SetValue(int value);

@@ -24,7 +24,7 @@ const TFormResource& @name@Resource();
 #include "Win32Native.h"
 
 const TFormResource& @name@Resource() {
-    static const TFormResource resource{form::@name@::Controls, form::@name@::Connections};
+    static const TFormResource resource{form::@name@::Rows, form::@name@::Connections};
     return resource;
 }
 ]] @ONLY)

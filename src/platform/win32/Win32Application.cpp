@@ -1,5 +1,5 @@
-// The application object on Win32: the program's message loop (win32::TForm::Run), calls queued
-// through a message to a window of its own, exceptions from handlers shown under the title.
+// The application object on Win32: the program's message loop (win32::TWin32Form::Run), calls
+// queued through a message to a window of its own, exceptions from handlers shown under the title.
 
 #include "Application.h"
 
@@ -76,12 +76,12 @@ private:
 
 TApplication::TApplication(int&, char**) : Native(new TNativeApplication) {
     Application = this;
-    win32::TForm::SetExceptionHandler(
+    win32::TWin32Form::SetExceptionHandler(
         [this](const std::exception& error) { ShowException(error); });
 }
 
 TApplication::~TApplication() {
-    win32::TForm::SetExceptionHandler({});
+    win32::TWin32Form::SetExceptionHandler({});
     if (Application == this)
         Application = nullptr;
 }
@@ -111,7 +111,7 @@ void TApplication::Run() {
         return;
     Main->Show();
     // The main form's window posts the quit when it goes, as Terminate does.
-    win32::TForm::Run();
+    win32::TWin32Form::Run();
 }
 
 void TApplication::ShowException(const std::exception& error) {

@@ -36,7 +36,7 @@ void Free(void* block) {
 }
 
 HWND HandleOf(const TControl& control) {
-    return static_cast<win32::TControl*>(control.NativeControl())->Handle();
+    return static_cast<win32::TWin32Control*>(control.NativeControl())->WindowHandle();
 }
 } // namespace
 

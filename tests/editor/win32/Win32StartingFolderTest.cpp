@@ -27,7 +27,8 @@ std::string DialogStartsIn() {
     auto window = std::make_unique<TForm1>();
     window->Show();
     TOpenDialog::SetNextCancel();
-    const HWND button = static_cast<win32::TControl*>(window->Button1->NativeControl())->Handle();
+    const HWND button =
+        static_cast<win32::TWin32Control*>(window->Button1->NativeControl())->WindowHandle();
     ::SendMessageW(button, BM_CLICK, 0, 0);
     const std::string folder = window->OpenDialog1->InitialDir;
     window->Close();

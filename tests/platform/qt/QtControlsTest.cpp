@@ -13,15 +13,15 @@
 
 namespace {
 
-using qt::TComboBox;
-using qt::TLabel;
-using qt::TListView;
+using qt::TQtComboBox;
+using qt::TQtLabel;
+using qt::TQtListView;
 
 // TLabel
 
 TEST(TLabel, FollowsItsTextInBothDirectionsAndKeepsItsCorner) {
     QWidget form;
-    auto* label = new TLabel(&form);
+    auto* label = new TQtLabel(&form);
     label->setGeometry(16, 20, 24, 12);
 
     label->SetCaption(QStringLiteral("ab"));
@@ -39,7 +39,7 @@ TEST(TLabel, FollowsItsTextInBothDirectionsAndKeepsItsCorner) {
 
 TEST(TLabel, CaptionPropertyAsTheFormSetsItResizes) {
     QWidget form;
-    auto* label = new TLabel(&form);
+    auto* label = new TQtLabel(&form);
     label->setGeometry(64, 20, 186, 12);
     label->setProperty("Caption", QStringLiteral("x"));
     EXPECT_EQ(label->text(), QStringLiteral("x"));
@@ -54,7 +54,7 @@ TEST(TLabel, CaptionPropertyAsTheFormSetsItResizes) {
 class TComboBoxTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Combo = new TComboBox(&Form);
+        Combo = new TQtComboBox(&Form);
         // What the form file sets on it once more.
         Combo->setEditable(true);
         Combo->setMaxVisibleItems(12);
@@ -67,12 +67,12 @@ protected:
         QApplication::setActiveWindow(&Form);
         Combo->setFocus();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
-        Changes = std::make_unique<QSignalSpy>(Combo, &TComboBox::OnChange);
+        Changes = std::make_unique<QSignalSpy>(Combo, &TQtComboBox::OnChange);
     }
     QLineEdit* Edit() const { return Combo->lineEdit(); }
 
     QWidget Form;
-    TComboBox* Combo = nullptr;
+    TQtComboBox* Combo = nullptr;
     std::unique_ptr<QSignalSpy> Changes;
 };
 
@@ -174,7 +174,7 @@ TEST_F(TComboBoxTest, MatchIsExactAndCaseSensitiveAndNothingIsCompleted) {
 class TListViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        List = new TListView(&Form);
+        List = new TQtListView(&Form);
         List->setColumnCount(2);
         List->setGeometry(0, 0, 260, 120);
         for (int i = 0; i < 3; ++i) {
@@ -195,7 +195,7 @@ protected:
     }
 
     QWidget Form;
-    TListView* List = nullptr;
+    TQtListView* List = nullptr;
 };
 
 TEST_F(TListViewTest, IsAReadOnlySingleRowReport) {
@@ -218,7 +218,7 @@ TEST_F(TListViewTest, SelectionLooksTheSameWithoutFocus) {
     dim.setColor(QPalette::Active, QPalette::HighlightedText, Qt::white);
     dim.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
     QApplication::setPalette(dim);
-    const TListView list;
+    const TQtListView list;
     QApplication::setPalette(before);
 
     const QPalette colours = list.palette();
@@ -228,7 +228,7 @@ TEST_F(TListViewTest, SelectionLooksTheSameWithoutFocus) {
 }
 
 TEST_F(TListViewTest, DoubleClickOnARowSelectsItAndRaisesOnceWithoutEditingOrExpanding) {
-    QSignalSpy clicks(List, &TListView::OnDblClick);
+    QSignalSpy clicks(List, &TQtListView::OnDblClick);
     DoubleClick(CentreOf(1));
     EXPECT_EQ(clicks.count(), 1);
     ASSERT_EQ(List->selectedItems().size(), 1);
@@ -239,7 +239,7 @@ TEST_F(TListViewTest, DoubleClickOnARowSelectsItAndRaisesOnceWithoutEditingOrExp
 }
 
 TEST_F(TListViewTest, DoubleClickBelowTheRowsRaisesToo) {
-    QSignalSpy clicks(List, &TListView::OnDblClick);
+    QSignalSpy clicks(List, &TQtListView::OnDblClick);
     DoubleClick(QPoint(10, List->viewport()->height() - 5));
     EXPECT_EQ(clicks.count(), 1);
 }

@@ -88,7 +88,7 @@ protected:
 };
 
 TEST_F(TOpenDialogTest, IsNeverShownWithTheForm) {
-    auto* component = new qt::TOpenDialog(&Form);
+    auto* component = new qt::TQtOpenDialog(&Form);
     component->setGeometry(10, 10, 100, 30);
     Form.show();
     EXPECT_FALSE(component->isVisible());

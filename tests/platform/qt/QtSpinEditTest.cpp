@@ -25,7 +25,7 @@ void PrintTo(const QString& text, std::ostream* out) {
 
 namespace {
 
-using qt::TCSpinEdit;
+using qt::TQtCSpinEdit;
 
 using spincases::IntMax;
 using spincases::TField;
@@ -36,9 +36,9 @@ protected:
     void SetUp() override {
         Window = std::make_unique<QWidget>();
         auto* layout = new QVBoxLayout(Window.get());
-        Cash = new TCSpinEdit(Window.get());
+        Cash = new TQtCSpinEdit(Window.get());
         Cash->setProperty("MaxValue", IntMax);
-        Share = new TCSpinEdit(Window.get());
+        Share = new TQtCSpinEdit(Window.get());
         Share->setProperty("MaxValue", 32767);
         Other = new QPushButton(QStringLiteral("OK"), Window.get());
         for (QWidget* w : {static_cast<QWidget*>(Cash), static_cast<QWidget*>(Share),
@@ -52,11 +52,11 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
     }
 
-    TCSpinEdit* Field(TField field) const { return field == TField::Cash ? Cash : Share; }
+    TQtCSpinEdit* Field(TField field) const { return field == TField::Cash ? Cash : Share; }
 
-    static QLineEdit* Edit(TCSpinEdit* field) { return field->findChild<QLineEdit*>(); }
+    static QLineEdit* Edit(TQtCSpinEdit* field) { return field->findChild<QLineEdit*>(); }
 
-    static void Type(TCSpinEdit* field, const QString& text) {
+    static void Type(TQtCSpinEdit* field, const QString& text) {
         field->setFocus(Qt::MouseFocusReason);
         ASSERT_TRUE(field->hasFocus());
         Edit(field)->selectAll();
@@ -75,12 +75,12 @@ protected:
         ASSERT_EQ(field->Text(), text);
     }
 
-    void LeaveField(TCSpinEdit* field) const {
+    void LeaveField(TQtCSpinEdit* field) const {
         Other->setFocus(Qt::TabFocusReason);
         ASSERT_FALSE(field->hasFocus());
     }
 
-    static QPoint ButtonCentre(TCSpinEdit* field, QStyle::SubControl button) {
+    static QPoint ButtonCentre(TQtCSpinEdit* field, QStyle::SubControl button) {
         QStyleOptionSpinBox option;
         option.initFrom(field);
         option.frame = field->hasFrame();
@@ -92,13 +92,13 @@ protected:
     }
 
     std::unique_ptr<QWidget> Window;
-    TCSpinEdit* Cash = nullptr;
-    TCSpinEdit* Share = nullptr;
+    TQtCSpinEdit* Cash = nullptr;
+    TQtCSpinEdit* Share = nullptr;
     QPushButton* Other = nullptr;
 };
 
 TEST_F(TSpinEditTest, StartsAtZeroWithDefaults) {
-    TCSpinEdit field;
+    TQtCSpinEdit field;
     EXPECT_EQ(field.Text(), QStringLiteral("0"));
     EXPECT_EQ(field.MinValue(), 0);
     EXPECT_EQ(field.Increment(), 1);
@@ -106,7 +106,7 @@ TEST_F(TSpinEditTest, StartsAtZeroWithDefaults) {
 }
 
 TEST_F(TSpinEditTest, PropertiesFromTheFormSetTheBoundsWithoutTouchingTheText) {
-    TCSpinEdit field;
+    TQtCSpinEdit field;
     Edit(&field)->setText(QStringLiteral("40000"));
     EXPECT_TRUE(field.setProperty("MinValue", -7));
     EXPECT_TRUE(field.setProperty("MaxValue", 32767));
@@ -123,7 +123,7 @@ TEST_F(TSpinEditTest, PropertiesFromTheFormSetTheBoundsWithoutTouchingTheText) {
 TEST_F(TSpinEditTest, TypedTextIsReadAndCorrectedOnFocusOut) {
     for (const auto& c : spincases::TypedCases) {
         SCOPED_TRACE(testing::Message() << "typed \"" << c.Typed << "\"");
-        TCSpinEdit* field = Field(c.Field);
+        TQtCSpinEdit* field = Field(c.Field);
         const QString typed = QString::fromUtf8(c.Typed);
 
         Type(field, typed);
@@ -195,7 +195,7 @@ TEST_F(TSpinEditTest, SmallButtonsStepAndRepeatWhileHeld) {
 }
 
 TEST_F(TSpinEditTest, ButtonCommandSeesTheCorrectedField) {
-    TCSpinEdit* watched = nullptr;
+    TQtCSpinEdit* watched = nullptr;
     QString seen;
     QObject::connect(Other, &QPushButton::clicked, [&] { seen = watched->Text(); });
     for (const auto& c : spincases::CommandCases) {
@@ -214,7 +214,7 @@ namespace {
 // What a screen reader reads of a field: the number it shows and its bounds, with no change to
 // what is typed in it.
 TEST_F(TSpinEditTest, AssistiveToolsReadTheShownNumberWithoutChangingTheText) {
-    const auto valueOf = [](TCSpinEdit* field) {
+    const auto valueOf = [](TQtCSpinEdit* field) {
         return QAccessible::queryAccessibleInterface(field)->valueInterface();
     };
     Cash->SetValue(123456789);

@@ -112,8 +112,8 @@ inline HWND DialogTitled(const wchar_t* title) {
 }
 
 // The form of Unit1.ui, shown.
-inline std::unique_ptr<win32::TForm> ShownForm() {
-    auto form = std::make_unique<win32::TForm>(form::Unit1::Controls);
+inline std::unique_ptr<win32::TWin32Form> ShownForm() {
+    auto form = std::make_unique<win32::TWin32Form>(form::Unit1::Rows);
     form->Show();
     Pump();
     return form;

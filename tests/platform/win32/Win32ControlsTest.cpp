@@ -20,31 +20,33 @@ class ControlsWin32 : public testing::Test {
 protected:
     void SetUp() override {
         Form = driver::ShownForm();
-        Cash = Form->Find<win32::TCSpinEdit>("CSpinEdit1");
-        Share = Form->Find<win32::TCSpinEdit>("CSpinEdit2");
-        Combo = Form->Find<win32::TComboBox>("ComboBox1");
-        List = Form->Find<win32::TListView>("ListView1");
-        Other = Form->Find<win32::TButton>("Button2");
+        Cash = Form->Find<win32::TWin32CSpinEdit>("CSpinEdit1");
+        Share = Form->Find<win32::TWin32CSpinEdit>("CSpinEdit2");
+        Combo = Form->Find<win32::TWin32ComboBox>("ComboBox1");
+        List = Form->Find<win32::TWin32ListView>("ListView1");
+        Other = Form->Find<win32::TWin32Button>("Button2");
         ASSERT_TRUE(Cash && Share && Combo && List && Other);
         Combo->OnChange = [this] { ++Changes; };
     }
 
-    win32::TCSpinEdit* Field(TField field) const { return field == TField::Cash ? Cash : Share; }
+    win32::TWin32CSpinEdit* Field(TField field) const {
+        return field == TField::Cash ? Cash : Share;
+    }
 
-    void Type(win32::TCSpinEdit* field, const char* text) {
-        driver::Type(field->Handle(), text);
-        ASSERT_EQ(::GetFocus(), field->Handle());
+    void Type(win32::TWin32CSpinEdit* field, const char* text) {
+        driver::Type(field->WindowHandle(), text);
+        ASSERT_EQ(::GetFocus(), field->WindowHandle());
         ASSERT_EQ(field->Text(), text);
     }
 
-    void Leave(win32::TCSpinEdit* field) {
-        ::SetFocus(Other->Handle());
+    void Leave(win32::TWin32CSpinEdit* field) {
+        ::SetFocus(Other->WindowHandle());
         Pump();
-        ASSERT_NE(::GetFocus(), field->Handle());
+        ASSERT_NE(::GetFocus(), field->WindowHandle());
     }
 
     // Presses an arrow of the up-down with the mouse; `hold` keeps it pressed that long.
-    static void PressArrow(win32::TCSpinEdit* field, bool up, DWORD hold = 0) {
+    static void PressArrow(win32::TWin32CSpinEdit* field, bool up, DWORD hold = 0) {
         RECT arrows{};
         ::GetClientRect(field->Arrows(), &arrows);
         const LPARAM at =
@@ -55,12 +57,12 @@ protected:
         Pump();
     }
 
-    std::unique_ptr<win32::TForm> Form;
-    win32::TCSpinEdit* Cash = nullptr;
-    win32::TCSpinEdit* Share = nullptr;
-    win32::TComboBox* Combo = nullptr;
-    win32::TListView* List = nullptr;
-    win32::TButton* Other = nullptr;
+    std::unique_ptr<win32::TWin32Form> Form;
+    win32::TWin32CSpinEdit* Cash = nullptr;
+    win32::TWin32CSpinEdit* Share = nullptr;
+    win32::TWin32ComboBox* Combo = nullptr;
+    win32::TWin32ListView* List = nullptr;
+    win32::TWin32Button* Other = nullptr;
     int Changes = 0;
 };
 
@@ -76,7 +78,7 @@ TEST_F(ControlsWin32, SpinEditsStartAtZeroWithTheFormsBounds) {
 TEST_F(ControlsWin32, TypedTextIsReadAndCorrectedOnFocusOut) {
     for (const auto& c : spincases::TypedCases) {
         SCOPED_TRACE(testing::Message() << "typed \"" << c.Typed << "\"");
-        win32::TCSpinEdit* field = Field(c.Field);
+        win32::TWin32CSpinEdit* field = Field(c.Field);
         Type(field, c.Typed);
         EXPECT_EQ(field->Value(), c.Read);
         EXPECT_EQ(field->Text(), c.TextAfterRead);
@@ -92,7 +94,7 @@ TEST_F(ControlsWin32, EnterLeavesTheTypedTextAlone) {
     for (const char* typed : spincases::EnterCases) {
         SCOPED_TRACE(typed);
         Type(Share, typed);
-        driver::Key(Share->Handle(), VK_RETURN);
+        driver::Key(Share->WindowHandle(), VK_RETURN);
         EXPECT_EQ(Share->Text(), typed);
     }
 }
@@ -115,7 +117,7 @@ TEST_F(ControlsWin32, ArrowKeysStepWithinTheBounds) {
         Cash->SetMaxValue(c.Max);
         Cash->SetIncrement(c.Increment);
         Type(Cash, c.Start);
-        driver::Key(Cash->Handle(), up ? VK_UP : VK_DOWN);
+        driver::Key(Cash->WindowHandle(), up ? VK_UP : VK_DOWN);
         EXPECT_EQ(Cash->Text(), c.Text);
     }
 }
@@ -138,7 +140,7 @@ TEST_F(ControlsWin32, ArrowsStepAndRepeatWhileHeld) {
 }
 
 TEST_F(ControlsWin32, ButtonCommandSeesTheCorrectedField) {
-    win32::TCSpinEdit* watched = nullptr;
+    win32::TWin32CSpinEdit* watched = nullptr;
     std::string seen;
     Other->OnClick = [&] { seen = watched->Text(); };
     for (const auto& c : spincases::CommandCases) {
@@ -158,7 +160,7 @@ TEST_F(ControlsWin32, ComboChangesOnAPickButNotFromCode) {
     EXPECT_EQ(Changes, 0);
 
     Combo->SetItemIndex(0);
-    const HWND edit = driver::ComboEdit(Combo->Handle());
+    const HWND edit = driver::ComboEdit(Combo->WindowHandle());
     ::SetFocus(edit);
     driver::Key(edit, VK_DOWN);
     EXPECT_EQ(Changes, 1);
@@ -168,7 +170,7 @@ TEST_F(ControlsWin32, ComboChangesOnAPickButNotFromCode) {
 
 TEST_F(ControlsWin32, TypingRaisesAChangeAndTheIndexFollowsTheExactText) {
     Combo->SetItemIndex(0);
-    const HWND edit = driver::ComboEdit(Combo->Handle());
+    const HWND edit = driver::ComboEdit(Combo->WindowHandle());
     ::SetFocus(edit);
     const struct {
         const char* Typed;
@@ -213,7 +215,7 @@ TEST_F(ControlsWin32, ListRowsCaptionsSubItemsAndSingleSelection) {
     EXPECT_EQ(List->SelCount(), 1);
     EXPECT_EQ(List->Selected(), 1);
     // Kept while the focus is elsewhere.
-    ::SetFocus(Other->Handle());
+    ::SetFocus(Other->WindowHandle());
     Pump();
     EXPECT_EQ(List->Selected(), 1);
 
@@ -233,12 +235,13 @@ TEST_F(ControlsWin32, ADoubleClickOnARowSelectsItAndRaisesTheEvent) {
     };
     RECT row{};
     row.left = LVIR_BOUNDS;
-    ASSERT_TRUE(::SendMessageW(List->Handle(), LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&row)));
+    ASSERT_TRUE(
+        ::SendMessageW(List->WindowHandle(), LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&row)));
     const LPARAM at = MAKELPARAM(row.left + 60, (row.top + row.bottom) / 2);
-    ::SendMessageW(List->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
-    ::SendMessageW(List->Handle(), WM_LBUTTONUP, 0, at);
-    ::SendMessageW(List->Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, at);
-    ::SendMessageW(List->Handle(), WM_LBUTTONUP, 0, at);
+    ::SendMessageW(List->WindowHandle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    ::SendMessageW(List->WindowHandle(), WM_LBUTTONUP, 0, at);
+    ::SendMessageW(List->WindowHandle(), WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+    ::SendMessageW(List->WindowHandle(), WM_LBUTTONUP, 0, at);
     Pump();
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(selectedThen, 1);
@@ -252,12 +255,13 @@ TEST_F(ControlsWin32, KeyColumnStaysHiddenAndWidthsCanBeSet) {
         EXPECT_EQ(List->ColumnWidth(column), widths[column]);
     // Dragging the key column's divider open is refused.
     NMHEADERW track{};
-    track.hdr.hwndFrom = ListView_GetHeader(List->Handle());
+    track.hdr.hwndFrom = ListView_GetHeader(List->WindowHandle());
     track.hdr.code = HDN_BEGINTRACKW;
     track.iItem = 0;
-    EXPECT_EQ(::SendMessageW(Form->Handle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&track)), TRUE);
+    EXPECT_EQ(::SendMessageW(Form->WindowHandle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&track)),
+              TRUE);
     track.iItem = 2;
-    EXPECT_EQ(::SendMessageW(Form->Handle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&track)),
+    EXPECT_EQ(::SendMessageW(Form->WindowHandle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&track)),
               FALSE);
 }
 

@@ -34,22 +34,22 @@ LOGFONTW FontOf(HWND control) {
 TEST(FormWin32, FixedClientAreaMinimiseAndCloseButNoMaximiseCentred) {
     const auto form = driver::ShownForm();
     RECT client{};
-    ::GetClientRect(form->Handle(), &client);
+    ::GetClientRect(form->WindowHandle(), &client);
     EXPECT_EQ(client.right, 441);
     EXPECT_EQ(client.bottom, 297);
 
-    const auto style = static_cast<DWORD>(::GetWindowLongPtrW(form->Handle(), GWL_STYLE));
+    const auto style = static_cast<DWORD>(::GetWindowLongPtrW(form->WindowHandle(), GWL_STYLE));
     EXPECT_TRUE(style & WS_MINIMIZEBOX);
     EXPECT_TRUE(style & WS_SYSMENU);
     EXPECT_FALSE(style & WS_MAXIMIZEBOX);
     EXPECT_FALSE(style & WS_THICKFRAME);
 
     RECT frame{};
-    ::GetWindowRect(form->Handle(), &frame);
+    ::GetWindowRect(form->WindowHandle(), &frame);
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
-    ASSERT_TRUE(
-        ::GetMonitorInfoW(::MonitorFromWindow(form->Handle(), MONITOR_DEFAULTTOPRIMARY), &monitor));
+    ASSERT_TRUE(::GetMonitorInfoW(
+        ::MonitorFromWindow(form->WindowHandle(), MONITOR_DEFAULTTOPRIMARY), &monitor));
     const RECT& area = monitor.rcWork;
     EXPECT_LE(std::abs((frame.left + frame.right) - (area.left + area.right)), 1);
     EXPECT_LE(std::abs((frame.top + frame.bottom) - (area.top + area.bottom)), 1);
@@ -61,12 +61,12 @@ TEST(FormWin32, OwnIconAndVersion6Controls) {
     // The icon is the program's resource, not the system's stand-in.
     EXPECT_NE(::FindResourceW(nullptr, MAKEINTRESOURCEW(1), RT_GROUP_ICON), nullptr);
     const auto form = driver::ShownForm();
-    const auto icon = reinterpret_cast<HICON>(::GetClassLongPtrW(form->Handle(), GCLP_HICON));
+    const auto icon = reinterpret_cast<HICON>(::GetClassLongPtrW(form->WindowHandle(), GCLP_HICON));
     ASSERT_NE(icon, nullptr);
     EXPECT_NE(icon, ::LoadIconW(nullptr, IDI_APPLICATION));
     // The manifest asks for the common controls of version 6, the only ones that know how many
     // entries a drop-down list shows (Wine's version 6 still calls itself 5.81).
-    const HWND combo = form->Find<win32::TComboBox>("ComboBox1")->Handle();
+    const HWND combo = form->Find<win32::TWin32ComboBox>("ComboBox1")->WindowHandle();
     EXPECT_EQ(::SendMessageW(combo, CB_GETMINVISIBLE, 0, 0), 12);
 }
 
@@ -82,17 +82,17 @@ TEST(FormWin32, ControlsStandWhereTheFormPutsThem) {
     };
     for (const auto& c : fixed) {
         SCOPED_TRACE(c.Name);
-        const win32::TControl* control = form->Find<win32::TControl>(c.Name);
+        const win32::TWin32Control* control = form->Find<win32::TWin32Control>(c.Name);
         ASSERT_NE(control, nullptr);
-        const RECT at = ClientRectOf(control->Handle());
+        const RECT at = ClientRectOf(control->WindowHandle());
         EXPECT_EQ(at.left, c.Place.left);
         EXPECT_EQ(at.top, c.Place.top);
         EXPECT_EQ(at.right, c.Place.right);
         EXPECT_EQ(at.bottom, c.Place.bottom);
     }
     // The field and its arrows together fill the spin edit's rectangle, side by side.
-    const auto* spin = form->Find<win32::TCSpinEdit>("CSpinEdit1");
-    const RECT edit = ClientRectOf(spin->Handle());
+    const auto* spin = form->Find<win32::TWin32CSpinEdit>("CSpinEdit1");
+    const RECT edit = ClientRectOf(spin->WindowHandle());
     const RECT arrows = ClientRectOf(spin->Arrows());
     EXPECT_EQ(edit.left, 64);
     EXPECT_EQ(edit.top, 64);
@@ -107,21 +107,21 @@ TEST(FormWin32, ControlsStandWhereTheFormPutsThem) {
 
 TEST(FormWin32, LabelsSizeThemselvesToTheirCaption) {
     const auto form = driver::ShownForm();
-    auto* label = form->Find<win32::TLabel>("Label2");
+    auto* label = form->Find<win32::TWin32Label>("Label2");
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->Caption(), "---年--月--日：－－－－－－－－");
-    const RECT before = ClientRectOf(label->Handle());
+    const RECT before = ClientRectOf(label->WindowHandle());
     EXPECT_GT(before.right - before.left, 0);
 
     label->SetCaption("025年04月01日：カザミドリ商事カザミドリ商事");
-    const RECT longer = ClientRectOf(label->Handle());
+    const RECT longer = ClientRectOf(label->WindowHandle());
     EXPECT_EQ(longer.left, 64);
     EXPECT_EQ(longer.top, 20);
     EXPECT_GT(longer.right, before.right);
     EXPECT_EQ(label->Caption(), "025年04月01日：カザミドリ商事カザミドリ商事");
 
     label->SetCaption("");
-    const RECT empty = ClientRectOf(label->Handle());
+    const RECT empty = ClientRectOf(label->WindowHandle());
     EXPECT_EQ(empty.right, empty.left);
 }
 
@@ -140,7 +140,7 @@ TEST(FormWin32, FontsAndColoursOfTheForm) {
     };
     for (const auto& c : fonts) {
         SCOPED_TRACE(c.Name);
-        const LOGFONTW font = FontOf(form->Find<win32::TControl>(c.Name)->Handle());
+        const LOGFONTW font = FontOf(form->Find<win32::TWin32Control>(c.Name)->WindowHandle());
         EXPECT_EQ(std::wstring(font.lfFaceName), c.Face);
         EXPECT_EQ(font.lfHeight, -12);
     }
@@ -149,15 +149,16 @@ TEST(FormWin32, FontsAndColoursOfTheForm) {
         const char* Name;
         COLORREF Color;
     } colours[] = {{"Label1", RGB(0, 0, 0)}, {"Label2", RGB(0, 0, 255)}};
-    HDC dc = ::GetDC(form->Handle());
+    HDC dc = ::GetDC(form->WindowHandle());
     for (const auto& c : colours) {
         SCOPED_TRACE(c.Name);
         ::SetTextColor(dc, RGB(1, 2, 3));
-        ::SendMessageW(form->Handle(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
-                       reinterpret_cast<LPARAM>(form->Find<win32::TLabel>(c.Name)->Handle()));
+        ::SendMessageW(
+            form->WindowHandle(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+            reinterpret_cast<LPARAM>(form->Find<win32::TWin32Label>(c.Name)->WindowHandle()));
         EXPECT_EQ(::GetTextColor(dc), c.Color);
     }
-    ::ReleaseDC(form->Handle(), dc);
+    ::ReleaseDC(form->WindowHandle(), dc);
 }
 
 TEST(FormWin32, TabGoesThroughTheControlsInTheFormsOrder) {
@@ -167,21 +168,21 @@ TEST(FormWin32, TabGoesThroughTheControlsInTheFormsOrder) {
         "Button7", "CSpinEdit1", "ComboBox1", "CSpinEdit2", "ListView1", "Button1",
     };
     // The undo button is last in the order but starts disabled, so Tab passes over it.
-    EXPECT_FALSE(::IsWindowEnabled(form->Find<win32::TButton>("Button8")->Handle()));
-    const HWND first = form->Find<win32::TButton>("Button1")->Handle();
+    EXPECT_FALSE(::IsWindowEnabled(form->Find<win32::TWin32Button>("Button8")->WindowHandle()));
+    const HWND first = form->Find<win32::TWin32Button>("Button1")->WindowHandle();
     ::SetFocus(first);
     std::vector<std::string> seen = {"Button1"};
     for (std::size_t i = 1; i < expected.size(); ++i) {
         driver::Key(::GetFocus(), VK_TAB);
         HWND focus = ::GetFocus();
         // The combo box's field is its child.
-        if (::GetParent(focus) != form->Handle())
+        if (::GetParent(focus) != form->WindowHandle())
             focus = ::GetParent(focus);
         std::string name = "?";
         for (const char* candidate :
              {"Button1", "Button2", "Button3", "Button4", "Button5", "Button6", "Button7",
               "Button8", "CSpinEdit1", "CSpinEdit2", "ComboBox1", "ListView1"})
-            if (form->Find<win32::TControl>(candidate)->Handle() == focus)
+            if (form->Find<win32::TWin32Control>(candidate)->WindowHandle() == focus)
                 name = candidate;
         seen.push_back(name);
     }
@@ -190,13 +191,13 @@ TEST(FormWin32, TabGoesThroughTheControlsInTheFormsOrder) {
 
 TEST(FormWin32, EntriesAndColumnsFromTheForm) {
     const auto form = driver::ShownForm();
-    const auto* combo = form->Find<win32::TComboBox>("ComboBox1");
+    const auto* combo = form->Find<win32::TWin32ComboBox>("ComboBox1");
     ASSERT_EQ(combo->Count(), 37);
     EXPECT_EQ(combo->Item(0), "四菱商事");
     EXPECT_EQ(combo->Item(18), "ＡＤＫ");
     EXPECT_EQ(combo->Item(36), "[全銘柄]");
 
-    const HWND list = form->Find<win32::TListView>("ListView1")->Handle();
+    const HWND list = form->Find<win32::TWin32ListView>("ListView1")->WindowHandle();
     const auto style = static_cast<DWORD>(::GetWindowLongPtrW(list, GWL_STYLE));
     EXPECT_EQ(style & LVS_TYPEMASK, static_cast<DWORD>(LVS_REPORT));
     EXPECT_TRUE(style & LVS_SINGLESEL);
@@ -242,11 +243,12 @@ TEST(FormWin32, ConnectionsBindHandlersByName) {
         handlers[name] = [&calls, name] { calls.emplace_back(name); };
     EXPECT_TRUE(form->Bind(form::Unit1::Connections, handlers).empty());
 
-    form->Find<win32::TButton>("Button3")->Click();
+    form->Find<win32::TWin32Button>("Button3")->Click();
     // A double click on the list runs the same handler as Button7.
-    const HWND list = form->Find<win32::TListView>("ListView1")->Handle();
+    const HWND list = form->Find<win32::TWin32ListView>("ListView1")->WindowHandle();
     ::SendMessageW(list, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(40, 40));
-    driver::Key(driver::ComboEdit(form->Find<win32::TComboBox>("ComboBox1")->Handle()), VK_DOWN);
+    driver::Key(driver::ComboEdit(form->Find<win32::TWin32ComboBox>("ComboBox1")->WindowHandle()),
+                VK_DOWN);
     Pump();
     EXPECT_EQ(calls, (std::vector<std::string>{"Button3Click", "Button7Click", "ChangeKabu"}));
 
@@ -255,7 +257,7 @@ TEST(FormWin32, ConnectionsBindHandlersByName) {
     EXPECT_EQ(calls.back(), "CloseApp");
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "CloseApp"), 1);
     EXPECT_TRUE(form->Closed());
-    EXPECT_EQ(form->Handle(), nullptr);
+    EXPECT_EQ(form->WindowHandle(), nullptr);
 }
 
 TEST(FormWin32, AHandlerTheFormLacksIsReported) {

@@ -50,13 +50,13 @@ public:
             handlers[name] = [this, name] { ++Runs[name]; };
         return handlers;
     }
-    HWND Handle() const { return NativeForm()->Window.Handle(); }
+    HWND WindowHandle() const { return NativeForm()->Window.WindowHandle(); }
 
     std::map<std::string, int> Runs;
 };
 
 HWND HandleOf(const TControl& control) {
-    return static_cast<win32::TControl*>(control.NativeControl())->Handle();
+    return static_cast<win32::TWin32Control*>(control.NativeControl())->WindowHandle();
 }
 
 std::unique_ptr<TTestForm> ShownTestForm() {
@@ -132,7 +132,7 @@ TEST(NeutralFormWin32, FindGivesTheFormsControlsByNameAndKind) {
         SCOPED_TRACE(name);
         ASSERT_NE(control, nullptr);
         EXPECT_EQ(HandleOf(*control),
-                  form->NativeForm()->Window.Find<win32::TControl>(name)->Handle());
+                  form->NativeForm()->Window.Find<win32::TWin32Control>(name)->WindowHandle());
     }
     EXPECT_EQ(form->Find<TLabel>("Label2")->Caption(), "---年--月--日：－－－－－－－－");
     EXPECT_EQ(form->Find<TButton>("Button6")->Caption(), "株式購入");
@@ -174,7 +174,7 @@ TEST(NeutralFormWin32, TheOpenDialogAnswersFromTheScriptAndIsModalToItsForm) {
     Meanwhile(look);
     EXPECT_FALSE(dialog->Execute());
     ASSERT_TRUE(seen);
-    EXPECT_EQ(owner, form->Handle());
+    EXPECT_EQ(owner, form->WindowHandle());
     EXPECT_EQ(dialog->FileName, "C:\\ゲーム\\USR\\AV1.DAT");
 }
 
@@ -204,7 +204,7 @@ TEST(NeutralFormWin32, BindBindsEveryConnectionAndAClickRunsItsHandler) {
     click.hdr.hwndFrom = HandleOf(*form->Find<TListView>("ListView1"));
     click.hdr.code = NM_DBLCLK;
     click.iItem = -1;
-    ::SendMessageW(form->Handle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&click));
+    ::SendMessageW(form->WindowHandle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&click));
     EXPECT_EQ(form->Runs["Button7Click"], 2);
 
     auto other = std::make_unique<TTestForm>();
@@ -332,17 +332,17 @@ TEST(NeutralFormWin32, SpinEditsFollowTheNumericFieldRules) {
     share->SetEnabled(false);
     EXPECT_FALSE(::IsWindowEnabled(HandleOf(*share)));
     EXPECT_FALSE(
-        ::IsWindowEnabled(static_cast<win32::TCSpinEdit*>(share->NativeControl())->Arrows()));
+        ::IsWindowEnabled(static_cast<win32::TWin32CSpinEdit*>(share->NativeControl())->Arrows()));
 }
 
 TEST(NeutralFormWin32, ALabelNamingAFieldComesRightBeforeItAndTheTabOrderStays) {
     const auto form = ShownTestForm();
     const auto tabOrder = [&form] {
         std::vector<HWND> order;
-        const HWND first = ::GetNextDlgTabItem(form->Handle(), nullptr, FALSE);
+        const HWND first = ::GetNextDlgTabItem(form->WindowHandle(), nullptr, FALSE);
         for (HWND at = first; at != nullptr;) {
             order.push_back(at);
-            at = ::GetNextDlgTabItem(form->Handle(), at, FALSE);
+            at = ::GetNextDlgTabItem(form->WindowHandle(), at, FALSE);
             if (at == first)
                 break;
         }
@@ -376,7 +376,7 @@ TEST(NeutralFormWin32, CloseRunsOnCloseOnceAndEndsWaitingBoxes) {
     EXPECT_TRUE(form->Closed());
     EXPECT_EQ(form->Runs["CloseApp"], 1);
     form->Close();
-    ::SendMessageW(form->Handle(), WM_CLOSE, 0, 0);
+    ::SendMessageW(form->WindowHandle(), WM_CLOSE, 0, 0);
     EXPECT_EQ(form->Runs["CloseApp"], 1);
     EXPECT_EQ(win32::WaitingMessageBoxes(), 0);
     Pump();
@@ -388,11 +388,11 @@ TEST(NeutralFormWin32, AnOnCloseThatThrowsIsShownAndTheWindowStillCloses) {
     handlers["CloseApp"] = [] { throw std::runtime_error("解放に失敗しました。"); };
     form->Bind(handlers);
     std::vector<std::string> shown;
-    win32::TForm::SetExceptionHandler(
+    win32::TWin32Form::SetExceptionHandler(
         [&shown](const std::exception& error) { shown.push_back(error.what()); });
-    const HWND window = form->Handle();
+    const HWND window = form->WindowHandle();
     form->Close();
-    win32::TForm::SetExceptionHandler({});
+    win32::TWin32Form::SetExceptionHandler({});
     EXPECT_EQ(shown, std::vector<std::string>{"解放に失敗しました。"});
     EXPECT_TRUE(form->Closed());
     EXPECT_FALSE(::IsWindow(window));
@@ -408,13 +408,13 @@ TEST(NeutralFormWin32, OneDroppedFileReachesOnDropFileInUtf8) {
     std::vector<std::string> dropped;
     form->OnDropFile = [&dropped](const std::string& path) { dropped.push_back(path); };
 
-    Drop(form->Handle(), {save});
+    Drop(form->WindowHandle(), {save});
     ASSERT_EQ(dropped.size(), 1U);
     EXPECT_EQ(dropped[0], win32::Narrow(save));
     EXPECT_NE(dropped[0].find("カザミドリ３ AV1.DAT"), std::string::npos);
 
-    Drop(form->Handle(), {sub});
-    Drop(form->Handle(), {save, other});
+    Drop(form->WindowHandle(), {sub});
+    Drop(form->WindowHandle(), {save, other});
     EXPECT_EQ(dropped.size(), 1U);
 }
 
@@ -485,7 +485,7 @@ TEST(ApplicationRunWin32, QueuedCallsRunInOrderOnceRunHasShownTheMainForm) {
     bool shown = false;
     application.Queue([&] {
         order.push_back("first");
-        shown = ::IsWindowVisible(form->Handle());
+        shown = ::IsWindowVisible(form->WindowHandle());
     });
     application.Queue([&] {
         order.push_back("second");
