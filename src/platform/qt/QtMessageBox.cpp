@@ -1,4 +1,6 @@
-#include "MessageBox.h"
+// The real box on Qt: a QMessageBox with the style's buttons and icon.
+
+#include "NativeMessageBox.h"
 
 #include <QEventLoop>
 #include <QMessageBox>
@@ -8,11 +10,6 @@
 #include <vector>
 
 namespace {
-
-TMessageBoxHook& Hook() {
-    static TMessageBoxHook hook;
-    return hook;
-}
 
 std::vector<QPointer<QMessageBox>>& OpenBoxes() {
     static std::vector<QPointer<QMessageBox>> boxes;
@@ -36,21 +33,8 @@ QMessageBox::Icon IconOf(unsigned style) {
 
 } // namespace
 
-void SetMessageBoxHook(TMessageBoxHook hook) {
-    Hook() = std::move(hook);
-}
-
-int MessageBoxA(TMessageBoxOwner* /*owner*/, const char* text, const char* caption,
-                unsigned style) {
-    const TMessageBoxCall call{text != nullptr ? text : "", caption != nullptr ? caption : "",
-                               style};
-    if (Hook()) {
-        // Copied so that a hook may replace itself while it runs.
-        const TMessageBoxHook hook = Hook();
-        return hook(call);
-    }
-
-    // No owner, whatever is given: the editor names none, and the window behind stays usable.
+int ShowNativeMessageBox(const TMessageBoxCall& call) {
+    const unsigned style = call.Style;
     QMessageBox box(IconOf(style), QString::fromStdString(call.Title),
                     QString::fromStdString(call.Text), QMessageBox::NoButton, nullptr);
     QPushButton* ok = box.addButton(QMessageBox::Ok);

@@ -4,7 +4,6 @@
 #include "Application.h"
 
 #include "Win32Form.h"
-#include "Win32MessageBox.h"
 #include "Win32Text.h"
 
 #include <windows.h>
@@ -13,8 +12,6 @@
 
 #include <deque>
 #include <stdexcept>
-
-TApplication* Application = nullptr;
 
 namespace {
 
@@ -94,14 +91,6 @@ void TApplication::Initialize() {
     // The common controls are set up with the first form's window class.
 }
 
-void TApplication::SetTitle(std::string_view title) {
-    TitleText = title;
-}
-
-void TApplication::AdoptMainForm(std::unique_ptr<TForm> form) {
-    Main = std::move(form);
-}
-
 void TApplication::Queue(std::function<void()> call) {
     Native->Queue(std::move(call));
 }
@@ -112,10 +101,6 @@ void TApplication::Run() {
     Main->Show();
     // The main form's window posts the quit when it goes, as Terminate does.
     win32::TWin32Form::Run();
-}
-
-void TApplication::ShowException(const std::exception& error) {
-    win32::MessageBoxUtf8(error.what(), TitleText, MB_OK | MB_ICONERROR);
 }
 
 void TApplication::Terminate() {

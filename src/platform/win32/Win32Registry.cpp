@@ -3,12 +3,12 @@
 // calls give on a Japanese Windows, whatever the system's code page.
 
 #include "Registry.h"
+#include "RegistryKeys.h"
 #include "RegistryValue.h"
 
 #include "Win32SystemCalls.h"
 
 #include <cstring>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,9 +22,8 @@ namespace {
 
 TRegKey MachineRoot;
 
-std::map<const TRegKey*, std::unique_ptr<TRegKey>>& OpenKeys() {
-    static std::map<const TRegKey*, std::unique_ptr<TRegKey>> keys;
-    return keys;
+TKeyTable<TRegKey>& OpenKeys() {
+    return KeyTableOf(MachineRoot);
 }
 
 std::string EncodeUnits(std::u16string_view units) {
@@ -35,8 +34,8 @@ std::string EncodeUnits(std::u16string_view units) {
 win32::TNativeKey NativeOf(HKEY key) {
     if (key == &MachineRoot)
         return win32::MachineKey();
-    const auto it = OpenKeys().find(key);
-    return it == OpenKeys().end() ? nullptr : it->second->Native;
+    const TRegKey* open = OpenKeys().Find(key);
+    return open == nullptr ? nullptr : open->Native;
 }
 
 std::wstring WideName(const char* name) {
@@ -68,9 +67,7 @@ LONG RegOpenKeyExA(HKEY key, const char* subKey, DWORD /*options*/, DWORD samDes
     }
     auto opened = std::make_unique<TRegKey>();
     opened->Native = native;
-    TRegKey* handle = opened.get();
-    OpenKeys().emplace(handle, std::move(opened));
-    *result = handle;
+    *result = OpenKeys().Adopt(std::move(opened));
     return ERROR_SUCCESS;
 }
 
@@ -79,8 +76,9 @@ LONG RegQueryValueExA(HKEY key, const char* valueName, DWORD* reserved, DWORD* t
     const win32::TNativeKey native = NativeOf(key);
     if (native == nullptr)
         return ERROR_INVALID_HANDLE;
-    if (reserved != nullptr || (data != nullptr && dataSize == nullptr))
-        return ERROR_INVALID_PARAMETER;
+    if (const LONG refused = CheckQueryArguments(reserved, data, dataSize);
+        refused != ERROR_SUCCESS)
+        return refused;
 
     DWORD valueType = REG_NONE;
     std::vector<BYTE> raw;
@@ -94,10 +92,8 @@ LONG RegQueryValueExA(HKEY key, const char* valueName, DWORD* reserved, DWORD* t
 LONG RegCloseKey(HKEY key) {
     if (key == &MachineRoot)
         return ERROR_SUCCESS;
-    const auto it = OpenKeys().find(key);
-    if (it == OpenKeys().end())
+    const std::unique_ptr<TRegKey> closed = OpenKeys().Take(key);
+    if (closed == nullptr)
         return ERROR_INVALID_HANDLE;
-    const LONG status = win32::CloseKey(it->second->Native);
-    OpenKeys().erase(it);
-    return status;
+    return win32::CloseKey(closed->Native);
 }

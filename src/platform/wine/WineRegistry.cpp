@@ -5,13 +5,13 @@
 #include "WineRegistry.h"
 
 #include "Cp932.h"
+#include "RegistryKeys.h"
 #include "RegistryValue.h"
 #include "WinePaths.h"
 #include "WineRegistryHive.h"
 #include "WineText.h"
 
 #include <cstring>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,9 +26,8 @@ namespace {
 
 TRegKey MachineRoot;
 
-std::map<const TRegKey*, std::unique_ptr<TRegKey>>& OpenKeys() {
-    static std::map<const TRegKey*, std::unique_ptr<TRegKey>> keys;
-    return keys;
+TKeyTable<TRegKey>& OpenKeys() {
+    return KeyTableOf(MachineRoot);
 }
 
 std::string EncodeUnits(std::u16string_view units) {
@@ -47,13 +46,6 @@ THivePath KeyPath(const char* subKey) {
     return FoldedKeyPath(wine::Utf16(DecodeCp932(subKey, std::strlen(subKey))));
 }
 
-TRegKey* LiveKey(HKEY key) {
-    if (key == &MachineRoot)
-        return &MachineRoot;
-    const auto it = OpenKeys().find(key);
-    return it == OpenKeys().end() ? nullptr : it->second.get();
-}
-
 } // namespace
 
 const HKEY HKEY_LOCAL_MACHINE = &MachineRoot;
@@ -63,7 +55,7 @@ LONG RegOpenKeyExA(HKEY key, const char* subKey, DWORD /*options*/, DWORD samDes
     if (result == nullptr)
         return ERROR_INVALID_PARAMETER;
     *result = nullptr;
-    const TRegKey* parent = LiveKey(key);
+    const TRegKey* parent = OpenKeys().Find(key);
     if (parent == nullptr)
         return ERROR_INVALID_HANDLE;
 
@@ -78,19 +70,18 @@ LONG RegOpenKeyExA(HKEY key, const char* subKey, DWORD /*options*/, DWORD samDes
     if ((samDesired & WriteRights) != 0)
         return ERROR_ACCESS_DENIED;
 
-    TRegKey* handle = opened.get();
-    OpenKeys().emplace(handle, std::move(opened));
-    *result = handle;
+    *result = OpenKeys().Adopt(std::move(opened));
     return ERROR_SUCCESS;
 }
 
 LONG RegQueryValueExA(HKEY key, const char* valueName, DWORD* reserved, DWORD* type, BYTE* data,
                       DWORD* dataSize) {
-    const TRegKey* live = LiveKey(key);
+    const TRegKey* live = OpenKeys().Find(key);
     if (live == nullptr)
         return ERROR_INVALID_HANDLE;
-    if (reserved != nullptr || (data != nullptr && dataSize == nullptr))
-        return ERROR_INVALID_PARAMETER;
+    if (const LONG refused = CheckQueryArguments(reserved, data, dataSize);
+        refused != ERROR_SUCCESS)
+        return refused;
 
     std::u16string name;
     if (valueName != nullptr)
@@ -111,5 +102,5 @@ bool HiveHoldsKey(const char* hivePath, const char* subKey) {
 LONG RegCloseKey(HKEY key) {
     if (key == &MachineRoot)
         return ERROR_SUCCESS;
-    return OpenKeys().erase(key) == 1 ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
+    return OpenKeys().Take(key) != nullptr ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
 }
