@@ -106,14 +106,6 @@ int TWin32ListView::Selected() const {
     return ListView_GetNextItem(Wnd, -1, LVNI_SELECTED);
 }
 
-int TWin32ListView::SelCount() const {
-    return static_cast<int>(ListView_GetSelectedCount(Wnd));
-}
-
-void TWin32ListView::Select(int row) {
-    ListView_SetItemState(Wnd, row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-}
-
 int TWin32ListView::ColumnWidth(int column) const {
     return ListView_GetColumnWidth(Wnd, column);
 }

@@ -23,8 +23,6 @@ public:
     std::string SubItem(int row, int column) const;
     // The selected row, or -1.
     int Selected() const;
-    int SelCount() const;
-    void Select(int row);
 
     int ColumnWidth(int column) const;
     void SetColumnWidth(int column, int width);

@@ -54,6 +54,3 @@ std::vector<std::string> RunningPrograms() {
 std::string ProgramPathAsShown(const std::string& cp932Path) {
     return win32::Narrow(win32::DecodeCp932(cp932Path.data(), cp932Path.size()));
 }
-
-// Windows has no folder of processes to point elsewhere; the snapshot is always the system's.
-void SetProcessFolder(const std::string& /*folder*/) {}

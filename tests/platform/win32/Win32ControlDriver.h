@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -109,6 +111,17 @@ inline HWND DialogTitled(const wchar_t* title) {
         },
         reinterpret_cast<LPARAM>(&search));
     return search.Found;
+}
+
+// How many rows of the list are selected.
+inline int SelCount(const win32::TWin32ListView& list) {
+    return static_cast<int>(ListView_GetSelectedCount(list.WindowHandle()));
+}
+
+// Selects `row` (and gives it the focus rectangle), as a click on it leaves it.
+inline void Select(const win32::TWin32ListView& list, int row) {
+    ListView_SetItemState(list.WindowHandle(), row, LVIS_SELECTED | LVIS_FOCUSED,
+                          LVIS_SELECTED | LVIS_FOCUSED);
 }
 
 // The form of Unit1.ui, shown.

@@ -208,11 +208,11 @@ TEST_F(ControlsWin32, ListRowsCaptionsSubItemsAndSingleSelection) {
     EXPECT_EQ(List->SubItem(1, 3), "   25,000,000円");
     EXPECT_EQ(List->SubItem(1, 4), "");
     EXPECT_EQ(List->Selected(), -1);
-    EXPECT_EQ(List->SelCount(), 0);
+    EXPECT_EQ(driver::SelCount(*List), 0);
 
-    List->Select(0);
-    List->Select(1);
-    EXPECT_EQ(List->SelCount(), 1);
+    driver::Select(*List, 0);
+    driver::Select(*List, 1);
+    EXPECT_EQ(driver::SelCount(*List), 1);
     EXPECT_EQ(List->Selected(), 1);
     // Kept while the focus is elsewhere.
     ::SetFocus(Other->WindowHandle());

@@ -1,5 +1,6 @@
 // A real process found by the program of the game's registered command.
 
+#include "WineProcesses.h"
 #include "Processes.h"
 #include "TestFiles.h"
 
