@@ -69,10 +69,6 @@ std::string TWin32Button::Caption() const {
     return Narrow(WindowText(Wnd));
 }
 
-void TWin32Button::SetCaption(std::string_view caption) {
-    ::SetWindowTextW(Wnd, Widen(caption).c_str());
-}
-
 void TWin32Button::Click() {
     // BM_CLICK presses and releases the button with the mouse, which moves the focus to it.
     ::SendMessageW(Wnd, BM_CLICK, 0, 0);

@@ -14,7 +14,6 @@ public:
     static std::unique_ptr<TWin32Control> Create(const form::TRow& row, const TCreation& at);
 
     std::string Caption() const;
-    void SetCaption(std::string_view caption);
     // Clicks it as a person would (the focus moves to it first).
     void Click();
 

@@ -1,6 +1,5 @@
 #include "Win32Form.h"
 
-#include "DialogScript.h"
 #include "Form.h"
 #include "OpenDialog.h"
 #include "Win32Dialogs.h"
