@@ -19,9 +19,9 @@
 //       (default) or last registers the game.
 
 #include "EditorMain.h"
-#include "ProgramIcon.h"
 #include "QtApplication.h"
 #include "QtForm.h"
+#include "QtProgramIcon.h"
 
 #include <QApplication>
 #include <QComboBox>

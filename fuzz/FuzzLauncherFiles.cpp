@@ -9,7 +9,7 @@
 
 #include "FuzzSupport.h"
 
-#include "LauncherFiles.h"
+#include "WineLauncherFiles.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -142,7 +142,7 @@ bool Holds(const void* area, const std::uint8_t* file, TPlace place) {
     return std::memcmp(area, file + place.At, place.Size) == 0;
 }
 
-QString Clamped(const qt::TCSpinEdit* field, std::int64_t value) {
+QString Clamped(const qt::TQtCSpinEdit* field, std::int64_t value) {
     return QString::number(std::clamp<std::int64_t>(value, field->MinValue(), field->MaxValue()));
 }
 

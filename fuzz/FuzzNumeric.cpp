@@ -21,7 +21,7 @@
 
 namespace {
 
-using qt::TCSpinEdit;
+using qt::TQtCSpinEdit;
 
 constexpr int IntMin = std::numeric_limits<int>::min();
 constexpr int IntMax = std::numeric_limits<int>::max();
@@ -38,7 +38,7 @@ constexpr TBounds BoundsTable[] = {
 constexpr int IncrementTable[] = {1, 1000, IntMax, -1, 0, IntMin};
 constexpr int SetTable[] = {IntMin, IntMin + 1, -1, 0, 1, 32767, 32768, IntMax - 1, IntMax};
 
-TCSpinEdit* Field = nullptr;
+TQtCSpinEdit* Field = nullptr;
 
 // The reading rule from first principles: leading blanks (' ' only, strtol would also take tabs
 // and newlines), a sign or a digit next, then strtol must use up the whole text within 32 bits.
@@ -90,7 +90,7 @@ void CheckSet(int value) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     StartOffscreenApplication();
-    Field = new TCSpinEdit();
+    Field = new TQtCSpinEdit();
     return 0;
 }
 

@@ -9,8 +9,8 @@
 
 #include "Registry.h"
 #include "WinePaths.h"
+#include "WineRegistry.h"
 
-#include <QFileInfo>
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -33,7 +33,7 @@ constexpr std::uint8_t Canary = 0xA5;
 constexpr std::uint8_t Untouched = 0x5A;
 
 std::string HivePath;
-QString DriveC;
+std::string DriveC;
 
 constexpr char GameValue[] = "@=\"C:\\\\KZ3\\\\KZ3.EXE\"\n";
 const std::string GameValueRead("C:\\KZ3\\KZ3.EXE", 15); // with its zero
@@ -120,11 +120,11 @@ void MapAsStartingFolder(const std::array<BYTE, Capacity + CanarySize>& buffer, 
     if (text.size() >= 7)
         text.resize(text.size() - 7);
     text += "USR";
-    const QString mapped = MapWindowsPath(text);
-    FUZZ_CHECK(!mapped.contains(u'\\'));
+    const std::string mapped = MapWindowsPath(text);
+    FUZZ_CHECK(mapped.find('\\') == std::string::npos);
     if (text[0] == 'c' || text[0] == 'C') {
         if (text.size() >= 2 && text[1] == ':')
-            FUZZ_CHECK(mapped.startsWith(DriveC));
+            FUZZ_CHECK(mapped.starts_with(DriveC));
     }
 }
 
@@ -307,7 +307,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::filesystem::create_directory_symlink("../drive_c", prefix / "dosdevices/c:");
     ::setenv("WINEPREFIX", prefix.c_str(), 1);
     HivePath = (prefix / "system.reg").string();
-    DriveC = QFileInfo(QString::fromStdString((prefix / "drive_c").string())).canonicalFilePath();
+    DriveC = std::filesystem::canonical(prefix / "drive_c").string();
     return 0;
 }
 

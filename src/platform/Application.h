@@ -44,8 +44,6 @@ public:
     // Ends the message loop, also from inside a nested one.
     void Terminate();
 
-    TNativeApplication* NativeApplication() const { return Native.get(); }
-
 private:
     void AdoptMainForm(std::unique_ptr<TForm> form);
 

@@ -1,3 +1,5 @@
+// The open dialog's test seam, the same on every system.
+
 #include "DialogScript.h"
 
 #include "OpenDialog.h"
@@ -13,15 +15,15 @@ std::deque<std::optional<std::string>>& Script() {
 
 } // namespace
 
-void ScriptNextFileName(std::string_view path) {
+void TOpenDialog::SetNextFileName(std::string_view path) {
     Script().emplace_back(std::string(path));
 }
 
-void ScriptNextCancel() {
+void TOpenDialog::SetNextCancel() {
     Script().emplace_back(std::nullopt);
 }
 
-void ClearDialogScript() {
+void TOpenDialog::ClearScript() {
     Script().clear();
 }
 
@@ -31,18 +33,4 @@ std::optional<std::optional<std::string>> TakeScriptedAnswer() {
     std::optional<std::string> answer = std::move(Script().front());
     Script().pop_front();
     return answer;
-}
-
-// The seam as the form's dialog offers it, the same on every system.
-
-void TOpenDialog::SetNextFileName(std::string_view path) {
-    ScriptNextFileName(path);
-}
-
-void TOpenDialog::SetNextCancel() {
-    ScriptNextCancel();
-}
-
-void TOpenDialog::ClearScript() {
-    ClearDialogScript();
 }

@@ -1,7 +1,7 @@
 #pragma once
-// A form as a table: what the form file (Unit1.ui) says about each control, for a back end that
-// builds its controls itself instead of through uic. The table is generated from the form file by
-// tools/formgen; nothing here knows a toolkit. Texts are UTF-8.
+// A form as a table: what the form file (Unit1.ui) says about each control and component, one row
+// each, for a back end that builds its controls itself instead of through uic. The table is
+// generated from the form file by tools/formgen; nothing here knows a toolkit. Texts are UTF-8.
 
 #include <cstdint>
 #include <optional>
@@ -59,8 +59,9 @@ enum class TFrameShape { HLine };
 enum class TFrameShadow { Sunken };
 enum class TInsertPolicy { NoInsert };
 
-// One control, the form itself first. What the file leaves out is empty here.
-struct TControl {
+// One row: a control or component of the form, the form itself first. What the file leaves out is
+// empty here.
+struct TRow {
     const char* Class = nullptr; // as the form file names it: TLabel, QPushButton, …
     const char* Name = nullptr;  // its designer name
     const char* Parent = nullptr;

@@ -2,11 +2,18 @@
 
 #include "Heap.h"
 
-#include "SystemHeap.h"
+#include <cstdlib>
 
 namespace {
-THeapAllocFn AllocFn = SystemHeapAlloc;
-THeapFreeFn FreeFn = SystemHeapFree;
+void* SystemAlloc(std::size_t size) {
+    return std::malloc(size);
+}
+void SystemFree(void* block) {
+    std::free(block);
+}
+
+THeapAllocFn AllocFn = SystemAlloc;
+THeapFreeFn FreeFn = SystemFree;
 } // namespace
 
 void* HeapAlloc(std::size_t size) {
@@ -19,6 +26,6 @@ void HeapFree(void* block) {
 }
 
 void SetHeapFunctions(THeapAllocFn alloc, THeapFreeFn free) {
-    AllocFn = alloc != nullptr ? alloc : SystemHeapAlloc;
-    FreeFn = free != nullptr ? free : SystemHeapFree;
+    AllocFn = alloc != nullptr ? alloc : SystemAlloc;
+    FreeFn = free != nullptr ? free : SystemFree;
 }

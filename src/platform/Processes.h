@@ -13,7 +13,3 @@ std::string ProgramOfCommand(const std::string& command);
 // "C:\\KZ3\\KZ3.EXE"): its file name is the same regardless of case and, where the process shows
 // a Windows path with a drive, so is that path. An empty path matches nothing.
 bool IsProgramRunning(const std::string& windowsProgramPath);
-
-// For tests: the folder whose numbered entries are the processes, as /proc on Linux. Empty puts
-// the system's own back.
-void SetProcessFolder(const std::string& folder);

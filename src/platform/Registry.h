@@ -1,9 +1,8 @@
 #pragma once
-// A read-only registry over the machine hive (system.reg) of the Wine prefix in use (WinePrefix()),
-// with the ANSI calls the editor uses. Only HKEY_LOCAL_MACHINE is there. Key and value
-// names are compared without regard to case. String data is handed out as CP932 bytes with their
-// terminating zero; data of other types as its raw bytes. A missing prefix or hive is a missing
-// key; a malformed hive never crashes, it only lacks what cannot be read.
+// The registry, read only, with the ANSI calls the editor uses, over the registry of the game's
+// installation (GamePaths.h). Only HKEY_LOCAL_MACHINE is used. Key and value names are compared
+// without regard to case. String data is handed out as CP932 bytes with their terminating zero;
+// data of other types as its raw bytes.
 
 #include <cstdint>
 
@@ -38,7 +37,3 @@ LONG RegOpenKeyExA(HKEY key, const char* subKey, DWORD options, DWORD samDesired
 LONG RegQueryValueExA(HKEY key, const char* valueName, DWORD* reserved, DWORD* type, BYTE* data,
                       DWORD* dataSize);
 LONG RegCloseKey(HKEY key);
-
-// Whether the machine hive at hivePath (file system bytes) holds HKEY_LOCAL_MACHINE\subKey, by
-// the rules RegOpenKeyExA follows: for choosing among Wine prefixes.
-bool HiveHoldsKey(const char* hivePath, const char* subKey);

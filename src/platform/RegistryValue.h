@@ -16,6 +16,13 @@
 inline constexpr DWORD WriteRights =
     0x0002 | 0x0004 | 0x0020 | 0x00010000 | 0x00040000 | 0x00080000 | 0x10000000 | 0x40000000;
 
+// What RegQueryValueExA refuses of its arguments, over either registry: a reserved word, or a
+// data buffer without its size. ERROR_SUCCESS when they hold.
+inline LONG CheckQueryArguments(const DWORD* reserved, const BYTE* data, const DWORD* dataSize) {
+    return reserved != nullptr || (data != nullptr && dataSize == nullptr) ? ERROR_INVALID_PARAMETER
+                                                                           : ERROR_SUCCESS;
+}
+
 // CP932 bytes of UTF-16 text, without a zero; each back end converts by its own tables.
 using TCp932Encoder = std::string (*)(std::u16string_view units);
 

@@ -63,7 +63,7 @@ QString TextOf(QWidget* widget) {
         return label->text();
     if (auto* button = qobject_cast<QPushButton*>(widget))
         return button->text();
-    if (auto* spin = qobject_cast<qt::TCSpinEdit*>(widget))
+    if (auto* spin = qobject_cast<qt::TQtCSpinEdit*>(widget))
         return spin->Text();
     if (auto* combo = qobject_cast<QComboBox*>(widget))
         return combo->currentText();
@@ -76,10 +76,10 @@ TEST_F(TFormTest, EveryControlStandsAsTheFormDescribesIt) {
         SCOPED_TRACE(c.Name);
         auto* widget = qt::Widget(*Window)->findChild<QWidget*>(QString::fromLatin1(c.Name));
         ASSERT_NE(widget, nullptr);
-        // The Qt widgets behind the form's classes live in namespace qt.
-        EXPECT_EQ(
-            QString::fromLatin1(widget->metaObject()->className()).remove(QStringLiteral("qt::")),
-            QString::fromLatin1(c.Class));
+        // The Qt widget behind a form's class TName is qt::TQtName.
+        EXPECT_EQ(QString::fromLatin1(widget->metaObject()->className())
+                      .replace(QStringLiteral("qt::TQt"), QStringLiteral("T")),
+                  QString::fromLatin1(c.Class));
         EXPECT_EQ(widget->parentWidget(), qt::Widget(*Window));
         EXPECT_TRUE(widget->isVisible());
         if (c.Class == std::string("TLabel")) {

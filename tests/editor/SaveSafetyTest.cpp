@@ -4,6 +4,7 @@
 #include "CommandsFixture.h"
 
 #include "Processes.h"
+#include "WineProcesses.h"
 
 namespace {
 

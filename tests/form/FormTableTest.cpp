@@ -11,8 +11,8 @@ namespace {
 
 using std::string_view;
 
-const form::TControl* Find(string_view name) {
-    for (const form::TControl& c : form::Unit1::Controls) {
+const form::TRow* Find(string_view name) {
+    for (const form::TRow& c : form::Unit1::Rows) {
         if (c.Name != nullptr && name == c.Name)
             return &c;
     }
@@ -34,8 +34,8 @@ void ExpectFont(const std::optional<form::TFont>& font, string_view family, int 
 }
 
 TEST(FormTable, TheFormComesFirst) {
-    ASSERT_GE(std::size(form::Unit1::Controls), 1u);
-    const form::TControl& f = form::Unit1::Controls[0];
+    ASSERT_GE(std::size(form::Unit1::Rows), 1u);
+    const form::TRow& f = form::Unit1::Rows[0];
     EXPECT_EQ(string_view(form::Unit1::FormClass), "TForm1");
     EXPECT_EQ(string_view(f.Name), "TForm1");
     EXPECT_EQ(f.Parent, nullptr);
@@ -53,9 +53,9 @@ TEST(FormTable, TheControlsOfTheFile) {
                                  "CSpinEdit2",  "ComboBox1", "ListView1", "Bevel1",  "Bevel2",
                                  "Bevel3",      "Button1",   "Button2",   "Button3", "Button4",
                                  "Button5",     "Button6",   "Button7",   "Button8"};
-    const form::TControl* previous = &form::Unit1::Controls[0];
+    const form::TRow* previous = &form::Unit1::Rows[0];
     for (const string_view name : names) {
-        const form::TControl* c = Find(name);
+        const form::TRow* c = Find(name);
         ASSERT_NE(c, nullptr) << name;
         EXPECT_GT(c, previous) << name;
         EXPECT_EQ(string_view(c->Parent), "TForm1");
@@ -64,7 +64,7 @@ TEST(FormTable, TheControlsOfTheFile) {
 }
 
 TEST(FormTable, LabelsAndButtons) {
-    const form::TControl* label2 = Find("Label2");
+    const form::TRow* label2 = Find("Label2");
     ASSERT_NE(label2, nullptr);
     EXPECT_EQ(string_view(label2->Class), "TLabel");
     // The labels are no tab stops.
@@ -82,11 +82,11 @@ TEST(FormTable, LabelsAndButtons) {
         EXPECT_EQ(p.Color.Blue, 255);
         EXPECT_EQ(p.Color.Alpha, 255);
     }
-    const form::TControl* label3 = Find("Label3");
+    const form::TRow* label3 = Find("Label3");
     ASSERT_NE(label3, nullptr);
     EXPECT_TRUE(label3->Palette.empty());
 
-    const form::TControl* button5 = Find("Button5");
+    const form::TRow* button5 = Find("Button5");
     ASSERT_NE(button5, nullptr);
     EXPECT_EQ(string_view(button5->Class), "QPushButton");
     ExpectRect(button5->Geometry, 272, 112, 73, 21);
@@ -96,14 +96,14 @@ TEST(FormTable, LabelsAndButtons) {
     EXPECT_EQ(button5->Shortcut, nullptr);
 
     // The undo button starts disabled and has its key.
-    const form::TControl* button8 = Find("Button8");
+    const form::TRow* button8 = Find("Button8");
     ASSERT_NE(button8, nullptr);
     ExpectRect(button8->Geometry, 352, 256, 73, 21);
     EXPECT_EQ(string_view(button8->Text), "元に戻す");
     EXPECT_EQ(button8->Enabled, std::optional<bool>(false));
     EXPECT_EQ(string_view(button8->Shortcut), "Ctrl+Z");
 
-    const form::TControl* bevel3 = Find("Bevel3");
+    const form::TRow* bevel3 = Find("Bevel3");
     ASSERT_NE(bevel3, nullptr);
     EXPECT_EQ(string_view(bevel3->Class), "QFrame");
     ExpectRect(bevel3->Geometry, 8, 176, 425, 2);
@@ -113,17 +113,17 @@ TEST(FormTable, LabelsAndButtons) {
 }
 
 TEST(FormTable, FieldsComboAndList) {
-    const form::TControl* spin1 = Find("CSpinEdit1");
+    const form::TRow* spin1 = Find("CSpinEdit1");
     ASSERT_NE(spin1, nullptr);
     EXPECT_EQ(string_view(spin1->Class), "TCSpinEdit");
     EXPECT_EQ(spin1->MaxValue, std::optional<std::int64_t>(2147483647));
     EXPECT_EQ(spin1->FocusPolicy, form::TFocusPolicy::Strong);
-    const form::TControl* spin2 = Find("CSpinEdit2");
+    const form::TRow* spin2 = Find("CSpinEdit2");
     ASSERT_NE(spin2, nullptr);
     EXPECT_EQ(spin2->MaxValue, std::optional<std::int64_t>(32767));
     ExpectRect(spin2->Geometry, 64, 144, 89, 21);
 
-    const form::TControl* combo = Find("ComboBox1");
+    const form::TRow* combo = Find("ComboBox1");
     ASSERT_NE(combo, nullptr);
     ExpectRect(combo->Geometry, 64, 112, 89, 20);
     EXPECT_EQ(combo->Editable, std::optional<bool>(true));
@@ -135,7 +135,7 @@ TEST(FormTable, FieldsComboAndList) {
     EXPECT_EQ(string_view(combo->Items[35]), "日木石油");
     EXPECT_EQ(string_view(combo->Items[36]), "[全銘柄]");
 
-    const form::TControl* list = Find("ListView1");
+    const form::TRow* list = Find("ListView1");
     ASSERT_NE(list, nullptr);
     ExpectRect(list->Geometry, 64, 192, 265, 85);
     ASSERT_EQ(list->Columns.size(), 4u);
@@ -153,7 +153,7 @@ TEST(FormTable, FieldsComboAndList) {
 }
 
 TEST(FormTable, DialogTabOrderAndBindings) {
-    const form::TControl* dialog = Find("OpenDialog1");
+    const form::TRow* dialog = Find("OpenDialog1");
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(string_view(dialog->Class), "TOpenDialog");
     EXPECT_FALSE(dialog->Geometry.has_value());
@@ -166,7 +166,7 @@ TEST(FormTable, DialogTabOrderAndBindings) {
                                  "ComboBox1", "CSpinEdit2", "ListView1", "Button8"};
     int previous = -1;
     for (const string_view name : stops) {
-        const form::TControl* c = Find(name);
+        const form::TRow* c = Find(name);
         ASSERT_NE(c, nullptr) << name;
         ASSERT_TRUE(c->TabOrder.has_value()) << name;
         EXPECT_GT(*c->TabOrder, previous) << name;

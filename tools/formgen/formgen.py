@@ -296,7 +296,7 @@ class Generator:
         if columns:
             values["Columns"] = self.array("form::TColumn", f"{name}Columns", columns)
         fields += [(k, values[k]) for k in order if k in values]
-        controls = ["form::TControl{" + ", ".join(f".{k} = {v}" for k, v in fields) + "}"]
+        controls = ["form::TRow{" + ", ".join(f".{k} = {v}" for k, v in fields) + "}"]
         for c in children:
             controls += self.widget(c, name, tab_order)
         return controls
@@ -403,7 +403,7 @@ class Generator:
                f"namespace {namespace} {{\n\n",
                f"inline constexpr const char* FormClass = {cstring(form_class.text.strip())};\n\n"]
         out += [a + "\n" for a in self.arrays]
-        out.append(self.array_text("form::TControl", "Controls", controls))
+        out.append(self.array_text("form::TRow", "Rows", controls))
         out.append("\n")
         out.append(self.array_text("form::TConnection", "Connections", connections))
         out.append(f"\n}} // namespace {namespace}\n")

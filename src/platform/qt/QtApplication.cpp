@@ -7,8 +7,6 @@
 #include <QFile>
 #include <QTimer>
 
-TApplication* Application = nullptr;
-
 TNativeApplication::TNativeApplication(int& argc, char** argv, TApplication& owner)
     : QApplication(argc, argv), Owner(owner) {
     // Closing the main form ends the run; the boxes it may leave waiting are not windows that keep
@@ -49,15 +47,6 @@ TApplication::~TApplication() {
 
 void TApplication::Initialize() {}
 
-// Kept to ourselves: as Qt's display name it would be appended to every window's caption.
-void TApplication::SetTitle(std::string_view title) {
-    TitleText = title;
-}
-
-void TApplication::AdoptMainForm(std::unique_ptr<TForm> form) {
-    Main = std::move(form);
-}
-
 void TApplication::Queue(std::function<void()> call) {
     QTimer::singleShot(0, Native.get(), std::move(call));
 }
@@ -72,10 +61,6 @@ void TApplication::Run() {
 void TApplication::Terminate() {
     CloseAllMessageBoxes();
     Native->quit();
-}
-
-void TApplication::ShowException(const std::exception& error) {
-    MessageBoxA(nullptr, error.what(), TitleText.c_str(), MB_OK | MB_ICONERROR);
 }
 
 std::vector<std::string> ProgramArguments(int argc, char** argv) {

@@ -16,9 +16,3 @@ public:
 private:
     TApplication& Owner;
 };
-
-namespace qt {
-inline QApplication* Native(TApplication& application) {
-    return application.NativeApplication();
-}
-} // namespace qt

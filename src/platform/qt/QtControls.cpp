@@ -10,19 +10,19 @@
 
 namespace qt {
 
-TLabel::TLabel(QWidget* parent) : QLabel(parent) {
+TQtLabel::TQtLabel(QWidget* parent) : QLabel(parent) {
     setWordWrap(false);
     setMargin(0);
     setIndent(0);
 }
 
-void TLabel::SetCaption(const QString& caption) {
+void TQtLabel::SetCaption(const QString& caption) {
     setText(caption);
     // A child keeps its top-left corner through adjustSize; only the size follows the text.
     adjustSize();
 }
 
-TComboBox::TComboBox(QWidget* parent) : QComboBox(parent) {
+TQtComboBox::TQtComboBox(QWidget* parent) : QComboBox(parent) {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     // The default completer fills in the rest of a matching entry while the user types; the field
@@ -30,11 +30,11 @@ TComboBox::TComboBox(QWidget* parent) : QComboBox(parent) {
     setCompleter(nullptr);
     setMaxVisibleItems(12);
 
-    connect(this, &QComboBox::activated, this, &TComboBox::OnChange);
-    connect(lineEdit(), &QLineEdit::textEdited, this, &TComboBox::TextTyped);
+    connect(this, &QComboBox::activated, this, &TQtComboBox::OnChange);
+    connect(lineEdit(), &QLineEdit::textEdited, this, &TQtComboBox::TextTyped);
 }
 
-void TComboBox::TextTyped(const QString& text) {
+void TQtComboBox::TextTyped(const QString& text) {
     const int match = findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (match != currentIndex()) {
         QLineEdit* edit = lineEdit();
@@ -52,7 +52,7 @@ void TComboBox::TextTyped(const QString& text) {
     emit OnChange();
 }
 
-void TComboBox::wheelEvent(QWheelEvent* event) {
+void TQtComboBox::wheelEvent(QWheelEvent* event) {
     // Scrolling over the window must not pick another stock, and with it another share count.
     if (!hasFocus()) {
         event->ignore();
@@ -61,7 +61,7 @@ void TComboBox::wheelEvent(QWheelEvent* event) {
     QComboBox::wheelEvent(event);
 }
 
-TListView::TListView(QWidget* parent) : QTreeWidget(parent) {
+TQtListView::TQtListView(QWidget* parent) : QTreeWidget(parent) {
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setExpandsOnDoubleClick(false);
@@ -79,7 +79,7 @@ TListView::TListView(QWidget* parent) : QTreeWidget(parent) {
 
 // The chosen loan stays marked while the user works elsewhere on the form, in the colours of the
 // palette in use: set again whenever the desktop's palette changes.
-void TListView::KeepSelectionVisible() {
+void TQtListView::KeepSelectionVisible() {
     QPalette colours = palette();
     bool same = true;
     for (const auto role : {QPalette::Highlight, QPalette::HighlightedText}) {
@@ -92,13 +92,13 @@ void TListView::KeepSelectionVisible() {
         setPalette(colours);
 }
 
-void TListView::changeEvent(QEvent* event) {
+void TQtListView::changeEvent(QEvent* event) {
     QTreeWidget::changeEvent(event);
     if (event->type() == QEvent::PaletteChange)
         KeepSelectionVisible();
 }
 
-void TListView::mouseDoubleClickEvent(QMouseEvent* event) {
+void TQtListView::mouseDoubleClickEvent(QMouseEvent* event) {
     // Not passed on: the tree would expand or start editing. The handler reads the selection,
     // which the first click has set; a double click that arrives without one selects like it.
     const QModelIndex under = indexAt(event->position().toPoint());

@@ -9,11 +9,11 @@
 namespace qt {
 
 // A label that sizes itself to its text whenever the text changes.
-class TLabel : public QLabel {
+class TQtLabel : public QLabel {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
 public:
-    explicit TLabel(QWidget* parent = nullptr);
+    explicit TQtLabel(QWidget* parent = nullptr);
     QString Caption() const { return text(); }
     void SetCaption(const QString& caption);
 };
@@ -22,10 +22,10 @@ public:
 // and on every edit typed into its field, never on a selection made from code. After typing, the
 // current index is the entry whose text equals the typed text, else -1. The mouse wheel picks
 // only while the list has the focus.
-class TComboBox : public QComboBox {
+class TQtComboBox : public QComboBox {
     Q_OBJECT
 public:
-    explicit TComboBox(QWidget* parent = nullptr);
+    explicit TQtComboBox(QWidget* parent = nullptr);
 signals:
     void OnChange();
 
@@ -38,10 +38,10 @@ private:
 
 // A report list: columns, whole-row single selection that stays visible without the focus, no
 // editing, no sorting, no root decoration. OnDblClick is raised by a double click anywhere in it.
-class TListView : public QTreeWidget {
+class TQtListView : public QTreeWidget {
     Q_OBJECT
 public:
-    explicit TListView(QWidget* parent = nullptr);
+    explicit TQtListView(QWidget* parent = nullptr);
 signals:
     void OnDblClick();
 

@@ -3,11 +3,11 @@
 
 #include "QtForm.h"
 
-#include "Colours.h"
-#include "Fonts.h"
 #include "MessageBox.h"
-#include "ProgramIcon.h"
+#include "QtColours.h"
+#include "QtFonts.h"
 #include "QtOpenDialog.h"
+#include "QtProgramIcon.h"
 
 #include <QCloseEvent>
 #include <QDropEvent>
@@ -146,13 +146,13 @@ namespace {
 
 std::unique_ptr<TControl> Wrap(QWidget* widget) {
     // Labels and lists are frames too: the more particular kinds come first.
-    if (qobject_cast<qt::TLabel*>(widget) != nullptr)
+    if (qobject_cast<qt::TQtLabel*>(widget) != nullptr)
         return std::make_unique<TLabel>(Handle(widget));
-    if (qobject_cast<qt::TCSpinEdit*>(widget) != nullptr)
+    if (qobject_cast<qt::TQtCSpinEdit*>(widget) != nullptr)
         return std::make_unique<TCSpinEdit>(Handle(widget));
-    if (qobject_cast<qt::TComboBox*>(widget) != nullptr)
+    if (qobject_cast<qt::TQtComboBox*>(widget) != nullptr)
         return std::make_unique<TComboBox>(Handle(widget));
-    if (qobject_cast<qt::TListView*>(widget) != nullptr)
+    if (qobject_cast<qt::TQtListView*>(widget) != nullptr)
         return std::make_unique<TListView>(Handle(widget));
     if (qobject_cast<QPushButton*>(widget) != nullptr)
         return std::make_unique<TButton>(Handle(widget));
@@ -174,7 +174,7 @@ TForm::TForm(const TFormResource& resource) : Native(new TNativeForm(resource)) 
         const std::string name = child->objectName().toStdString();
         if (name.empty())
             continue;
-        if (const auto* dialog = qobject_cast<qt::TOpenDialog*>(child)) {
+        if (const auto* dialog = qobject_cast<qt::TQtOpenDialog*>(child)) {
             auto component = std::make_unique<TOpenDialog>();
             component->Title = dialog->Title.toStdString();
             component->Filter = dialog->Filter.toStdString();
@@ -246,13 +246,13 @@ void TForm::Bind(const THandlers& handlers) {
                        button != nullptr && signal == "clicked") {
                 QObject::connect(button, &QAbstractButton::clicked, &window, [call] { call(); });
                 bound = true;
-            } else if (auto* combo = qobject_cast<qt::TComboBox*>(from);
+            } else if (auto* combo = qobject_cast<qt::TQtComboBox*>(from);
                        combo != nullptr && signal == "OnChange") {
-                QObject::connect(combo, &qt::TComboBox::OnChange, &window, call);
+                QObject::connect(combo, &qt::TQtComboBox::OnChange, &window, call);
                 bound = true;
-            } else if (auto* list = qobject_cast<qt::TListView*>(from);
+            } else if (auto* list = qobject_cast<qt::TQtListView*>(from);
                        list != nullptr && signal == "OnDblClick") {
-                QObject::connect(list, &qt::TListView::OnDblClick, &window, call);
+                QObject::connect(list, &qt::TQtListView::OnDblClick, &window, call);
                 bound = true;
             }
         }
@@ -292,7 +292,7 @@ void TLabel::SetCaption(std::string_view caption) {
 }
 
 void TLabel::SetFocusControl(TControl& control) {
-    qt::TLabel* label = qt::Widget(*this);
+    qt::TQtLabel* label = qt::Widget(*this);
     QWidget* field = qt::Widget(control);
     label->setBuddy(field);
     field->setAccessibleName(label->text());
@@ -327,7 +327,7 @@ void TListView::Clear() {
 }
 
 int TListView::AddRow(std::string_view caption, const TSubItems& subItems) {
-    qt::TListView* list = qt::Widget(*this);
+    qt::TQtListView* list = qt::Widget(*this);
     auto* row = new QTreeWidgetItem(list);
     row->setText(0, QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
     const QTreeWidgetItem* headings = list->headerItem();
@@ -357,13 +357,13 @@ std::string TListView::SubItem(int row, int column) const {
 }
 
 int TListView::Selected() const {
-    const qt::TListView* list = qt::Widget(*this);
+    const qt::TQtListView* list = qt::Widget(*this);
     const QList<QTreeWidgetItem*> selected = list->selectedItems();
     return selected.isEmpty() ? -1 : list->indexOfTopLevelItem(selected.first());
 }
 
 void TListView::SetColumnWidth(int column, int width) {
-    qt::TListView* list = qt::Widget(*this);
+    qt::TQtListView* list = qt::Widget(*this);
     QHeaderView* header = list->header();
     // The key column is hidden by a width of 0, which the header allows only when told.
     header->setMinimumSectionSize(0);

@@ -64,17 +64,17 @@ QWidget* Widget(const TControl& control);
 inline QPushButton* Widget(const TButton& control) {
     return static_cast<QPushButton*>(Widget(static_cast<const TControl&>(control)));
 }
-inline TLabel* Widget(const ::TLabel& control) {
-    return static_cast<TLabel*>(Widget(static_cast<const TControl&>(control)));
+inline TQtLabel* Widget(const ::TLabel& control) {
+    return static_cast<TQtLabel*>(Widget(static_cast<const TControl&>(control)));
 }
-inline TComboBox* Widget(const ::TComboBox& control) {
-    return static_cast<TComboBox*>(Widget(static_cast<const TControl&>(control)));
+inline TQtComboBox* Widget(const ::TComboBox& control) {
+    return static_cast<TQtComboBox*>(Widget(static_cast<const TControl&>(control)));
 }
-inline TListView* Widget(const ::TListView& control) {
-    return static_cast<TListView*>(Widget(static_cast<const TControl&>(control)));
+inline TQtListView* Widget(const ::TListView& control) {
+    return static_cast<TQtListView*>(Widget(static_cast<const TControl&>(control)));
 }
-inline TCSpinEdit* Widget(const ::TCSpinEdit& control) {
-    return static_cast<TCSpinEdit*>(Widget(static_cast<const TControl&>(control)));
+inline TQtCSpinEdit* Widget(const ::TCSpinEdit& control) {
+    return static_cast<TQtCSpinEdit*>(Widget(static_cast<const TControl&>(control)));
 }
 inline QWidget* Widget(const TForm& form) {
     return NativeWindow(form);

@@ -8,12 +8,12 @@
 
 namespace qt {
 
-class TOpenDialog : public QWidget {
+class TQtOpenDialog : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString Title MEMBER Title)
     Q_PROPERTY(QString Filter MEMBER Filter)
 public:
-    explicit TOpenDialog(QWidget* parent = nullptr);
+    explicit TQtOpenDialog(QWidget* parent = nullptr);
 
     QString Title;
     QString Filter;

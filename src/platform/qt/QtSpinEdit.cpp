@@ -21,69 +21,69 @@ std::optional<int> ParseDecimal(const QString& text) {
 
 namespace qt {
 
-TCSpinEdit::TCSpinEdit(QWidget* parent) : QAbstractSpinBox(parent) {
+TQtCSpinEdit::TQtCSpinEdit(QWidget* parent) : QAbstractSpinBox(parent) {
     lineEdit()->setText(QStringLiteral("0"));
 }
 
-int TCSpinEdit::Value() {
+int TQtCSpinEdit::Value() {
     if (const auto value = ParseDecimal(Text()))
         return *value;
     lineEdit()->setText(QString::number(Min));
     return Min;
 }
 
-int TCSpinEdit::ShownValue() const {
+int TQtCSpinEdit::ShownValue() const {
     return ParseDecimal(Text()).value_or(Min);
 }
 
-void TCSpinEdit::SetValue(int value) {
+void TQtCSpinEdit::SetValue(int value) {
     lineEdit()->setText(QString::number(numeric::Clamp(value, Min, Max)));
 }
 
-void TCSpinEdit::SetMinValue(int value) {
+void TQtCSpinEdit::SetMinValue(int value) {
     Min = value;
 }
 
-void TCSpinEdit::SetMaxValue(int value) {
+void TQtCSpinEdit::SetMaxValue(int value) {
     Max = value;
 }
 
-void TCSpinEdit::SetIncrement(int value) {
+void TQtCSpinEdit::SetIncrement(int value) {
     Step = value;
 }
 
-QString TCSpinEdit::Text() const {
+QString TQtCSpinEdit::Text() const {
     return lineEdit()->text();
 }
 
-void TCSpinEdit::stepBy(int steps) {
+void TQtCSpinEdit::stepBy(int steps) {
     lineEdit()->setText(QString::number(numeric::Stepped(Value(), steps, Step, Min, Max)));
     if (style()->styleHint(QStyle::SH_SpinBox_SelectOnStep, nullptr, this))
         selectAll();
 }
 
-QAbstractSpinBox::StepEnabled TCSpinEdit::stepEnabled() const {
+QAbstractSpinBox::StepEnabled TQtCSpinEdit::stepEnabled() const {
     if (isReadOnly())
         return StepNone;
     // A step at a bound is allowed: it keeps the bound, and the buttons never look disabled.
     return StepUpEnabled | StepDownEnabled;
 }
 
-QValidator::State TCSpinEdit::validate(QString&, int&) const {
+QValidator::State TQtCSpinEdit::validate(QString&, int&) const {
     // Anything may be typed; reading the field decides what the text means.
     return QValidator::Acceptable;
 }
 
-void TCSpinEdit::fixup(QString&) const {}
+void TQtCSpinEdit::fixup(QString&) const {}
 
-void TCSpinEdit::focusOutEvent(QFocusEvent* event) {
+void TQtCSpinEdit::focusOutEvent(QFocusEvent* event) {
     const int value = Value();
     if (value < Min || value > Max)
         SetValue(value);
     QAbstractSpinBox::focusOutEvent(event);
 }
 
-void TCSpinEdit::wheelEvent(QWheelEvent* event) {
+void TQtCSpinEdit::wheelEvent(QWheelEvent* event) {
     if (!hasFocus()) {
         event->ignore();
         return;

@@ -1,24 +1,14 @@
 #pragma once
-// The Qt widget behind TCSpinEdit (SpinEdit.h): a one-line integer field with small up and down
-// buttons, bounded by MinValue and MaxValue. The rules the editor relies on:
-//  1. Value() reads the text as a signed 32-bit decimal number: leading spaces, an optional sign,
-//     one or more digits, nothing after. Anything else, or a number outside 32 bits, puts the
-//     text of MinValue into the field and yields MinValue. Reading never clamps.
-//  2. SetValue(v) clamps v into [MinValue, MaxValue] and shows its plain decimal text.
-//  3. Losing the focus reads the field by rule 1 and, when the number is out of range, sets it by
-//     rule 2; an in-range text stays as typed ("007" stays "007").
-//  4. Up/Down keys and the buttons step by Increment from Value(), set by rule 2, never
-//     overflowing; holding a button repeats.
-//  5. The mouse wheel steps only while the field has the focus; over any other field it is left
-//     to the window, so scrolling past never changes a value.
-//  6. Screen readers read the number the field shows, and its bounds, through Qt's own property
-//     names; their reading never changes the text (a reading by rule 1 could).
+// The Qt widget behind TCSpinEdit: a one-line integer field with small up and down buttons, by
+// the rules SpinEdit.h gives, and one more of Qt's own: screen readers read the number the field
+// shows, and its bounds, through Qt's own property names; their reading never changes the text
+// (a reading by rule 1 could).
 
 #include <QAbstractSpinBox>
 
 namespace qt {
 
-class TCSpinEdit : public QAbstractSpinBox {
+class TQtCSpinEdit : public QAbstractSpinBox {
     Q_OBJECT
     Q_PROPERTY(int MinValue READ MinValue WRITE SetMinValue)
     Q_PROPERTY(int MaxValue READ MaxValue WRITE SetMaxValue)
@@ -32,7 +22,7 @@ class TCSpinEdit : public QAbstractSpinBox {
     Q_PROPERTY(int stepSize READ Increment)
     Q_PROPERTY(int singleStep READ Increment)
 public:
-    explicit TCSpinEdit(QWidget* parent = nullptr);
+    explicit TQtCSpinEdit(QWidget* parent = nullptr);
 
     int Value();
     void SetValue(int value);

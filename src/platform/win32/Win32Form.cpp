@@ -1,12 +1,16 @@
 #include "Win32Form.h"
 
+#include "Form.h"
+#include "OpenDialog.h"
 #include "Win32Dialogs.h"
+#include "Win32Native.h"
 #include "Win32Text.h"
 
 #include <commctrl.h>
 #include <shellapi.h>
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 #include <stdexcept>
 
@@ -51,57 +55,6 @@ void RegisterFormClass() {
     registered = true;
 }
 
-COLORREF ColorOf(const form::TControl& spec, bool& found) {
-    found = false;
-    for (const form::TPaletteColor& entry : spec.Palette)
-        if (entry.Group == form::TColorGroup::Active &&
-            entry.Role == form::TColorRole::WindowText) {
-            found = true;
-            return RGB(entry.Color.Red, entry.Color.Green, entry.Color.Blue);
-        }
-    return 0;
-}
-
-int FormatOf(unsigned alignment) {
-    if (alignment & form::AlignHCenter)
-        return LVCFMT_CENTER;
-    if (alignment & form::AlignRight)
-        return LVCFMT_RIGHT;
-    return LVCFMT_LEFT;
-}
-
-// "Ctrl+Z", "Shift+F2", "Alt+X": modifiers, then one letter, digit or F1 to F12.
-TForm::TShortcut ParseShortcut(std::string_view text, std::string_view control) {
-    TForm::TShortcut shortcut;
-    std::string_view rest = text;
-    for (;;) {
-        const std::size_t plus = rest.find('+');
-        if (plus == std::string_view::npos || plus + 1 == rest.size())
-            break;
-        const std::string_view modifier = rest.substr(0, plus);
-        if (modifier == "Ctrl")
-            shortcut.Ctrl = true;
-        else if (modifier == "Shift")
-            shortcut.Shift = true;
-        else if (modifier == "Alt")
-            shortcut.Alt = true;
-        else
-            Fail("unknown modifier in the shortcut of " + std::string(control));
-        rest.remove_prefix(plus + 1);
-    }
-    if (rest.size() == 1 &&
-        ((rest[0] >= 'A' && rest[0] <= 'Z') || (rest[0] >= '0' && rest[0] <= '9')))
-        shortcut.Key = static_cast<UINT>(rest[0]);
-    else if (rest.size() >= 2 && rest.size() <= 3 && rest[0] == 'F') {
-        const int number = std::atoi(std::string(rest.substr(1)).c_str());
-        if (number >= 1 && number <= 12)
-            shortcut.Key = static_cast<UINT>(VK_F1 + number - 1);
-    }
-    if (shortcut.Key == 0)
-        Fail("unknown key in the shortcut of " + std::string(control));
-    return shortcut;
-}
-
 bool IsForm(HWND wnd) {
     wchar_t name[32] = {};
     return wnd != nullptr && ::GetClassNameW(wnd, name, 32) > 0 &&
@@ -116,7 +69,8 @@ bool TakeFormShortcut(const MSG& message) {
     const HWND root = ::GetAncestor(message.hwnd, GA_ROOT);
     if (!IsForm(root))
         return false;
-    const auto* form = reinterpret_cast<const TForm*>(::GetWindowLongPtrW(root, GWLP_USERDATA));
+    const auto* form =
+        reinterpret_cast<const TWin32Form*>(::GetWindowLongPtrW(root, GWLP_USERDATA));
     return form != nullptr && form->TakeShortcut(message);
 }
 
@@ -137,11 +91,11 @@ bool Dispatch(MSG& message) {
 
 } // namespace
 
-TForm::TForm(std::span<const form::TControl> controls) {
+TWin32Form::TWin32Form(std::span<const form::TRow> rows) {
     RegisterFormClass();
-    const auto formSpec = std::find_if(controls.begin(), controls.end(),
-                                       [](const form::TControl& c) { return c.Parent == nullptr; });
-    if (formSpec == controls.end() || !formSpec->Geometry)
+    const auto formSpec = std::find_if(rows.begin(), rows.end(),
+                                       [](const form::TRow& c) { return c.Parent == nullptr; });
+    if (formSpec == rows.end() || !formSpec->Geometry)
         Fail("the form table has no form");
     FormName = formSpec->Name;
 
@@ -157,7 +111,7 @@ TForm::TForm(std::span<const form::TControl> controls) {
     if (Wnd == nullptr)
         Fail("CreateWindowExW failed for the form");
     ::SetWindowLongPtrW(Wnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    ::SetWindowLongPtrW(Wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TForm::WindowProc));
+    ::SetWindowLongPtrW(Wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TWin32Form::WindowProc));
     ::DragAcceptFiles(Wnd, TRUE);
     FormFont = FontFor(*formSpec);
     if (FormFont != nullptr)
@@ -165,24 +119,23 @@ TForm::TForm(std::span<const form::TControl> controls) {
 
     // Tab and the arrow keys go through the children in the order they were made, so the tab
     // stops are made first, in their tab order; the rest keep the order of the form file.
-    std::vector<const form::TControl*> order;
-    for (const form::TControl& spec : controls)
-        if (&spec != &*formSpec)
-            order.push_back(&spec);
-    std::stable_sort(order.begin(), order.end(),
-                     [](const form::TControl* a, const form::TControl* b) {
-                         const int left = a->TabOrder.value_or(1 << 30);
-                         const int right = b->TabOrder.value_or(1 << 30);
-                         return left < right;
-                     });
+    std::vector<const form::TRow*> order;
+    for (const form::TRow& row : rows)
+        if (&row != &*formSpec)
+            order.push_back(&row);
+    std::stable_sort(order.begin(), order.end(), [](const form::TRow* a, const form::TRow* b) {
+        const int left = a->TabOrder.value_or(1 << 30);
+        const int right = b->TabOrder.value_or(1 << 30);
+        return left < right;
+    });
     int id = FirstControlId;
-    for (const form::TControl* spec : order) {
-        HFONT font = FontFor(*spec);
-        MakeControl(*spec, font != nullptr ? font : FormFont, id++);
+    for (const form::TRow* row : order) {
+        HFONT font = FontFor(*row);
+        MakeControl(*row, font != nullptr ? font : FormFont, id++);
     }
 }
 
-TForm::~TForm() {
+TWin32Form::~TWin32Form() {
     if (Wnd != nullptr) {
         // Not a close: no OnClose and no quit for a form that goes with its owner.
         ::SetWindowLongPtrW(Wnd, GWLP_USERDATA, 0);
@@ -192,7 +145,7 @@ TForm::~TForm() {
         ::DeleteObject(font);
 }
 
-HFONT TForm::FontFor(const form::TControl& spec) {
+HFONT TWin32Form::FontFor(const form::TRow& spec) {
     if (!spec.Font || spec.Font->Family == nullptr)
         return nullptr;
     // The form is laid out in pixels: its 9 points are the 12 pixels they are on a 96-dpi screen,
@@ -212,152 +165,45 @@ HFONT TForm::FontFor(const form::TControl& spec) {
     return font;
 }
 
-void TForm::MakeControl(const form::TControl& spec, HFONT font, int id) {
-    const HINSTANCE instance = ::GetModuleHandleW(nullptr);
-    const std::string cls = spec.Class != nullptr ? spec.Class : "";
+namespace {
+
+// The kinds of control this back end makes, by the class the form file names.
+struct TMaker {
+    const char* Class;
+    std::unique_ptr<TWin32Control> (*Create)(const form::TRow& row, const TCreation& at);
+};
+
+template <class T> constexpr TMaker MakerOf() {
+    return {T::FormClass, &T::Create};
+}
+
+constexpr TMaker Makers[] = {
+    MakerOf<TWin32Label>(),     MakerOf<TWin32Bevel>(),    MakerOf<TWin32Button>(),
+    MakerOf<TWin32CSpinEdit>(), MakerOf<TWin32ComboBox>(), MakerOf<TWin32ListView>(),
+};
+
+} // namespace
+
+void TWin32Form::MakeControl(const form::TRow& row, HFONT font, int id) {
+    const std::string cls = row.Class != nullptr ? row.Class : "";
     if (cls == "TOpenDialog") {
         // A component, not a window: the neutral form (Form.h) makes it.
         return;
     }
-    if (!spec.Geometry)
-        Fail(std::string("no geometry for ") + spec.Name);
-    const form::TRect& at = *spec.Geometry;
-    const std::wstring text = Widen(spec.Text != nullptr ? spec.Text : "");
-    const bool tabStop = spec.TabOrder.has_value();
-    const auto menu = reinterpret_cast<HMENU>(static_cast<INT_PTR>(id));
-    const auto make = [&](DWORD extended, const wchar_t* windowClass, const wchar_t* caption,
-                          DWORD style, int height) {
-        HWND child = ::CreateWindowExW(extended, windowClass, caption,
-                                       WS_CHILD | WS_VISIBLE | (tabStop ? WS_TABSTOP : 0) | style,
-                                       at.X, at.Y, at.Width, height, Wnd, menu, instance, nullptr);
-        if (child == nullptr)
-            Fail(std::string("CreateWindowExW failed for ") + spec.Name);
-        if (font != nullptr)
-            ::SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-        return child;
-    };
-
-    std::unique_ptr<TControl> control;
-    if (cls == "TLabel") {
-        auto label = std::make_unique<TLabel>();
-        label->Wnd = make(0, WC_STATICW, text.c_str(), SS_LEFT | SS_NOPREFIX, at.Height);
-        label->TextColor = ColorOf(spec, label->HasColor);
-        label->FitToText();
-        control = std::move(label);
-    } else if (cls == "QFrame") {
-        if (spec.FrameShape != form::TFrameShape::HLine)
-            Fail(std::string("a frame other than a line: ") + spec.Name);
-        auto bevel = std::make_unique<TBevel>();
-        // An etched line is the 2-pixel sunken bevel: a dark line over a light one.
-        bevel->Wnd = make(0, WC_STATICW, L"", SS_ETCHEDHORZ, 2);
-        // The system widens an etched line by its border; the form's width is the line's.
-        ::SetWindowPos(bevel->Wnd, nullptr, at.X, at.Y, at.Width, 2, SWP_NOZORDER | SWP_NOACTIVATE);
-        control = std::move(bevel);
-    } else if (cls == "QPushButton") {
-        auto button = std::make_unique<TButton>();
-        // Never the default button: Enter does not click a button the form did not mean.
-        button->Wnd = make(0, WC_BUTTONW, text.c_str(), BS_PUSHBUTTON, at.Height);
-        if (spec.Enabled == false)
-            ::EnableWindow(button->Wnd, FALSE);
-        if (spec.Shortcut != nullptr) {
-            TShortcut shortcut = ParseShortcut(spec.Shortcut, spec.Name);
-            shortcut.Button = button->Wnd;
-            Shortcuts.push_back(shortcut);
-        }
-        control = std::move(button);
-    } else if (cls == "TCSpinEdit") {
-        auto spin = std::make_unique<TCSpinEdit>();
-        spin->Wnd = make(WS_EX_CLIENTEDGE, WC_EDITW, L"0", ES_LEFT | ES_AUTOHSCROLL, at.Height);
-        // UDS_ALIGNRIGHT takes the arrows' width from the edit, so both fill the form's rectangle.
-        spin->UpDown = ::CreateWindowExW(
-            0, UPDOWN_CLASSW, L"",
-            WS_CHILD | WS_VISIBLE | UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_NOTHOUSANDS | UDS_HOTTRACK,
-            0, 0, 0, 0, Wnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id + 1000)), instance,
-            nullptr);
-        if (spin->UpDown == nullptr)
-            Fail(std::string("CreateWindowExW failed for the arrows of ") + spec.Name);
-        ::SendMessageW(spin->UpDown, UDM_SETBUDDY, reinterpret_cast<WPARAM>(spin->Wnd), 0);
-        // The arrows sit over the edit's border, so the pair ends short of the form's right
-        // edge by that border: both are moved out to it.
-        RECT arrows{};
-        ::GetWindowRect(spin->UpDown, &arrows);
-        ::MapWindowPoints(nullptr, Wnd, reinterpret_cast<POINT*>(&arrows), 2);
-        if (const int gap = at.X + at.Width - arrows.right; gap != 0) {
-            RECT edit{};
-            ::GetWindowRect(spin->Wnd, &edit);
-            ::SetWindowPos(spin->Wnd, nullptr, 0, 0, edit.right - edit.left + gap, at.Height,
-                           SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-            ::SetWindowPos(spin->UpDown, nullptr, arrows.left + gap, arrows.top, 0, 0,
-                           SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        }
-        // Up is +1 only when the range rises; the position itself is never used.
-        ::SendMessageW(spin->UpDown, UDM_SETRANGE32, 0, 100);
-        ::SendMessageW(spin->UpDown, UDM_SETPOS32, 0, 50);
-        if (spec.MaxValue)
-            spin->SetMaxValue(static_cast<int>(*spec.MaxValue));
-        ByWnd.emplace(spin->UpDown, spin.get());
-        control = std::move(spin);
-    } else if (cls == "TComboBox") {
-        auto combo = std::make_unique<TComboBox>();
-        if (spec.Editable == false)
-            Fail(std::string("a combo box that is not editable: ") + spec.Name);
-        const int visible = spec.MaxVisibleItems.value_or(12);
-        // The height of a combo box's window is that of its field with the list dropped down.
-        combo->Wnd = make(0, WC_COMBOBOXW, L"", CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL,
-                          at.Height + visible * 16 + 4);
-        for (const char* entry : spec.Items) {
-            const std::wstring wide = Widen(entry);
-            ::SendMessageW(combo->Wnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
-        }
-        ::SendMessageW(combo->Wnd, CB_SETMINVISIBLE, static_cast<WPARAM>(visible), 0);
-        // The field is as high as the form says: the system sizes it from the font otherwise.
-        // The frame around the item is the system's own (and Wine reads back 2 more than it was
-        // given), so the height asked for is corrected until the whole comes out right.
-        int item = static_cast<int>(
-            ::SendMessageW(combo->Wnd, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
-        for (int attempt = 0; attempt < 4; ++attempt) {
-            RECT closed{};
-            ::GetWindowRect(combo->Wnd, &closed);
-            const int adjust = at.Height - (closed.bottom - closed.top);
-            if (adjust == 0 || item + adjust <= 0)
-                break;
-            item += adjust;
-            ::SendMessageW(combo->Wnd, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), item);
-        }
-        control = std::move(combo);
-    } else if (cls == "TListView") {
-        auto list = std::make_unique<TListView>();
-        list->Wnd =
-            make(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
-                 LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER, at.Height);
-        ListView_SetExtendedListViewStyle(list->Wnd, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
-        int column = 0;
-        for (const form::TColumn& spec_column : spec.Columns) {
-            std::wstring heading = Widen(spec_column.Text != nullptr ? spec_column.Text : "");
-            LVCOLUMNW entry{};
-            entry.mask = LVCF_TEXT | LVCF_FMT | LVCF_WIDTH | LVCF_SUBITEM;
-            entry.fmt = FormatOf(spec_column.Alignment);
-            // Column 0 holds the row's key and is never seen; the others share the width until
-            // the form gives them theirs.
-            const int shown = static_cast<int>(spec.Columns.size()) - 1;
-            entry.cx = column == 0 || shown <= 0 ? 0 : (at.Width - 4) / shown;
-            entry.pszText = heading.data();
-            entry.iSubItem = column;
-            ::SendMessageW(list->Wnd, LVM_INSERTCOLUMNW, static_cast<WPARAM>(column),
-                           reinterpret_cast<LPARAM>(&entry));
-            ++column;
-        }
-        control = std::move(list);
-    } else {
-        Fail("a control this back end does not make: " + cls + " " + spec.Name);
-    }
-    control->ControlName = spec.Name;
-    ByName.emplace(spec.Name, control.get());
-    ByWnd.emplace(control->Wnd, control.get());
+    if (!row.Geometry)
+        Fail(std::string("no geometry for ") + row.Name);
+    const auto maker = std::find_if(std::begin(Makers), std::end(Makers),
+                                    [&cls](const TMaker& m) { return cls == m.Class; });
+    if (maker == std::end(Makers))
+        Fail("a control this back end does not make: " + cls + " " + row.Name);
+    std::unique_ptr<TWin32Control> control = maker->Create(row, {Wnd, font, id, this});
+    ByName.emplace(row.Name, control.get());
+    for (HWND wnd : control->Windows())
+        ByWnd.emplace(wnd, control.get());
     Controls.push_back(std::move(control));
 }
 
-std::string TForm::Caption() const {
+std::string TWin32Form::Caption() const {
     const int length = ::GetWindowTextLengthW(Wnd);
     std::wstring text(static_cast<std::size_t>(std::max(length, 0)) + 1, L'\0');
     const int copied = ::GetWindowTextW(Wnd, text.data(), length + 1);
@@ -365,11 +211,11 @@ std::string TForm::Caption() const {
     return Narrow(text);
 }
 
-void TForm::SetCaption(std::string_view caption) {
+void TWin32Form::SetCaption(std::string_view caption) {
     ::SetWindowTextW(Wnd, Widen(caption).c_str());
 }
 
-void TForm::Show() {
+void TWin32Form::Show() {
     if (Wnd == nullptr)
         return;
     if (!Centred) {
@@ -391,13 +237,13 @@ void TForm::Show() {
     ::UpdateWindow(Wnd);
 }
 
-void TForm::Close() {
+void TWin32Form::Close() {
     if (Wnd != nullptr)
         ::SendMessageW(Wnd, WM_CLOSE, 0, 0);
 }
 
-std::vector<std::string> TForm::Bind(std::span<const form::TConnection> connections,
-                                     const THandlers& handlers) {
+std::vector<std::string> TWin32Form::Bind(std::span<const form::TConnection> connections,
+                                          const THandlers& handlers) {
     std::vector<std::string> unbound;
     for (const form::TConnection& connection : connections) {
         const std::string sender = connection.Sender != nullptr ? connection.Sender : "";
@@ -410,15 +256,8 @@ std::vector<std::string> TForm::Bind(std::span<const form::TConnection> connecti
             if (sender == FormName && signal == "OnClose") {
                 OnClose = call;
                 bound = true;
-            } else if (auto* button = Find<TButton>(sender); button && signal == "clicked") {
-                button->OnClick = call;
-                bound = true;
-            } else if (auto* combo = Find<TComboBox>(sender); combo && signal == "OnChange") {
-                combo->OnChange = call;
-                bound = true;
-            } else if (auto* list = Find<TListView>(sender); list && signal == "OnDblClick") {
-                list->OnDblClick = call;
-                bound = true;
+            } else if (TWin32Control* control = Find<TWin32Control>(sender)) {
+                bound = control->Bind(signal, call);
             }
         }
         if (!bound)
@@ -427,12 +266,12 @@ std::vector<std::string> TForm::Bind(std::span<const form::TConnection> connecti
     return unbound;
 }
 
-TControl* TForm::ControlOf(HWND wnd) const {
+TWin32Control* TWin32Form::ControlOf(HWND wnd) const {
     const auto at = ByWnd.find(wnd);
     return at == ByWnd.end() ? nullptr : at->second;
 }
 
-bool TForm::TakeShortcut(const MSG& message) const {
+bool TWin32Form::TakeShortcut(const MSG& message) const {
     const auto down = [](int key) { return (::GetKeyState(key) & 0x8000) != 0; };
     wchar_t focusClass[32] = {};
     if (const HWND focus = ::GetFocus(); focus != nullptr &&
@@ -453,7 +292,7 @@ bool TForm::TakeShortcut(const MSG& message) const {
     return false;
 }
 
-int TForm::Run() {
+int TWin32Form::Run() {
     MSG message{};
     for (;;) {
         const BOOL got = ::GetMessageW(&message, nullptr, 0, 0);
@@ -464,7 +303,7 @@ int TForm::Run() {
     return static_cast<int>(message.wParam);
 }
 
-bool TForm::ProcessMessages() {
+bool TWin32Form::ProcessMessages() {
     MSG message{};
     while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
         if (!Dispatch(message)) {
@@ -475,22 +314,22 @@ bool TForm::ProcessMessages() {
     return true;
 }
 
-void TForm::SetExceptionHandler(std::function<void(const std::exception&)> handler) {
+void TWin32Form::SetExceptionHandler(std::function<void(const std::exception&)> handler) {
     ExceptionHandler() = std::move(handler);
 }
 
-std::function<void(const std::exception&)>& TForm::ExceptionHandler() {
+std::function<void(const std::exception&)>& TWin32Form::ExceptionHandler() {
     static std::function<void(const std::exception&)> handler;
     return handler;
 }
 
-LRESULT CALLBACK TForm::WindowProc(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* self = reinterpret_cast<TForm*>(::GetWindowLongPtrW(wnd, GWLP_USERDATA));
+LRESULT CALLBACK TWin32Form::WindowProc(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* self = reinterpret_cast<TWin32Form*>(::GetWindowLongPtrW(wnd, GWLP_USERDATA));
     if (self == nullptr)
         return ::DefWindowProcW(wnd, message, wParam, lParam);
     // An exception must not cross the system's frames: it is shown, and the loop goes on.
     try {
-        return self->Handle(message, wParam, lParam);
+        return self->HandleMessage(message, wParam, lParam);
     } catch (const std::exception& error) {
         if (ExceptionHandler())
             ExceptionHandler()(error);
@@ -500,18 +339,18 @@ LRESULT CALLBACK TForm::WindowProc(HWND wnd, UINT message, WPARAM wParam, LPARAM
     }
 }
 
-LRESULT TForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT TWin32Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_COMMAND:
         // Menus, accelerators and the dialog keys (Enter as IDOK, Escape as IDCANCEL) come
         // without a control.
         if (lParam != 0)
-            if (TControl* control = ControlOf(reinterpret_cast<HWND>(lParam)))
+            if (TWin32Control* control = ControlOf(reinterpret_cast<HWND>(lParam)))
                 control->Command(HIWORD(wParam));
         return 0;
     case WM_NOTIFY: {
         const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-        TControl* control = ControlOf(header->hwndFrom);
+        TWin32Control* control = ControlOf(header->hwndFrom);
         // A list view passes its header's notifications on with the header as the sender.
         if (control == nullptr)
             control = ControlOf(::GetParent(header->hwndFrom));
@@ -523,16 +362,11 @@ LRESULT TForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         break;
     }
-    case WM_CTLCOLORSTATIC: {
-        const auto* label = dynamic_cast<const TLabel*>(ControlOf(reinterpret_cast<HWND>(lParam)));
-        if (label != nullptr && label->HasColor) {
-            const auto dc = reinterpret_cast<HDC>(wParam);
-            ::SetTextColor(dc, label->TextColor);
-            ::SetBkColor(dc, ::GetSysColor(COLOR_BTNFACE));
-            return reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_BTNFACE));
-        }
+    case WM_CTLCOLORSTATIC:
+        if (TWin32Control* control = ControlOf(reinterpret_cast<HWND>(lParam)))
+            if (const HBRUSH brush = control->ColorStatic(reinterpret_cast<HDC>(wParam)))
+                return reinterpret_cast<LRESULT>(brush);
         break;
-    }
     case WM_ACTIVATE:
         // The focus comes back to the control that had it when the window was left.
         if (LOWORD(wParam) == WA_INACTIVE) {
@@ -593,11 +427,8 @@ LRESULT TForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         // call refuses, never a handle the system has given to another window since.
         ::SetWindowLongPtrW(Wnd, GWLP_USERDATA, 0);
         const LRESULT result = ::DefWindowProcW(Wnd, message, wParam, lParam);
-        for (const auto& control : Controls) {
-            control->Wnd = nullptr;
-            if (auto* spin = dynamic_cast<TCSpinEdit*>(control.get()))
-                spin->UpDown = nullptr;
-        }
+        for (const auto& control : Controls)
+            control->Detach();
         ByWnd.clear();
         Wnd = nullptr;
         return result;
@@ -609,3 +440,81 @@ LRESULT TForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 } // namespace win32
+
+// The neutral form and open dialog (Form.h, OpenDialog.h) over the window and the Win32 dialog.
+
+TForm::TForm(const TFormResource& resource) : Native(new TNativeForm(resource)) {
+    TNativeForm& native = *Native;
+    for (const form::TRow& row : resource.Rows) {
+        if (row.Parent == nullptr || row.Name == nullptr)
+            continue;
+        if (row.Class != nullptr && std::strcmp(row.Class, "TOpenDialog") == 0) {
+            auto dialog = std::make_unique<TOpenDialog>();
+            dialog->Title = row.Title != nullptr ? row.Title : "";
+            dialog->Filter = row.Filter != nullptr ? row.Filter : "";
+            dialog->Owner = this;
+            native.Dialogs.emplace(row.Name, std::move(dialog));
+        } else if (auto* made = native.Window.Find<win32::TWin32Control>(row.Name)) {
+            std::unique_ptr<TControl> control = made->MakeNeutral();
+            native.ControlNames.emplace(row.Name, control.get());
+            native.Controls.push_back(std::move(control));
+        }
+    }
+    native.Window.OnDropFile = [this](const std::string& path) {
+        if (OnDropFile)
+            OnDropFile(path);
+    };
+}
+
+TForm::~TForm() = default;
+
+void TForm::TNativeDeleter::operator()(TNativeForm* form) const {
+    delete form;
+}
+
+std::string TForm::Caption() const {
+    return Native->Window.Caption();
+}
+
+void TForm::SetCaption(std::string_view caption) {
+    Native->Window.SetCaption(caption);
+}
+
+void TForm::Show() {
+    Native->Window.Show();
+}
+
+void TForm::Close() {
+    Native->Window.Close();
+}
+
+bool TForm::Closed() const {
+    return Native->Window.Closed();
+}
+
+void TForm::Bind(const THandlers& handlers) {
+    const std::vector<std::string> unbound = Native->Window.Bind(Native->Connections, handlers);
+    if (unbound.empty())
+        return;
+    std::string names;
+    for (const std::string& connection : unbound)
+        names += (names.empty() ? "" : ", ") + connection;
+    throw std::logic_error("the form's connections without a handler: " + names);
+}
+
+TControl* TForm::FindControl(std::string_view name) const {
+    const auto at = Native->ControlNames.find(name);
+    return at == Native->ControlNames.end() ? nullptr : at->second;
+}
+
+TOpenDialog* TForm::FindDialog(std::string_view name) const {
+    const auto at = Native->Dialogs.find(name);
+    return at == Native->Dialogs.end() ? nullptr : at->second.get();
+}
+
+bool TOpenDialog::Execute() {
+    const HWND owner = Owner != nullptr && Owner->NativeForm() != nullptr
+                           ? Owner->NativeForm()->Window.WindowHandle()
+                           : nullptr;
+    return win32::ExecuteOpenDialog(*this, owner);
+}

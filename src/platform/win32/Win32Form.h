@@ -1,12 +1,18 @@
 #pragma once
 // A form on Win32, made from the form table that tools/formgen writes from the form file: a fixed
 // top-level window (client area as the form says, minimise and close, no maximise, centred on its
-// first show, the program's icon) holding comctl32 controls with the form's geometry, texts,
-// fonts, colours, entries, columns and tab order. The table's connections bind the controls'
-// events to handlers by name, so a form class can hand its methods over by name.
+// first show, the program's icon) holding comctl32 controls, each made by its own kind from its
+// row (Win32Control.h). The table's connections bind the controls' events to handlers by name, so
+// a form class can hand its methods over by name.
 
 #include "FormTable.h"
-#include "Win32Controls.h"
+#include "Win32Bevel.h"
+#include "Win32Button.h"
+#include "Win32ComboBox.h"
+#include "Win32Control.h"
+#include "Win32Label.h"
+#include "Win32ListView.h"
+#include "Win32SpinEdit.h"
 
 #include <windows.h>
 
@@ -23,7 +29,7 @@ namespace win32 {
 
 using THandlers = std::map<std::string, std::function<void()>, std::less<>>;
 
-class TForm {
+class TWin32Form {
 public:
     // A button's key from the form file ("Ctrl+Z"): pressed anywhere in the window, it clicks
     // the button, unless the focus is in an edit, whose own undo and editing keys come first.
@@ -36,12 +42,12 @@ public:
     };
     // Makes the window and every control, hidden. Throws std::runtime_error when the system
     // refuses a window, or the table names a class this back end does not know.
-    explicit TForm(std::span<const form::TControl> controls);
-    ~TForm();
-    TForm(const TForm&) = delete;
-    TForm& operator=(const TForm&) = delete;
+    explicit TWin32Form(std::span<const form::TRow> rows);
+    ~TWin32Form();
+    TWin32Form(const TWin32Form&) = delete;
+    TWin32Form& operator=(const TWin32Form&) = delete;
 
-    HWND Handle() const { return Wnd; }
+    HWND WindowHandle() const { return Wnd; }
     const std::string& Name() const { return FormName; }
 
     std::string Caption() const;
@@ -68,6 +74,9 @@ public:
     std::vector<std::string> Bind(std::span<const form::TConnection> connections,
                                   const THandlers& handlers);
 
+    // Makes `shortcut` click its button; a button adds its own as it is made.
+    void AddShortcut(const TShortcut& shortcut) { Shortcuts.push_back(shortcut); }
+
     // The message loop of the program: until the quit that closing the form posts. Tab, the
     // arrow keys and the mnemonics move between the controls as in a dialog.
     static int Run();
@@ -78,10 +87,10 @@ public:
 
 private:
     static LRESULT CALLBACK WindowProc(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
-    void MakeControl(const form::TControl& spec, HFONT font, int id);
-    HFONT FontFor(const form::TControl& spec);
-    TControl* ControlOf(HWND wnd) const;
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void MakeControl(const form::TRow& row, HFONT font, int id);
+    HFONT FontFor(const form::TRow& row);
+    TWin32Control* ControlOf(HWND wnd) const;
     static std::function<void(const std::exception&)>& ExceptionHandler();
 
     HWND Wnd = nullptr;
@@ -89,9 +98,9 @@ private:
     HFONT FormFont = nullptr;
     bool Centred = false;
     bool IsClosed = false;
-    std::vector<std::unique_ptr<TControl>> Controls;
-    std::map<std::string, TControl*, std::less<>> ByName;
-    std::map<HWND, TControl*> ByWnd;
+    std::vector<std::unique_ptr<TWin32Control>> Controls;
+    std::map<std::string, TWin32Control*, std::less<>> ByName;
+    std::map<HWND, TWin32Control*> ByWnd;
     HWND LastFocus = nullptr;
     std::map<std::string, HFONT, std::less<>> Fonts;
 

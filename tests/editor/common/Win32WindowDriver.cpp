@@ -3,8 +3,8 @@
 
 #include "WindowDriver.h"
 
-#include "../../platform/win32/WindowDriver.h" // Key, Type, ComboEdit
-#include "Win32Controls.h"
+#include "Win32ControlDriver.h" // Key, Type, ComboEdit
+#include "Win32Form.h"
 #include "Win32Native.h"
 
 #include <commctrl.h>
@@ -16,15 +16,15 @@ namespace {
 
 // What is waiting, through the program's own dispatch, where the form's keys are handled.
 void Dispatch() {
-    win32::TForm::ProcessMessages();
+    win32::TWin32Form::ProcessMessages();
 }
 
 HWND HandleOf(const TControl& control) {
-    return static_cast<win32::TControl*>(control.NativeControl())->Handle();
+    return static_cast<win32::TWin32Control*>(control.NativeControl())->WindowHandle();
 }
 
 HWND HandleOf(const TForm& form) {
-    return form.NativeForm()->Window.Handle();
+    return form.NativeForm()->Window.WindowHandle();
 }
 
 // A click of the mouse at `at` (client coordinates) on a window that takes mouse input: none on

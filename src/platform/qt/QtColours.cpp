@@ -1,0 +1,78 @@
+#include "QtColours.h"
+
+#include <QLabel>
+#include <QPalette>
+#include <QVariant>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double LegibleContrast = 4.5;
+constexpr char FormColourProperty[] = "kz3FormTextColour";
+
+double Linear(double channel) {
+    return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+}
+
+double Luminance(const QColor& colour) {
+    return 0.2126 * Linear(colour.redF()) + 0.7152 * Linear(colour.greenF()) +
+           0.0722 * Linear(colour.blueF());
+}
+
+QColor Mix(const QColor& from, const QColor& to, double share) {
+    const auto channel = [share](int a, int b) {
+        return static_cast<int>(std::lround(a + (b - a) * share));
+    };
+    return QColor(channel(from.red(), to.red()), channel(from.green(), to.green()),
+                  channel(from.blue(), to.blue()));
+}
+
+} // namespace
+
+double ContrastRatio(const QColor& first, const QColor& second) {
+    const double a = Luminance(first);
+    const double b = Luminance(second);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+QColor LegibleOn(const QColor& colour, const QColor& background) {
+    if (ContrastRatio(colour, background) >= LegibleContrast)
+        return colour;
+    // Towards whichever end lies farther from the background; in 1/64 steps, the first that reads.
+    const QColor end = Luminance(background) < 0.18 ? QColor(Qt::white) : QColor(Qt::black);
+    for (int step = 1; step < 64; ++step) {
+        const QColor mixed = Mix(colour, end, step / 64.0);
+        if (ContrastRatio(mixed, background) >= LegibleContrast)
+            return mixed;
+    }
+    return end;
+}
+
+void FollowPalette(QLabel* label) {
+    QVariant formColour = label->property(FormColourProperty);
+    if (!formColour.isValid()) {
+        // Only a colour the form gave the label itself is to be followed; the rest already is.
+        if (!label->testAttribute(Qt::WA_SetPalette))
+            return;
+        formColour = label->palette().color(QPalette::WindowText);
+        label->setProperty(FormColourProperty, formColour);
+    }
+    const QColor colour = formColour.value<QColor>();
+    if (colour == QColor(Qt::black)) {
+        // An empty palette sets nothing: the label takes every colour from its window again.
+        if (label->testAttribute(Qt::WA_SetPalette))
+            label->setPalette(QPalette());
+        return;
+    }
+    // Labels paint no background of their own: the text stands on the window's.
+    const QWidget* window = label->parentWidget() != nullptr ? label->parentWidget() : label;
+    const QColor legible = LegibleOn(colour, window->palette().color(QPalette::Window));
+    if (label->testAttribute(Qt::WA_SetPalette) &&
+        label->palette().color(QPalette::Active, QPalette::WindowText) == legible)
+        return;
+    QPalette text;
+    for (const auto group : {QPalette::Active, QPalette::Inactive})
+        text.setColor(group, QPalette::WindowText, legible);
+    label->setPalette(text);
+}

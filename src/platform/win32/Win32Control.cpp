@@ -1,0 +1,73 @@
+#include "Win32Control.h"
+
+#include <stdexcept>
+
+namespace win32 {
+
+HWND TCreation::Child(const form::TRow& row, DWORD extended, const wchar_t* windowClass,
+                      const wchar_t* caption, DWORD style, int height) const {
+    const form::TRect& at = *row.Geometry;
+    const bool tabStop = row.TabOrder.has_value();
+    HWND child = ::CreateWindowExW(
+        extended, windowClass, caption, WS_CHILD | WS_VISIBLE | (tabStop ? WS_TABSTOP : 0) | style,
+        at.X, at.Y, at.Width, height, Parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(Id)),
+        ::GetModuleHandleW(nullptr), nullptr);
+    if (child == nullptr)
+        throw std::runtime_error(std::string("CreateWindowExW failed for ") + row.Name);
+    if (Font != nullptr)
+        ::SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(Font), FALSE);
+    return child;
+}
+
+std::wstring WindowText(HWND wnd) {
+    const int length = ::GetWindowTextLengthW(wnd);
+    if (length <= 0)
+        return {};
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    const int copied = ::GetWindowTextW(wnd, text.data(), length + 1);
+    text.resize(static_cast<std::size_t>(copied > 0 ? copied : 0));
+    return text;
+}
+
+void TWin32Control::Adopt(HWND wnd, const form::TRow& row) {
+    Wnd = wnd;
+    ControlName = row.Name;
+}
+
+bool TWin32Control::Enabled() const {
+    return Wnd != nullptr && ::IsWindowEnabled(Wnd);
+}
+
+void TWin32Control::SetEnabled(bool enabled) {
+    ::EnableWindow(Wnd, enabled ? TRUE : FALSE);
+}
+
+bool TWin32Control::Focused() const {
+    const HWND focus = ::GetFocus();
+    return Wnd != nullptr && focus != nullptr && (focus == Wnd || ::IsChild(Wnd, focus));
+}
+
+void TWin32Control::SetFocus() {
+    if (Wnd != nullptr)
+        ::SetFocus(Wnd);
+}
+
+} // namespace win32
+
+// The neutral control's own operations, the same for every kind.
+
+bool TControl::Enabled() const {
+    return win32::NativeOf<win32::TWin32Control>(*this).Enabled();
+}
+
+void TControl::SetEnabled(bool enabled) {
+    win32::NativeOf<win32::TWin32Control>(*this).SetEnabled(enabled);
+}
+
+bool TControl::Focused() const {
+    return win32::NativeOf<win32::TWin32Control>(*this).Focused();
+}
+
+void TControl::SetFocus() {
+    win32::NativeOf<win32::TWin32Control>(*this).SetFocus();
+}

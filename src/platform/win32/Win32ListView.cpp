@@ -1,0 +1,179 @@
+#include "Win32ListView.h"
+
+#include "Win32Text.h"
+
+#include <commctrl.h>
+
+namespace win32 {
+
+namespace {
+
+int FormatOf(unsigned alignment) {
+    if (alignment & form::AlignHCenter)
+        return LVCFMT_CENTER;
+    if (alignment & form::AlignRight)
+        return LVCFMT_RIGHT;
+    return LVCFMT_LEFT;
+}
+
+} // namespace
+
+std::unique_ptr<TWin32Control> TWin32ListView::Create(const form::TRow& row, const TCreation& at) {
+    auto list = std::make_unique<TWin32ListView>();
+    const form::TRect& place = *row.Geometry;
+    list->Adopt(at.Child(row, WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
+                         LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER,
+                         place.Height),
+                row);
+    ListView_SetExtendedListViewStyle(list->Wnd, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
+    int column = 0;
+    for (const form::TColumn& spec : row.Columns) {
+        std::wstring heading = Widen(spec.Text != nullptr ? spec.Text : "");
+        LVCOLUMNW entry{};
+        entry.mask = LVCF_TEXT | LVCF_FMT | LVCF_WIDTH | LVCF_SUBITEM;
+        entry.fmt = FormatOf(spec.Alignment);
+        // Column 0 holds the row's key and is never seen; the others share the width until the
+        // form gives them theirs.
+        const int shown = static_cast<int>(row.Columns.size()) - 1;
+        entry.cx = column == 0 || shown <= 0 ? 0 : (place.Width - 4) / shown;
+        entry.pszText = heading.data();
+        entry.iSubItem = column;
+        ::SendMessageW(list->Wnd, LVM_INSERTCOLUMNW, static_cast<WPARAM>(column),
+                       reinterpret_cast<LPARAM>(&entry));
+        ++column;
+    }
+    return list;
+}
+
+void TWin32ListView::Clear() {
+    ListView_DeleteAllItems(Wnd);
+}
+
+int TWin32ListView::AddRow(std::string_view caption,
+                           const std::array<std::string, SubItemCount>& subItems) {
+    std::wstring text = Widen(caption);
+    LVITEMW item{};
+    item.mask = LVIF_TEXT;
+    item.iItem = RowCount();
+    item.pszText = text.data();
+    const int row =
+        static_cast<int>(::SendMessageW(Wnd, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
+    if (row < 0)
+        return -1;
+    for (int column = 1; column <= SubItemCount; ++column) {
+        std::wstring sub = Widen(subItems[static_cast<std::size_t>(column - 1)]);
+        LVITEMW cell{};
+        cell.iSubItem = column;
+        cell.pszText = sub.data();
+        ::SendMessageW(Wnd, LVM_SETITEMTEXTW, static_cast<WPARAM>(row),
+                       reinterpret_cast<LPARAM>(&cell));
+    }
+    return row;
+}
+
+int TWin32ListView::RowCount() const {
+    return ListView_GetItemCount(Wnd);
+}
+
+std::string TWin32ListView::Text(int row, int column) const {
+    // Grown until the text fits: the list view cuts a text at the buffer's end.
+    for (std::size_t capacity = 64;; capacity *= 4) {
+        std::wstring buffer(capacity, L'\0');
+        LVITEMW cell{};
+        cell.iSubItem = column;
+        cell.pszText = buffer.data();
+        cell.cchTextMax = static_cast<int>(capacity);
+        const auto length = static_cast<std::size_t>(::SendMessageW(
+            Wnd, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&cell)));
+        if (length + 1 < capacity || capacity >= 65536) {
+            buffer.resize(length < capacity ? length : capacity - 1);
+            return Narrow(buffer);
+        }
+    }
+}
+
+std::string TWin32ListView::Caption(int row) const {
+    return Text(row, 0);
+}
+
+std::string TWin32ListView::SubItem(int row, int column) const {
+    if (column < 1 || column > SubItemCount)
+        return {};
+    return Text(row, column);
+}
+
+int TWin32ListView::Selected() const {
+    return ListView_GetNextItem(Wnd, -1, LVNI_SELECTED);
+}
+
+int TWin32ListView::ColumnWidth(int column) const {
+    return ListView_GetColumnWidth(Wnd, column);
+}
+
+void TWin32ListView::SetColumnWidth(int column, int width) {
+    ListView_SetColumnWidth(Wnd, column, width);
+}
+
+LRESULT TWin32ListView::Notify(const NMHDR& header, bool& handled) {
+    handled = false;
+    if (header.hwndFrom == Wnd && header.code == NM_DBLCLK) {
+        if (OnDblClick)
+            OnDblClick();
+        return 0;
+    }
+    // The key column stays hidden: its divider cannot be dragged or double-clicked open.
+    if (header.code == HDN_BEGINTRACKW || header.code == HDN_BEGINTRACKA ||
+        header.code == HDN_DIVIDERDBLCLICKW || header.code == HDN_DIVIDERDBLCLICKA) {
+        const auto& change = reinterpret_cast<const NMHEADERW&>(header);
+        if (change.iItem == 0) {
+            handled = true;
+            return TRUE;
+        }
+    }
+    return 0;
+}
+
+bool TWin32ListView::Bind(std::string_view signal, const std::function<void()>& handler) {
+    if (signal != "OnDblClick")
+        return false;
+    OnDblClick = handler;
+    return true;
+}
+
+std::unique_ptr<::TControl> TWin32ListView::MakeNeutral() {
+    return std::make_unique<::TListView>(this);
+}
+
+} // namespace win32
+
+void TListView::Clear() {
+    win32::NativeOf<win32::TWin32ListView>(*this).Clear();
+}
+
+int TListView::AddRow(std::string_view caption, const TSubItems& subItems) {
+    return win32::NativeOf<win32::TWin32ListView>(*this).AddRow(caption, subItems);
+}
+
+int TListView::RowCount() const {
+    return win32::NativeOf<win32::TWin32ListView>(*this).RowCount();
+}
+
+std::string TListView::Caption(int row) const {
+    return win32::NativeOf<win32::TWin32ListView>(*this).Caption(row);
+}
+
+std::string TListView::SubItem(int row, int column) const {
+    return win32::NativeOf<win32::TWin32ListView>(*this).SubItem(row, column);
+}
+
+int TListView::Selected() const {
+    return win32::NativeOf<win32::TWin32ListView>(*this).Selected();
+}
+
+void TListView::SetColumnWidth(int column, int width) {
+    win32::NativeOf<win32::TWin32ListView>(*this).SetColumnWidth(column, width);
+}
+
+int TListView::ColumnWidth(int column) const {
+    return win32::NativeOf<win32::TWin32ListView>(*this).ColumnWidth(column);
+}

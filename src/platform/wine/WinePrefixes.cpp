@@ -1,0 +1,203 @@
+#include "WinePrefixes.h"
+
+#include "WineLauncherFiles.h"
+#include "WinePaths.h"
+#include "WineRegistry.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <optional>
+#include <set>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// A launcher's file that names prefixes is a few kilobytes; a larger one is not read at all,
+// rather than read in part.
+constexpr std::size_t MaxLauncherFileBytes = 1024 * 1024;
+
+// The whole of a regular file of at most `limit` bytes. Opened without blocking, so that a FIFO
+// or a device in a file's place cannot hold up start-up.
+std::optional<std::string> ReadSmallFile(const std::string& path, std::size_t limit) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat info {};
+    std::optional<std::string> text;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= 0 &&
+        static_cast<std::uintmax_t>(info.st_size) <= limit) {
+        const auto size = static_cast<std::size_t>(info.st_size);
+        // Room for one byte more than the file holds tells a file that grew while it was read;
+        // it is being written, and is passed over.
+        std::string bytes(size + 1, '\0');
+        std::size_t got = 0;
+        bool failed = false;
+        while (got < bytes.size()) {
+            const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+            if (n < 0 && errno == EINTR)
+                continue;
+            failed = n < 0;
+            if (n <= 0)
+                break;
+            got += static_cast<std::size_t>(n);
+        }
+        if (!failed && got <= size) {
+            bytes.resize(got);
+            text = std::move(bytes);
+        }
+    }
+    ::close(fd);
+    return text;
+}
+
+// The names in `dir` that a `*` matches (none hidden), in byte order.
+std::vector<std::string> Names(const std::string& dir) {
+    std::vector<std::string> names;
+    DIR* stream = ::opendir(dir.c_str());
+    if (stream == nullptr)
+        return names;
+    while (const dirent* entry = ::readdir(stream)) {
+        if (entry->d_name[0] != '.')
+            names.emplace_back(entry->d_name);
+    }
+    ::closedir(stream);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The folders in `dir` (links to folders too), as `dir/*` gives them.
+TFolders Subfolders(const std::string& dir) {
+    TFolders paths;
+    for (const std::string& name : Names(dir)) {
+        std::string path = dir + '/' + name;
+        struct stat info {};
+        if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+            paths.push_back(std::move(path));
+    }
+    return paths;
+}
+
+void Append(TFolders& to, TFolders more) {
+    to.insert(to.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+}
+
+std::string ExpandHome(const std::string& path, const std::string& home) {
+    if (path == "~")
+        return home;
+    if (path.starts_with("~/"))
+        return home + path.substr(1);
+    return path;
+}
+
+// A relative path would depend on where the editor was started from.
+bool IsAbsolute(const std::string& path) {
+    return !path.empty() && path[0] == '/';
+}
+
+// The prefixes that Lutris's game files in `dir` name.
+TFolders LutrisNamedPrefixes(const std::string& dir, const std::string& home) {
+    TFolders prefixes;
+    for (const std::string& name : Names(dir)) {
+        if (!name.ends_with(".yml") && !name.ends_with(".yaml"))
+            continue;
+        const std::optional<std::string> text =
+            ReadSmallFile(dir + '/' + name, MaxLauncherFileBytes);
+        if (!text)
+            continue;
+        const std::optional<std::string> prefix = LutrisGamePrefix(*text);
+        if (!prefix)
+            continue;
+        std::string path = ExpandHome(*prefix, home);
+        if (IsAbsolute(path))
+            prefixes.push_back(std::move(path));
+    }
+    return prefixes;
+}
+
+// The Proton prefixes of one Steam installation: those of its own library and of every library
+// its libraryfolders.vdf lists. `seen` holds the libraries already looked at, so that a library
+// reached through two installations (~/.steam/steam is commonly a link) is listed once.
+TFolders ProtonPrefixes(const std::string& root, std::set<std::pair<dev_t, ino_t>>& seen) {
+    TFolders libraries{root};
+    if (const std::optional<std::string> text =
+            ReadSmallFile(root + "/steamapps/libraryfolders.vdf", MaxLauncherFileBytes)) {
+        for (const std::string& library : SteamLibraryPaths(*text)) {
+            if (IsAbsolute(library))
+                libraries.push_back(library);
+        }
+    }
+    TFolders prefixes;
+    for (const std::string& library : libraries) {
+        struct stat info {};
+        if (::stat(library.c_str(), &info) != 0 || !seen.insert({info.st_dev, info.st_ino}).second)
+            continue;
+        for (const std::string& app : Subfolders(library + "/steamapps/compatdata"))
+            prefixes.push_back(app + "/pfx");
+    }
+    return prefixes;
+}
+
+} // namespace
+
+TFolders LauncherPrefixes(const std::string& home) {
+    TFolders prefixes{home + "/.wine"};
+    Append(prefixes, Subfolders(home + "/Games"));
+    Append(prefixes, LutrisNamedPrefixes(home + "/.config/lutris/games", home));
+    // Newer Lutris keeps its game files here when there is no ~/.config/lutris.
+    Append(prefixes, LutrisNamedPrefixes(home + "/.local/share/lutris/games", home));
+    Append(prefixes, Subfolders(home + "/.local/share/bottles/bottles"));
+    Append(prefixes, Subfolders(home + "/.var/app/com.usebottles.bottles/data/bottles/bottles"));
+    Append(prefixes, Subfolders(home + "/.PlayOnLinux/wineprefix"));
+    std::set<std::pair<dev_t, ino_t>> libraries;
+    for (const char* root : {"/.steam/steam", "/.local/share/Steam",
+                             "/.var/app/com.valvesoftware.Steam/.local/share/Steam"})
+        Append(prefixes, ProtonPrefixes(home + root, libraries));
+    return prefixes;
+}
+
+std::string NewestPrefixHolding(const TFolders& prefixes, const char* machineSubKey) {
+    struct THive {
+        std::string Prefix;
+        std::string Path;
+        timespec Changed;
+    };
+    std::vector<THive> hives;
+    std::set<std::pair<dev_t, ino_t>> seen;
+    for (const std::string& prefix : prefixes) {
+        std::string path = prefix + "/system.reg";
+        struct stat info {};
+        // Only a regular file can be a hive; anything else could block or be endless.
+        if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+            continue;
+        if (!seen.insert({info.st_dev, info.st_ino}).second)
+            continue;
+        hives.push_back({prefix, std::move(path), info.st_mtim});
+    }
+    // Newest first; stable, so that of hives changed at the same time the first listed comes
+    // first. The first that holds the key is then the newest that does.
+    std::stable_sort(hives.begin(), hives.end(), [](const THive& a, const THive& b) {
+        return a.Changed.tv_sec != b.Changed.tv_sec ? a.Changed.tv_sec > b.Changed.tv_sec
+                                                    : a.Changed.tv_nsec > b.Changed.tv_nsec;
+    });
+    for (const THive& hive : hives) {
+        if (HiveHoldsKey(hive.Path.c_str(), machineSubKey))
+            return hive.Prefix;
+    }
+    return {};
+}
+
+void ChooseWinePrefix(const char* machineSubKey) {
+    if (const char* set = std::getenv("WINEPREFIX"); set != nullptr && *set != '\0') {
+        UseWinePrefix({});
+        return;
+    }
+    UseWinePrefix(NewestPrefixHolding(LauncherPrefixes(HomeFolder()), machineSubKey));
+}

@@ -1,0 +1,104 @@
+// Runs the editor as main() does, with seams set from the command line, so a test can watch a
+// whole run from outside: its boxes, its releases and its exit code.
+//   --report FILE    what happened is written to FILE (a window program has no console)
+//   --fail-alloc N   the N-th heap request fails
+//   --click BUTTON   once the loop runs, click Button1 … Button8 (again for each time given);
+//                    boxes are answered OK
+//   --close HOW      then close the window: button (終了), window (the title bar)
+//   -- ARG…          the editor's own command line
+// Once the loop runs it writes what the window shows.
+
+#include "Application.h"
+#include "EditorMain.h"
+#include "Heap.h"
+#include "MessageBox.h"
+#include "Unit1.h"
+#include "Win32Native.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+int FailAt = 0;
+int Requests = 0;
+int Releases = 0;
+std::FILE* Report = nullptr;
+
+void* Alloc(std::size_t size) {
+    return ++Requests == FailAt ? nullptr : std::malloc(size);
+}
+void Free(void* block) {
+    ++Releases;
+    std::free(block);
+}
+
+HWND HandleOf(const TControl& control) {
+    return static_cast<win32::TWin32Control*>(control.NativeControl())->WindowHandle();
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string close;
+    std::vector<std::string> clicks;
+    std::vector<char*> editorArguments{argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--") == 0) {
+            editorArguments.insert(editorArguments.end(), argv + i + 1, argv + argc);
+            break;
+        }
+        if (i + 1 >= argc)
+            break;
+        if (std::strcmp(argv[i], "--report") == 0)
+            Report = std::fopen(argv[++i], "wb");
+        else if (std::strcmp(argv[i], "--fail-alloc") == 0)
+            FailAt = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--close") == 0)
+            close = argv[++i];
+        else if (std::strcmp(argv[i], "--click") == 0)
+            clicks.emplace_back(argv[++i]);
+    }
+    if (Report == nullptr)
+        return 3;
+    SetHeapFunctions(Alloc, Free);
+    SetMessageBoxHook([](const TMessageBoxCall& call) {
+        std::fprintf(Report, "box %u %s|%s\n", call.Style, call.Title.c_str(), call.Text.c_str());
+        return IDOK;
+    });
+    std::atexit([] {
+        std::fprintf(Report, "released %d\n", Releases);
+        std::fclose(Report);
+    });
+    int argCount = static_cast<int>(editorArguments.size());
+    editorArguments.push_back(nullptr);
+    return RunEditor(argCount, editorArguments.data(), [close, clicks](TApplication& application) {
+        // After the command line's save, which the editor queued first.
+        application.Queue([close, clicks] {
+            std::fprintf(Report, "shown %d\n",
+                         ::IsWindowVisible(::GetAncestor(HandleOf(*Form1->Button1), GA_ROOT)) ? 1
+                                                                                              : 0);
+            std::fprintf(Report, "title %s\n", Form1->Caption().c_str());
+            std::fprintf(Report, "header %s\n", Form1->Label2->Caption().c_str());
+            std::fprintf(Report, "selected %d\n", SaveSelected() ? 1 : 0);
+            TButton* const buttons[] = {Form1->Button1, Form1->Button2, Form1->Button3,
+                                        Form1->Button4, Form1->Button5, Form1->Button6,
+                                        Form1->Button7, Form1->Button8};
+            for (const std::string& click : clicks)
+                for (int i = 0; i < 8; ++i)
+                    if (click == "Button" + std::to_string(i + 1))
+                        ::SendMessageW(HandleOf(*buttons[i]), BM_CLICK, 0, 0);
+            if (close == "button")
+                ::SendMessageW(HandleOf(*Form1->Button2), BM_CLICK, 0, 0);
+            else if (close == "window")
+                ::SendMessageW(::GetAncestor(HandleOf(*Form1->Button1), GA_ROOT), WM_SYSCOMMAND,
+                               SC_CLOSE, 0);
+            // A second request must not release anything again.
+            if (!close.empty())
+                Form1->Close();
+        });
+    });
+}

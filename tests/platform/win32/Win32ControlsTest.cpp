@@ -1,0 +1,268 @@
+// The controls of the Win32 form, driven through their messages: the numeric-field rules (the
+// same table as the Linux spin-edit tests), the combo box's change rules, the list's rows and
+// selection.
+
+#include "SpinEditCases.h"
+#include "Win32ControlDriver.h"
+
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using driver::Pump;
+using spincases::TField;
+
+class ControlsWin32 : public testing::Test {
+protected:
+    void SetUp() override {
+        Form = driver::ShownForm();
+        Cash = Form->Find<win32::TWin32CSpinEdit>("CSpinEdit1");
+        Share = Form->Find<win32::TWin32CSpinEdit>("CSpinEdit2");
+        Combo = Form->Find<win32::TWin32ComboBox>("ComboBox1");
+        List = Form->Find<win32::TWin32ListView>("ListView1");
+        Other = Form->Find<win32::TWin32Button>("Button2");
+        ASSERT_TRUE(Cash && Share && Combo && List && Other);
+        Combo->OnChange = [this] { ++Changes; };
+    }
+
+    win32::TWin32CSpinEdit* Field(TField field) const {
+        return field == TField::Cash ? Cash : Share;
+    }
+
+    void Type(win32::TWin32CSpinEdit* field, const char* text) {
+        driver::Type(field->WindowHandle(), text);
+        ASSERT_EQ(::GetFocus(), field->WindowHandle());
+        ASSERT_EQ(field->Text(), text);
+    }
+
+    void Leave(win32::TWin32CSpinEdit* field) {
+        ::SetFocus(Other->WindowHandle());
+        Pump();
+        ASSERT_NE(::GetFocus(), field->WindowHandle());
+    }
+
+    // Presses an arrow of the up-down with the mouse; `hold` keeps it pressed that long.
+    static void PressArrow(win32::TWin32CSpinEdit* field, bool up, DWORD hold = 0) {
+        RECT arrows{};
+        ::GetClientRect(field->Arrows(), &arrows);
+        const LPARAM at =
+            MAKELPARAM(arrows.right / 2, up ? arrows.bottom / 4 : arrows.bottom * 3 / 4);
+        ::SendMessageW(field->Arrows(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+        Pump(hold);
+        ::SendMessageW(field->Arrows(), WM_LBUTTONUP, 0, at);
+        Pump();
+    }
+
+    std::unique_ptr<win32::TWin32Form> Form;
+    win32::TWin32CSpinEdit* Cash = nullptr;
+    win32::TWin32CSpinEdit* Share = nullptr;
+    win32::TWin32ComboBox* Combo = nullptr;
+    win32::TWin32ListView* List = nullptr;
+    win32::TWin32Button* Other = nullptr;
+    int Changes = 0;
+};
+
+TEST_F(ControlsWin32, SpinEditsStartAtZeroWithTheFormsBounds) {
+    EXPECT_EQ(Cash->Text(), "0");
+    EXPECT_EQ(Cash->MinValue(), 0);
+    EXPECT_EQ(Cash->MaxValue(), spincases::IntMax);
+    EXPECT_EQ(Share->MaxValue(), 32767);
+    EXPECT_EQ(Cash->Increment(), 1);
+    EXPECT_EQ(Cash->Value(), 0);
+}
+
+TEST_F(ControlsWin32, TypedTextIsReadAndCorrectedOnFocusOut) {
+    for (const auto& c : spincases::TypedCases) {
+        SCOPED_TRACE(testing::Message() << "typed \"" << c.Typed << "\"");
+        win32::TWin32CSpinEdit* field = Field(c.Field);
+        Type(field, c.Typed);
+        EXPECT_EQ(field->Value(), c.Read);
+        EXPECT_EQ(field->Text(), c.TextAfterRead);
+
+        Type(field, c.Typed);
+        Leave(field);
+        EXPECT_EQ(field->Text(), c.TextAfterLeave);
+        EXPECT_EQ(field->Value(), c.ValueAfterLeave);
+    }
+}
+
+TEST_F(ControlsWin32, EnterLeavesTheTypedTextAlone) {
+    for (const char* typed : spincases::EnterCases) {
+        SCOPED_TRACE(typed);
+        Type(Share, typed);
+        driver::Key(Share->WindowHandle(), VK_RETURN);
+        EXPECT_EQ(Share->Text(), typed);
+    }
+}
+
+TEST_F(ControlsWin32, SetValueClampsAndShowsPlainDecimal) {
+    for (const auto& c : spincases::SetValueCases) {
+        SCOPED_TRACE(c.Set);
+        Cash->SetMinValue(c.Min);
+        Cash->SetMaxValue(c.Max);
+        Cash->SetValue(c.Set);
+        EXPECT_EQ(Cash->Text(), c.Text);
+    }
+}
+
+TEST_F(ControlsWin32, ArrowKeysStepWithinTheBounds) {
+    for (const auto& c : spincases::StepCases) {
+        const bool up = c.Key == spincases::TArrow::Up;
+        SCOPED_TRACE(testing::Message() << c.Start << (up ? " up" : " down"));
+        Cash->SetMinValue(c.Min);
+        Cash->SetMaxValue(c.Max);
+        Cash->SetIncrement(c.Increment);
+        Type(Cash, c.Start);
+        driver::Key(Cash->WindowHandle(), up ? VK_UP : VK_DOWN);
+        EXPECT_EQ(Cash->Text(), c.Text);
+    }
+}
+
+TEST_F(ControlsWin32, ArrowsStepAndRepeatWhileHeld) {
+    Type(Share, "5");
+    PressArrow(Share, true);
+    EXPECT_EQ(Share->Text(), "6");
+    PressArrow(Share, false);
+    PressArrow(Share, false);
+    EXPECT_EQ(Share->Text(), "4");
+
+    Share->SetValue(32767);
+    PressArrow(Share, true);
+    EXPECT_EQ(Share->Text(), "32767");
+
+    Share->SetValue(0);
+    PressArrow(Share, true, 900);
+    EXPECT_GT(Share->Value(), 2);
+}
+
+TEST_F(ControlsWin32, ButtonCommandSeesTheCorrectedField) {
+    win32::TWin32CSpinEdit* watched = nullptr;
+    std::string seen;
+    Other->OnClick = [&] { seen = watched->Text(); };
+    for (const auto& c : spincases::CommandCases) {
+        SCOPED_TRACE(c.Typed);
+        watched = Field(c.Field);
+        Type(watched, c.Typed);
+        Other->Click();
+        EXPECT_EQ(seen, c.Seen);
+    }
+}
+
+TEST_F(ControlsWin32, ComboChangesOnAPickButNotFromCode) {
+    Combo->SetItemIndex(0);
+    EXPECT_EQ(Combo->ItemIndex(), 0);
+    EXPECT_EQ(Combo->Text(), "四菱商事");
+    Combo->SetItemIndex(36);
+    EXPECT_EQ(Changes, 0);
+
+    Combo->SetItemIndex(0);
+    const HWND edit = driver::ComboEdit(Combo->WindowHandle());
+    ::SetFocus(edit);
+    driver::Key(edit, VK_DOWN);
+    EXPECT_EQ(Changes, 1);
+    EXPECT_EQ(Combo->ItemIndex(), 1);
+    EXPECT_EQ(Combo->Text(), "住玉金属");
+}
+
+TEST_F(ControlsWin32, TypingRaisesAChangeAndTheIndexFollowsTheExactText) {
+    Combo->SetItemIndex(0);
+    const HWND edit = driver::ComboEdit(Combo->WindowHandle());
+    ::SetFocus(edit);
+    const struct {
+        const char* Typed;
+        int Index;
+    } cases[] = {
+        {"赤紅", 3},      {"赤", -1},
+        {"ＡＤＫ", 18},   {"ａｄｋ", -1}, // case counts, also for the full-width letters
+        {"[全銘柄]", 36}, {"", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        Changes = 0;
+        ::SendMessageW(edit, EM_SETSEL, 0, -1);
+        ::SendMessageW(edit, WM_CHAR, VK_BACK, 1);
+        driver::Chars(edit, c.Typed);
+        EXPECT_GE(Changes, 1);
+        EXPECT_EQ(Combo->ItemIndex(), c.Index);
+        // The field keeps exactly what was typed, and the caret stays at its end.
+        EXPECT_EQ(Combo->Text(), c.Typed);
+        DWORD start = 0;
+        DWORD end = 0;
+        ::SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                       reinterpret_cast<LPARAM>(&end));
+        EXPECT_EQ(start, win32::Widen(c.Typed).size());
+        EXPECT_EQ(end, start);
+    }
+}
+
+TEST_F(ControlsWin32, ListRowsCaptionsSubItemsAndSingleSelection) {
+    EXPECT_EQ(List->AddRow("1", {"025年04月", "5.0%", "  100,000,000円"}), 0);
+    EXPECT_EQ(List->AddRow("3", {"027年10月", "7.5%", "   25,000,000円"}), 1);
+    ASSERT_EQ(List->RowCount(), 2);
+    EXPECT_EQ(List->Caption(1), "3");
+    EXPECT_EQ(List->SubItem(1, 1), "027年10月");
+    EXPECT_EQ(List->SubItem(1, 3), "   25,000,000円");
+    EXPECT_EQ(List->SubItem(1, 4), "");
+    EXPECT_EQ(List->Selected(), -1);
+    EXPECT_EQ(driver::SelCount(*List), 0);
+
+    driver::Select(*List, 0);
+    driver::Select(*List, 1);
+    EXPECT_EQ(driver::SelCount(*List), 1);
+    EXPECT_EQ(List->Selected(), 1);
+    // Kept while the focus is elsewhere.
+    ::SetFocus(Other->WindowHandle());
+    Pump();
+    EXPECT_EQ(List->Selected(), 1);
+
+    List->Clear();
+    EXPECT_EQ(List->RowCount(), 0);
+    EXPECT_EQ(List->Selected(), -1);
+}
+
+TEST_F(ControlsWin32, ADoubleClickOnARowSelectsItAndRaisesTheEvent) {
+    List->AddRow("1", {"a", "b", "c"});
+    List->AddRow("2", {"d", "e", "f"});
+    int clicks = 0;
+    int selectedThen = -2;
+    List->OnDblClick = [&] {
+        ++clicks;
+        selectedThen = List->Selected();
+    };
+    RECT row{};
+    row.left = LVIR_BOUNDS;
+    ASSERT_TRUE(
+        ::SendMessageW(List->WindowHandle(), LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&row)));
+    const LPARAM at = MAKELPARAM(row.left + 60, (row.top + row.bottom) / 2);
+    ::SendMessageW(List->WindowHandle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    ::SendMessageW(List->WindowHandle(), WM_LBUTTONUP, 0, at);
+    ::SendMessageW(List->WindowHandle(), WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+    ::SendMessageW(List->WindowHandle(), WM_LBUTTONUP, 0, at);
+    Pump();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(selectedThen, 1);
+}
+
+TEST_F(ControlsWin32, KeyColumnStaysHiddenAndWidthsCanBeSet) {
+    const int widths[] = {0, 97, 53, 111};
+    for (int column = 0; column < 4; ++column)
+        List->SetColumnWidth(column, widths[column]);
+    for (int column = 0; column < 4; ++column)
+        EXPECT_EQ(List->ColumnWidth(column), widths[column]);
+    // Dragging the key column's divider open is refused.
+    NMHEADERW track{};
+    track.hdr.hwndFrom = ListView_GetHeader(List->WindowHandle());
+    track.hdr.code = HDN_BEGINTRACKW;
+    track.iItem = 0;
+    EXPECT_EQ(::SendMessageW(Form->WindowHandle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&track)),
+              TRUE);
+    track.iItem = 2;
+    EXPECT_EQ(::SendMessageW(Form->WindowHandle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&track)),
+              FALSE);
+}
+
+} // namespace

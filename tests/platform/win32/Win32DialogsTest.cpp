@@ -1,0 +1,201 @@
+// The message box and the open dialog on Win32: the test seams, real MessageBoxW boxes ended by
+// the form's close, the dialog's filter, and the save name's CP932.
+
+#include "Win32Dialogs.h"
+#include "Win32ControlDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using driver::DialogTitled;
+using driver::Meanwhile;
+using driver::Pump;
+
+// Ends every dialog window of this thread, so a test that failed to find its dialog still ends.
+void CancelEveryDialog() {
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND wnd, LPARAM) -> BOOL {
+            wchar_t name[16] = {};
+            ::GetClassNameW(wnd, name, 16);
+            if (std::wstring(name) == L"#32770")
+                ::PostMessageW(wnd, WM_COMMAND, IDCANCEL, 0);
+            return TRUE;
+        },
+        0);
+}
+
+TEST(MessageBoxWin32, ARealBoxShowsWideTextsWithoutOwnerAndEndsAsCancelWhenClosed) {
+    for (const unsigned style : {16U, 48U, 33U, 64U}) {
+        SCOPED_TRACE(style);
+        HWND seen = nullptr;
+        std::wstring text;
+        bool ownerless = false;
+        int waiting = 0;
+        Meanwhile([&] {
+            seen = DialogTitled(L"カザミドリ３");
+            if (seen != nullptr) {
+                ownerless = ::GetWindow(seen, GW_OWNER) == nullptr;
+                text = driver::Text(::GetDlgItem(seen, 0xFFFF));
+            }
+            waiting = win32::WaitingMessageBoxes();
+            win32::CloseAllMessageBoxes();
+        });
+        EXPECT_EQ(
+            win32::ShowMessageBox("ファイルのオープンに失敗しました。", "カザミドリ３", style),
+            IDCANCEL);
+        ASSERT_NE(seen, nullptr);
+        EXPECT_TRUE(ownerless);
+        EXPECT_EQ(text, L"ファイルのオープンに失敗しました。");
+        EXPECT_EQ(waiting, 1);
+        EXPECT_EQ(win32::WaitingMessageBoxes(), 0);
+        EXPECT_FALSE(::IsWindow(seen));
+    }
+}
+
+TEST(MessageBoxWin32, ClosingTheFormEndsEveryWaitingBoxAsCancel) {
+    const auto form = driver::ShownForm();
+    int closes = 0;
+    form->OnClose = [&closes] { ++closes; };
+    int inner = 0;
+    // While the first box waits the window is usable: a second command asks as well, and the
+    // window is closed while both wait.
+    Meanwhile([&] {
+        Meanwhile([&] { form->Close(); });
+        inner = win32::ShowMessageBox("株式を購入しますか？", "カザミドリ３", 33);
+    });
+    const int outer = win32::ShowMessageBox("資金を書き換えますか？", "カザミドリ３", 33);
+    EXPECT_EQ(inner, IDCANCEL);
+    EXPECT_EQ(outer, IDCANCEL);
+    EXPECT_EQ(closes, 1);
+    EXPECT_TRUE(form->Closed());
+    EXPECT_EQ(win32::WaitingMessageBoxes(), 0);
+    Pump();
+}
+
+TEST(OpenDialogWin32, ScriptAnswersWithoutShowing) {
+    TOpenDialog dialog;
+    dialog.FileName = "C:\\before\\AV1.DAT";
+    TOpenDialog::SetNextFileName("C:\\ゲーム\\USR\\AV2.DAT");
+    TOpenDialog::SetNextCancel();
+    EXPECT_TRUE(dialog.Execute());
+    EXPECT_EQ(dialog.FileName, "C:\\ゲーム\\USR\\AV2.DAT");
+    EXPECT_FALSE(dialog.Execute());
+    EXPECT_EQ(dialog.FileName, "C:\\ゲーム\\USR\\AV2.DAT");
+    TOpenDialog::SetNextCancel();
+    TOpenDialog::ClearScript();
+    TOpenDialog::SetNextFileName("x");
+    EXPECT_TRUE(dialog.Execute());
+    EXPECT_EQ(dialog.FileName, "x");
+}
+
+TEST(OpenDialogWin32, FilterBecomesZeroSeparatedPairs) {
+    using namespace std::string_literals;
+    EXPECT_EQ(win32::FilterForDialog("セーブ|AV?.DAT|すべて (*.*)|*.*"),
+              L"セーブ\0AV?.DAT\0すべて (*.*)\0*.*\0\0"s);
+    EXPECT_EQ(win32::FilterForDialog("a|b|odd"), L"a\0b\0\0"s);
+    EXPECT_EQ(win32::FilterForDialog(""), L""s);
+}
+
+TEST(OpenDialogWin32, RealDialogStartsInTheFolderAndAcceptsAMissingName) {
+    wchar_t temp[MAX_PATH] = {};
+    ASSERT_GT(::GetTempPathW(MAX_PATH, temp), 0U);
+    const std::wstring folder = std::wstring(temp) + L"kz3 データ";
+    ::CreateDirectoryW(folder.c_str(), nullptr);
+    TOpenDialog dialog;
+    dialog.Title = "データ選択";
+    dialog.Filter = "カザミドリ３　セーブデータ|AV?.DAT|すべてのファイル (*.*)|*.*";
+    dialog.InitialDir = win32::Narrow(folder);
+
+    std::vector<std::wstring> filters;
+    bool found = false;
+    bool stuck = false;
+    int looks = 0;
+    std::function<void()> look = [&] {
+        const HWND box = DialogTitled(L"データ選択");
+        if (box == nullptr && !found) {
+            // Not made yet; after 10 s the dialog is given up, and cancelled so the test ends.
+            if (++looks < 100)
+                Meanwhile(look);
+            else
+                CancelEveryDialog();
+            return;
+        }
+        if (box == nullptr)
+            return;
+        if (found) {
+            // Still open after the name was confirmed: refused. Cancelled, so the test ends.
+            stuck = true;
+            CancelEveryDialog();
+            return;
+        }
+        found = true;
+        const HWND types = ::GetDlgItem(box, 0x470); // the file-type list
+        for (LRESULT i = 0, n = ::SendMessageW(types, CB_GETCOUNT, 0, 0); i < n; ++i) {
+            wchar_t item[128] = {};
+            ::SendMessageW(types, CB_GETLBTEXT, static_cast<WPARAM>(i),
+                           reinterpret_cast<LPARAM>(item));
+            filters.emplace_back(item);
+        }
+        // The name box: the edit of a combo box (cmb13), or an edit (edt1) in the older layout.
+        HWND name = ::GetDlgItem(box, 0x47C);
+        if (const HWND inner = driver::ComboEdit(name); inner != nullptr)
+            name = inner;
+        if (name == nullptr)
+            name = ::GetDlgItem(box, 0x480);
+        ::SetWindowTextW(name, L"AV9.DAT");
+        ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+        Meanwhile(look, 2000);
+    };
+    Meanwhile(look);
+    const bool confirmed = dialog.Execute();
+    ASSERT_TRUE(found);
+    EXPECT_FALSE(stuck);
+    EXPECT_TRUE(confirmed);
+    EXPECT_EQ(dialog.FileName, win32::Narrow(folder + L"\\AV9.DAT"));
+    EXPECT_EQ(filters, (std::vector<std::wstring>{L"カザミドリ３　セーブデータ",
+                                                  L"すべてのファイル (*.*)"}));
+    ::RemoveDirectoryW(folder.c_str());
+}
+
+TEST(Cp932Win32, SaveNameDecodesWithReplacementAndStaysWithinSize) {
+    const struct {
+        std::string Bytes;
+        std::wstring Text;
+    } cases[] = {
+        {"\x83\x4A\x83\x55\x83\x7E\x83\x68\x83\x8A\x82\x52", L"カザミドリ３"},
+        {"A\x80"
+         "B",
+         L"A\uFFFDB"},
+        {"\xA0\xFD", L"\uFFFD\uFFFD"},
+        {"\x81\x20x", L"\uFFFD x"},
+        {"\\~", L"\\~"},
+        {"\x95\x5C\x83\x5C", L"表ソ"},
+        {"\xB6\xDE", L"ｶﾞ"},
+        {std::string("A\0B", 3), std::wstring(L"A\0B", 3)},
+        {"", L""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Bytes);
+        EXPECT_EQ(win32::DecodeCp932Strict(c.Bytes.data(), c.Bytes.size()), c.Text);
+    }
+    // The byte after `size` would complete カ if it were read.
+    const char bytes[] = "A\x83\x4A";
+    EXPECT_EQ(win32::DecodeCp932Strict(bytes, 2), L"A\uFFFD");
+}
+
+TEST(TextWin32, Utf8AndUtf16BothWays) {
+    EXPECT_EQ(win32::Widen("カザミドリ３ Editor"), L"カザミドリ３ Editor");
+    EXPECT_EQ(win32::Narrow(L"データ選択"), "データ選択");
+    EXPECT_EQ(win32::Widen("x😀"), L"x\U0001F600");
+    EXPECT_EQ(win32::Widen("a\xFF"
+                           "b"),
+              L"a\uFFFDb");
+}
+
+} // namespace

@@ -1,0 +1,146 @@
+#include "WineLauncherFiles.h"
+
+#include <chrono>
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Lutris game files. The texts are as PyYAML's safe_dump writes them (two-space or four-space
+// indents, long scalars folded at 80 columns, non-ASCII text escaped in double quotes) or as a
+// person might edit them; the expected values are what a YAML loader reads.
+TEST(LutrisGamePrefixTest, ReadsTheGamesPrefixInEveryScalarStyle) {
+    const struct {
+        const char* Name;
+        std::string Yaml;
+        std::optional<std::string> Prefix;
+    } cases[] = {
+        {"as Lutris writes it",
+         "game:\n  exe: /home/u/Games/kz3/drive_c/KZ3/KZ3.EXE\n  prefix: /home/u/Games/kz3\n"
+         "system: {}\nwine:\n  version: lutris-7.2\n",
+         "/home/u/Games/kz3"},
+        {"four-space indent, prefix last", "game:\n    exe: x\n    prefix: /p\n", "/p"},
+        {"plain, folded over lines",
+         "game:\n  prefix: /home/u/Games/a long folder name\n    that goes on\n  exe: x\n",
+         "/home/u/Games/a long folder name that goes on"},
+        {"plain with a comment", "game:\n  prefix: /a/b#c # a note\n", "/a/b#c"},
+        {"single-quoted", "game:\n    prefix: '/home/u/it''s: a #path'\n", "/home/u/it's: a #path"},
+        {"single-quoted, folded with a blank line", "game:\n  prefix: '/a  b\n\n    c'\n",
+         "/a  b\nc"},
+        {"double-quoted with escapes and an escaped line break",
+         "game:\n  prefix: \"/home/u/Games/\\u30AB\\u30B6\\u30DF\\u30C9\\u30EA\\uFF13 long\\\n"
+         "    \\ name\\t\\x41\\U0001F600\\\\\\\"\"\n",
+         "/home/u/Games/カザミドリ３ long name\tA\xF0\x9F\x98\x80\\\""},
+        {"double-quoted, folded; blanks before the break dropped, escaped ones kept",
+         "game:\n  prefix: \"/a  \n    b\\ \n    c\"\n", "/a b  c"},
+        {"Windows line ends", "game:\r\n  prefix: /a/b\r\n", "/a/b"},
+        {"byte order mark",
+         "\xEF\xBB\xBF"
+         "game:\n  prefix: /a\n",
+         "/a"},
+        {"comments and blank lines between", "# Lutris\ngame:\n\n  # where\n  prefix: /a\n", "/a"},
+        {"the last of two", "game:\n  prefix: /a\n  prefix: /b\n", "/b"},
+        {"a second game section replaces the first",
+         "game:\n  prefix: /a\nwine: {}\ngame:\n  exe: x\n", std::nullopt},
+        {"a key that only begins with prefix", "game:\n  prefix_dir: /a\n", std::nullopt},
+        {"in another section", "wine:\n  prefix: /a\ngame:\n  exe: x\n", std::nullopt},
+        {"nested deeper", "game:\n  options:\n    prefix: /a\n", std::nullopt},
+        {"at the top", "prefix: /a\n", std::nullopt},
+        {"game in flow style", "game: {prefix: /a}\n", std::nullopt},
+        {"null", "game:\n  prefix: null\n", std::nullopt},
+        {"tilde null", "game:\n  prefix: ~\n", std::nullopt},
+        {"empty", "game:\n  prefix:\n  exe: x\n", std::nullopt},
+        {"empty quotes", "game:\n  prefix: ''\n", std::nullopt},
+        {"block scalar", "game:\n  prefix: |\n    /a\n", std::nullopt},
+        {"unclosed quote", "game:\n  prefix: \"/a\n  exe: x\n", std::nullopt},
+        {"unknown escape", "game:\n  prefix: \"/a\\q\"\n", std::nullopt},
+        {"short escape", "game:\n  prefix: \"/a\\u30\"\n", std::nullopt},
+        {"a surrogate", "game:\n  prefix: \"/a\\uD800\"\n", std::nullopt},
+        {"a zero character", "game:\n  prefix: \"/a\\0b\"\n", std::nullopt},
+        {"a zero byte", std::string("game:\n  prefix: /a\0b\n", 21), std::nullopt},
+        {"not YAML", std::string("\x00\xFF[{\"'\\", 7), std::nullopt},
+        {"nothing", "", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(LutrisGamePrefix(c.Yaml), c.Prefix);
+    }
+}
+
+TEST(LutrisGamePrefixTest, AHomePathIsGivenAsWritten) {
+    EXPECT_EQ(LutrisGamePrefix("game:\n  prefix: ~/Games/kz3\n"), "~/Games/kz3");
+}
+
+// Steam's libraryfolders.vdf as Steam writes it today and as it wrote it before 2021.
+TEST(SteamLibraryPathsTest, ReadsEveryLibraryInBothLayouts) {
+    const std::string current = "\"libraryfolders\"\n{\n"
+                                "\t\"0\"\n\t{\n"
+                                "\t\t\"path\"\t\t\"/home/u/.local/share/Steam\"\n"
+                                "\t\t\"label\"\t\t\"\"\n"
+                                "\t\t\"contentid\"\t\t\"4316463716374557340\"\n"
+                                "\t\t\"totalsize\"\t\t\"0\"\n"
+                                "\t\t\"apps\"\n\t\t{\n\t\t\t\"228980\"\t\t\"530151815\"\n\t\t}\n"
+                                "\t}\n"
+                                "\t\"1\"\n\t{\n"
+                                "\t\t\"path\"\t\t\"/mnt/games/SteamLibrary\"\n"
+                                "\t\t\"apps\"\n\t\t{\n\t\t\t\"path\"\t\t\"/not/a/library\"\n\t\t}\n"
+                                "\t}\n}\n";
+    const std::string older = "\"LibraryFolders\"\n{\n"
+                              "\t\"TimeNextStatsReport\"\t\t\"1700000000\"\n"
+                              "\t\"ContentStatsID\"\t\t\"-1234\"\n"
+                              "\t\"1\"\t\t\"/mnt/old\"\n"
+                              "\t\"2\"\t\t\"/mnt/My \\\"Games\\\"\\\\x\"\n}\n";
+    const struct {
+        const char* Name;
+        std::string Vdf;
+        std::vector<std::string> Paths;
+    } cases[] = {
+        {"current", current, {"/home/u/.local/share/Steam", "/mnt/games/SteamLibrary"}},
+        {"older, with escapes", older, {"/mnt/old", "/mnt/My \"Games\"\\x"}},
+        {"comments, bare words, other case, a condition",
+         "// written by hand\nLIBRARYFOLDERS { 0 { Path /a [$LINUX] } // one\n \"1\" { \"PATH\" "
+         "\"/b\" } }",
+         {"/a", "/b"}},
+        {"empty path", "\"libraryfolders\" { \"0\" { \"path\" \"\" } }", {}},
+        {"another root", "\"config\" { \"0\" { \"path\" \"/a\" } \"1\" \"/b\" }", {}},
+        {"a stray brace first", "} \"libraryfolders\" { \"1\" \"/a\" }", {"/a"}},
+        {"unclosed quote keeps what came before",
+         "\"libraryfolders\" { \"1\" \"/a\" \"2\" \"/b",
+         {"/a"}},
+        {"unclosed blocks", "\"libraryfolders\" { \"0\" { \"path\" \"/a\"", {"/a"}},
+        {"a value with no key before a block", "\"libraryfolders\" { { \"1\" \"/a\" } }", {}},
+        {"nothing", "", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(SteamLibraryPaths(c.Vdf), c.Paths);
+    }
+}
+
+// A hostile file of a megabyte (the most the search reads) is read in time linear in its size,
+// without deep recursion: a recursive reader would overflow its stack, and a quadratic one would
+// take minutes (10^12 steps). The linear readers take well under a second; the bound leaves room
+// for a sanitized build on a busy two-core machine, where they once took 2.6 s.
+TEST(LauncherFilesTest, HostileFilesAreReadQuickly) {
+    const std::size_t size = 1024 * 1024;
+    const std::vector<std::string> texts = {
+        std::string(size, '{'),
+        "\"libraryfolders\"" + std::string(size, '{'),
+        std::string(size, '"'),
+        std::string(size, '['),
+        "game:\n  prefix: \"" + std::string(size, ' '),
+        "game:\n  prefix: '" + std::string(size, '\n'),
+        "game:\n  prefix: /a\n" + std::string(size, ' ') + "b",
+        "game:\n" + std::string(size, '#'),
+    };
+    const auto start = std::chrono::steady_clock::now();
+    for (const std::string& text : texts) {
+        EXPECT_TRUE(SteamLibraryPaths(text).empty());
+        LutrisGamePrefix(text);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+}
+
+} // namespace

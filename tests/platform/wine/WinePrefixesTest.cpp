@@ -1,0 +1,280 @@
+#include "WinePrefixes.h"
+
+#include "ScopedEnv.h"
+#include "TestFiles.h"
+#include "WinePaths.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <future>
+#include <gtest/gtest.h>
+#include <map>
+#include <optional>
+#include <string>
+#include <sys/stat.h>
+#include <tuple>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char GameKey[] = "Software\\CLASSES\\KAZAMIDORI\\shell\\open\\command";
+constexpr std::int64_t Base = 1700000000;
+
+void WriteText(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    WriteFile(path, TBytes(text.begin(), text.end()));
+}
+
+// A machine hive in Wine's text format. One that does not register the game comes close: it
+// has the game's class, but not the command key below it.
+std::string HiveText(bool registers) {
+    std::string text = "WINE REGISTRY Version 2\n;; All keys relative to \\\\Machine\n\n"
+                       "#arch=win32\n\n"
+                       "[Software\\\\Classes\\\\.txt] 1700000000\n#time=1da0b0c0d0e0f00\n"
+                       "@=\"txtfile\"\n\n";
+    if (registers)
+        text += "[Software\\\\Classes\\\\KAZAMIDORI\\\\shell\\\\open\\\\command] 1700000000\n"
+                "#time=1da0b0c0d0e0f00\n@=\"C:\\\\KZ3\\\\KZ3.EXE\"\n\n";
+    else
+        text += "[Software\\\\Classes\\\\KAZAMIDORI\\\\shell] 1700000000\n"
+                "#time=1da0b0c0d0e0f00\n\n";
+    return text + "[System\\\\Select] 1700000000\n#time=1da0b0c0d0e0f00\n\"Current\"=dword:1\n";
+}
+
+void SetChanged(const fs::path& path, std::int64_t seconds, long nanoseconds = 0) {
+    const timespec times[2] = {{seconds, nanoseconds}, {seconds, nanoseconds}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+}
+
+// Everything under `root` as lstat sees it, with the bytes of each regular file.
+using TSnapshot = std::map<std::string, std::tuple<unsigned, std::int64_t, long, std::string>>;
+
+TSnapshot Snapshot(const fs::path& root) {
+    TSnapshot snapshot;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
+        struct stat info {};
+        ::lstat(entry.path().c_str(), &info);
+        std::string bytes;
+        if (S_ISREG(info.st_mode)) {
+            const TBytes content = ReadFile(entry.path());
+            bytes.assign(content.begin(), content.end());
+        }
+        snapshot[entry.path().string()] = {info.st_mode, info.st_mtim.tv_sec, info.st_mtim.tv_nsec,
+                                           bytes};
+    }
+    return snapshot;
+}
+
+class WinePrefixesTest : public testing::Test {
+protected:
+    void TearDown() override { UseWinePrefix({}); }
+
+    // A prefix in every place the search looks, each with a hive that does not register the
+    // game, all changed at the same time; the launchers' own files name those outside ~/Games.
+    // Gives the prefixes in the order searched, as the search names them.
+    std::vector<fs::path> BuildLaunchers() {
+        std::vector<fs::path> prefixes = {
+            Home / ".wine",
+            Home / "Games/alpha",
+            Home / "Games/beta",
+            Elsewhere / "lutris/kz3",
+            Elsewhere / "lutris/new",
+            Home / ".local/share/bottles/bottles/Gaming",
+            Home / ".var/app/com.usebottles.bottles/data/bottles/bottles/Flat",
+            Home / ".PlayOnLinux/wineprefix/KZ3",
+            Home / ".steam/steam/steamapps/compatdata/2000/pfx",
+            Elsewhere / "SteamLibrary/steamapps/compatdata/3000/pfx",
+            Home /
+                ".var/app/com.valvesoftware.Steam/.local/share/Steam/steamapps/compatdata/4000/pfx",
+            Elsewhere / "OldLibrary/steamapps/compatdata/5000/pfx",
+        };
+        // More of Lutris's, so that there are more than a sort does by insertion.
+        for (int i = 1; i <= 8; ++i)
+            prefixes.insert(prefixes.begin() + 2 + i, Home / "Games" / ("g" + std::to_string(i)));
+        fs::create_directories(Home / ".local/share/Steam/steamapps/compatdata/2000/pfx");
+        fs::create_directories(Home / ".steam");
+        fs::create_directory_symlink("../.local/share/Steam", Home / ".steam/steam");
+        for (const fs::path& prefix : prefixes)
+            PutHive(prefix, false);
+
+        WriteText(Home / ".config/lutris/games/kz3-1700000000.yml",
+                  "game:\n  exe: " + (Elsewhere / "lutris/kz3/drive_c/KZ3/KZ3.EXE").string() +
+                      "\n  prefix: " + (Elsewhere / "lutris/kz3").string() +
+                      "\nsystem: {}\nwine:\n  version: lutris-7.2\n");
+        // The same prefix as ~/Games/alpha, and one that names no absolute path.
+        WriteText(Home / ".config/lutris/games/alpha-1700000001.yml",
+                  "game:\n  prefix: ~/Games/alpha\n");
+        WriteText(Home / ".config/lutris/games/relative.yml", "game:\n  prefix: Games/beta\n");
+        WriteText(Home / ".local/share/lutris/games/new-1700000002.yml",
+                  "game:\n  prefix: '" + (Elsewhere / "lutris/new").string() + "'\n");
+
+        WriteText(Home / ".local/share/Steam/steamapps/libraryfolders.vdf",
+                  "\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"" +
+                      (Home / ".local/share/Steam").string() +
+                      "\"\n\t\t\"apps\"\n\t\t{\n\t\t\t\"2000\"\t\t\"1\"\n\t\t}\n\t}\n"
+                      "\t\"1\"\n\t{\n\t\t\"path\"\t\t\"" +
+                      (Elsewhere / "SteamLibrary").string() + "\"\n\t}\n}\n");
+        WriteText(Home / ".var/app/com.valvesoftware.Steam/.local/share/Steam/steamapps/"
+                         "libraryfolders.vdf",
+                  "\"LibraryFolders\"\n{\n\t\"ContentStatsID\"\t\t\"-1\"\n\t\"1\"\t\t\"" +
+                      (Elsewhere / "OldLibrary").string() + "\"\n\t\"2\"\t\t\"" +
+                      (Elsewhere / "SteamLibrary").string() + "\"\n}\n");
+        return prefixes;
+    }
+
+    void PutHive(const fs::path& prefix, bool registers, std::int64_t seconds = Base,
+                 long nanoseconds = 0) {
+        WriteText(prefix / "system.reg", HiveText(registers));
+        SetChanged(prefix / "system.reg", seconds, nanoseconds);
+    }
+
+    std::string Chosen() {
+        ChooseWinePrefix(GameKey);
+        return WinePrefix();
+    }
+
+    TTempDir Temp;
+    fs::path Home = Temp / "home";
+    fs::path Elsewhere = Temp / "elsewhere";
+    TScopedEnv HomeEnv{"HOME", Home.string()};
+    TScopedEnv PrefixEnv{"WINEPREFIX", std::nullopt};
+};
+
+std::string Q(const fs::path& path) {
+    return path.string();
+}
+
+TEST_F(WinePrefixesTest, EveryLaunchersPrefixIsLookedAt) {
+    const std::vector<fs::path> prefixes = BuildLaunchers();
+    for (std::size_t i = 0; i < prefixes.size(); ++i) {
+        SCOPED_TRACE(prefixes[i]);
+        PutHive(prefixes[i], true);
+        EXPECT_EQ(Chosen(), Q(prefixes[i]));
+        PutHive(prefixes[i], false);
+    }
+}
+
+TEST_F(WinePrefixesTest, OfHivesChangedTogetherTheFirstInTheOrderWins) {
+    const std::vector<fs::path> prefixes = BuildLaunchers();
+    for (const fs::path& prefix : prefixes)
+        PutHive(prefix, true);
+    const TSnapshot before = Snapshot(Temp.Path());
+    EXPECT_EQ(Chosen(), Q(prefixes[0]));
+    EXPECT_EQ(Snapshot(Temp.Path()), before) << "the search wrote or touched something";
+
+    for (const fs::path& prefix : prefixes) {
+        SCOPED_TRACE(prefix);
+        EXPECT_EQ(Chosen(), Q(prefix));
+        PutHive(prefix, false);
+    }
+    EXPECT_EQ(Chosen(), Q(Home / ".wine")) << "none registers the game";
+}
+
+TEST_F(WinePrefixesTest, TheHiveThatChangedLastWins) {
+    const std::vector<fs::path> prefixes = BuildLaunchers();
+    ASSERT_EQ(prefixes.size(), 20u);
+    struct TChange {
+        std::size_t Prefix;
+        std::int64_t Seconds;
+        long Nanoseconds;
+    };
+    // By the place in the order: 0 ~/.wine, 1 to 10 ~/Games, 11 and 12 named by Lutris's files,
+    // 13 and 14 Bottles, 15 PlayOnLinux, 16 to 19 Steam.
+    const std::vector<std::size_t> all = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,
+                                          10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
+    const struct {
+        const char* Name;
+        std::vector<std::size_t> Registering;
+        std::vector<TChange> Changes;
+        std::size_t Chosen;
+    } cases[] = {
+        {"the newest of all", all, {{15, Base + 5, 0}}, 15},
+        {"newest last in the order", {0, 14, 19}, {{0, Base + 1, 0}, {19, Base + 2, 0}}, 19},
+        {"a newer hive without the game is passed over",
+         {2, 17},
+         {{2, Base + 1, 0}, {17, Base + 2, 0}, {13, Base + 3, 0}},
+         17},
+        {"a nanosecond decides", {1, 18}, {{1, Base, 2}, {18, Base, 1}}, 1},
+        {"older than the rest", {11}, {{11, Base - 100, 0}}, 11},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        for (std::size_t i = 0; i < prefixes.size(); ++i) {
+            bool registers = false;
+            for (const std::size_t r : c.Registering)
+                registers = registers || r == i;
+            PutHive(prefixes[i], registers);
+        }
+        for (const TChange& change : c.Changes)
+            SetChanged(prefixes[change.Prefix] / "system.reg", change.Seconds, change.Nanoseconds);
+        EXPECT_EQ(Chosen(), Q(prefixes[c.Chosen]));
+    }
+}
+
+TEST_F(WinePrefixesTest, WinePrefixWhenSetAloneCounts) {
+    const std::vector<fs::path> prefixes = BuildLaunchers();
+    for (const fs::path& prefix : prefixes)
+        PutHive(prefix, true);
+    const fs::path own = Elsewhere / "own"; // not even made
+    PrefixEnv.Set(own.string());
+    EXPECT_EQ(Chosen(), Q(own));
+    // Set but empty counts as unset, as it did before the launchers were looked at.
+    PrefixEnv.Set("");
+    EXPECT_EQ(Chosen(), Q(Home / ".wine"));
+}
+
+TEST_F(WinePrefixesTest, FilesThatCannotBeReadArePassedOver) {
+    const std::vector<fs::path> prefixes = BuildLaunchers();
+    // Hives that are no regular file, no Wine hive, empty or cut short, all newer than the one
+    // good hive that registers the game.
+    fs::remove(Home / ".wine/system.reg");
+    fs::create_directory(Home / ".wine/system.reg");
+    fs::remove(Home / "Games/alpha/system.reg");
+    ASSERT_EQ(::mkfifo((Home / "Games/alpha/system.reg").c_str(), 0644), 0);
+    fs::remove(Home / "Games/beta/system.reg");
+    fs::create_symlink("missing.reg", Home / "Games/beta/system.reg");
+    std::string text = HiveText(true);
+    text.replace(0, text.find('\n'), "REGEDIT4");
+    WriteText(Elsewhere / "lutris/kz3/system.reg", text);
+    text = HiveText(true);
+    WriteText(Elsewhere / "lutris/new/system.reg", text.substr(0, text.find("\\\\command]")));
+    WriteText(Home / ".local/share/bottles/bottles/Gaming/system.reg", "");
+
+    // Launcher files that cannot be read. The one too large to be Lutris's names a newer prefix
+    // that does register the game; it is not read, so that prefix is not found.
+    const fs::path games = Home / ".config/lutris/games";
+    ASSERT_EQ(::mkfifo((games / "fifo.yml").c_str(), 0644), 0);
+    fs::create_directory(games / "folder.yml");
+    WriteText(games / "garbage.yml", std::string("\0\xFF\"game:\n\tprefix: '", 20));
+    PutHive(Elsewhere / "big", true, Base + 10);
+    WriteText(games / "big.yml", "game:\n  prefix: " + (Elsewhere / "big").string() + "\n" +
+                                     std::string(1024 * 1024, '#'));
+    const fs::path flatpakSteam = Home / ".var/app/com.valvesoftware.Steam/.local/share/Steam";
+    WriteText(flatpakSteam / "steamapps/libraryfolders.vdf",
+              "\"libraryfolders\"" + std::string(100000, '{') + "\"1\" \"/a");
+    fs::remove(Home / ".local/share/Steam/steamapps/libraryfolders.vdf");
+    ASSERT_EQ(::mkfifo((Home / ".local/share/Steam/steamapps/libraryfolders.vdf").c_str(), 0644),
+              0);
+    for (const fs::path& prefix : prefixes) {
+        if (fs::is_regular_file(prefix / "system.reg"))
+            SetChanged(prefix / "system.reg", Base);
+    }
+    PutHive(Home / ".PlayOnLinux/wineprefix/KZ3", true, Base - 1);
+    const TSnapshot before = Snapshot(Temp.Path());
+
+    // A FIFO opened for reading would wait for a writer for ever: give the search ten seconds.
+    auto search = std::async(std::launch::async, [this] { return Chosen(); });
+    if (search.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        std::fprintf(stderr, "the prefix search is stuck on a file that is no regular one\n");
+        std::_Exit(1);
+    }
+    EXPECT_EQ(search.get(), Q(Home / ".PlayOnLinux/wineprefix/KZ3"));
+    EXPECT_EQ(Snapshot(Temp.Path()), before);
+}
+
+} // namespace
