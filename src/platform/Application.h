@@ -49,10 +49,10 @@ private:
 
     std::string TitleText;
     std::unique_ptr<TForm> Main;
-    struct TNativeDeleter {
+    struct TNativeApplicationDeleter {
         void operator()(TNativeApplication* application) const;
     };
-    std::unique_ptr<TNativeApplication, TNativeDeleter> Native;
+    std::unique_ptr<TNativeApplication, TNativeApplicationDeleter> Native;
 };
 
 extern TApplication* Application;

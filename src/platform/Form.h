@@ -71,8 +71,8 @@ private:
     TControl* FindControl(std::string_view name) const;
     TOpenDialog* FindDialog(std::string_view name) const;
 
-    struct TNativeDeleter {
+    struct TNativeFormDeleter {
         void operator()(TNativeForm* form) const;
     };
-    std::unique_ptr<TNativeForm, TNativeDeleter> Native;
+    std::unique_ptr<TNativeForm, TNativeFormDeleter> Native;
 };

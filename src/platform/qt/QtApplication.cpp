@@ -30,7 +30,7 @@ bool TNativeApplication::notify(QObject* receiver, QEvent* event) {
     }
 }
 
-void TApplication::TNativeDeleter::operator()(TNativeApplication* application) const {
+void TApplication::TNativeApplicationDeleter::operator()(TNativeApplication* application) const {
     delete application;
 }
 

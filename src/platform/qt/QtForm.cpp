@@ -163,7 +163,7 @@ std::unique_ptr<TControl> Wrap(QWidget* widget) {
 
 } // namespace
 
-void TForm::TNativeDeleter::operator()(TNativeForm* form) const {
+void TForm::TNativeFormDeleter::operator()(TNativeForm* form) const {
     delete form;
 }
 

@@ -83,7 +83,7 @@ TApplication::~TApplication() {
         Application = nullptr;
 }
 
-void TApplication::TNativeDeleter::operator()(TNativeApplication* application) const {
+void TApplication::TNativeApplicationDeleter::operator()(TNativeApplication* application) const {
     delete application;
 }
 

@@ -468,7 +468,7 @@ TForm::TForm(const TFormResource& resource) : Native(new TNativeForm(resource)) 
 
 TForm::~TForm() = default;
 
-void TForm::TNativeDeleter::operator()(TNativeForm* form) const {
+void TForm::TNativeFormDeleter::operator()(TNativeForm* form) const {
     delete form;
 }
 
