@@ -3,6 +3,7 @@
 #include "Form.h"
 #include "OpenDialog.h"
 #include "Win32Dialogs.h"
+#include "Win32Fonts.h"
 #include "Win32Native.h"
 #include "Win32Text.h"
 
@@ -113,6 +114,17 @@ TWin32Form::TWin32Form(std::span<const form::TRow> rows) {
     ::SetWindowLongPtrW(Wnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     ::SetWindowLongPtrW(Wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TWin32Form::WindowProc));
     ::DragAcceptFiles(Wnd, TRUE);
+    // What the fonts must draw: every text of the form, and the digits and signs of the dates
+    // and amounts it shows.
+    Texts = L"0123456789,.-/:()% ";
+    for (const form::TRow& row : rows) {
+        if (row.Text != nullptr)
+            Texts += Widen(row.Text);
+        for (const char* item : row.Items)
+            Texts += Widen(item != nullptr ? item : "");
+        for (const form::TColumn& column : row.Columns)
+            Texts += Widen(column.Text != nullptr ? column.Text : "");
+    }
     FormFont = FontFor(*formSpec);
     if (FormFont != nullptr)
         ::SendMessageW(Wnd, WM_SETFONT, reinterpret_cast<WPARAM>(FormFont), FALSE);
@@ -154,12 +166,8 @@ HFONT TWin32Form::FontFor(const form::TRow& spec) {
     const std::string key = std::string(spec.Font->Family) + "/" + std::to_string(pixels);
     if (const auto known = Fonts.find(key); known != Fonts.end())
         return known->second;
-    const std::wstring face = Widen(spec.Font->Family);
-    // Shift-JIS as the character set: where the named face is missing (under Wine, or a Windows
-    // without the Japanese fonts), the system substitutes one that has the Japanese glyphs.
-    HFONT font = ::CreateFontW(-pixels, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
-                               OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                               DEFAULT_PITCH | FF_DONTCARE, face.c_str());
+    // By what is installed and can draw the form's texts, whatever the system's language.
+    HFONT font = MakeFont(DrawableFace(Widen(spec.Font->Family), Texts), pixels);
     if (font != nullptr)
         Fonts.emplace(key, font);
     return font;

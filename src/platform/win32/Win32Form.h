@@ -103,6 +103,7 @@ private:
     std::map<HWND, TWin32Control*> ByWnd;
     HWND LastFocus = nullptr;
     std::map<std::string, HFONT, std::less<>> Fonts;
+    std::wstring Texts;
 
     std::vector<TShortcut> Shortcuts;
     bool TakeShortcut(const MSG& message) const;
