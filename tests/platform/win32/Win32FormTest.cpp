@@ -139,23 +139,6 @@ std::wstring DrawnFace(HWND control) {
     return face;
 }
 
-// The characters of `text` that the control's font has no glyph of its own for.
-std::wstring MissingGlyphs(HWND control, std::wstring_view text) {
-    HDC dc = ::GetDC(control);
-    const HGDIOBJ old =
-        ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0)));
-    std::vector<WORD> glyphs(text.size());
-    ::GetGlyphIndicesW(dc, text.data(), static_cast<int>(text.size()), glyphs.data(),
-                       GGI_MARK_NONEXISTING_GLYPHS);
-    ::SelectObject(dc, old);
-    ::ReleaseDC(control, dc);
-    std::wstring missing;
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (glyphs[i] == 0xFFFF)
-            missing += text[i];
-    return missing;
-}
-
 TEST(FormWin32, FontsAndColoursOfTheForm) {
     const auto form = driver::ShownForm();
     // The tests run in the C locale, not a Japanese one: what the form shows must still be drawn
@@ -180,7 +163,7 @@ TEST(FormWin32, FontsAndColoursOfTheForm) {
         // 9 points at 96 dpi.
         EXPECT_EQ(font.lfHeight, -12);
         EXPECT_NE(font.lfCharSet, SHIFTJIS_CHARSET) << win32::Narrow(DrawnFace(control));
-        EXPECT_EQ(MissingGlyphs(control, shown), L"")
+        EXPECT_EQ(driver::MissingGlyphs(control, shown), L"")
             << "drawn with " << win32::Narrow(DrawnFace(control));
     }
 
