@@ -375,6 +375,15 @@ LRESULT TWin32Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             if (const HBRUSH brush = control->ColorStatic(reinterpret_cast<HDC>(wParam)))
                 return reinterpret_cast<LRESULT>(brush);
         break;
+    case WM_SYSCOLORCHANGE:
+    case WM_SETTINGCHANGE:
+        // A new scheme or high contrast: the common controls hear of it only from their parent,
+        // and the labels' colours are chosen again at their next paint.
+        for (HWND child = ::GetWindow(Wnd, GW_CHILD); child != nullptr;
+             child = ::GetWindow(child, GW_HWNDNEXT))
+            ::SendMessageW(child, message, wParam, lParam);
+        ::RedrawWindow(Wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+        break;
     case WM_ACTIVATE:
         // The focus comes back to the control that had it when the window was left.
         if (LOWORD(wParam) == WA_INACTIVE) {

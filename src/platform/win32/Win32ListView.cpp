@@ -121,6 +121,22 @@ LRESULT TWin32ListView::Notify(const NMHDR& header, bool& handled) {
             OnDblClick();
         return 0;
     }
+    // The chosen row keeps the selection's colours while the focus is elsewhere (a box asks
+    // about it): the inactive ones are the face's, hardly apart from the list's background.
+    if (header.hwndFrom == Wnd && header.code == NM_CUSTOMDRAW) {
+        auto& draw = const_cast<NMLVCUSTOMDRAW&>(reinterpret_cast<const NMLVCUSTOMDRAW&>(header));
+        handled = true;
+        if (draw.nmcd.dwDrawStage == CDDS_PREPAINT)
+            return CDRF_NOTIFYITEMDRAW;
+        if (draw.nmcd.dwDrawStage == CDDS_ITEMPREPAINT && ::GetFocus() != Wnd &&
+            ListView_GetItemState(Wnd, static_cast<int>(draw.nmcd.dwItemSpec), LVIS_SELECTED)) {
+            draw.nmcd.uItemState &= ~static_cast<UINT>(CDIS_SELECTED);
+            draw.clrText = ::GetSysColor(COLOR_HIGHLIGHTTEXT);
+            draw.clrTextBk = ::GetSysColor(COLOR_HIGHLIGHT);
+            return CDRF_NEWFONT;
+        }
+        return CDRF_DODEFAULT;
+    }
     // The key column stays hidden: its divider cannot be dragged or double-clicked open.
     if (header.code == HDN_BEGINTRACKW || header.code == HDN_BEGINTRACKA ||
         header.code == HDN_DIVIDERDBLCLICKW || header.code == HDN_DIVIDERDBLCLICKA) {
