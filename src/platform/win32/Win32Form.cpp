@@ -64,15 +64,19 @@ bool IsForm(HWND wnd) {
 
 } // namespace
 
-bool TakeFormShortcut(const MSG& message) {
-    if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN)
+bool TakeFormMessage(const MSG& message) {
+    const bool key = message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN;
+    const bool wheel = message.message == WM_MOUSEWHEEL || message.message == WM_MOUSEHWHEEL;
+    if (!key && !wheel)
         return false;
     const HWND root = ::GetAncestor(message.hwnd, GA_ROOT);
     if (!IsForm(root))
         return false;
     const auto* form =
         reinterpret_cast<const TWin32Form*>(::GetWindowLongPtrW(root, GWLP_USERDATA));
-    return form != nullptr && form->TakeShortcut(message);
+    if (form == nullptr)
+        return false;
+    return key ? form->TakeShortcut(message) : form->TakeStrayWheel(message);
 }
 
 namespace {
@@ -80,7 +84,7 @@ namespace {
 bool Dispatch(MSG& message) {
     if (message.message == WM_QUIT)
         return false;
-    if (TakeFormShortcut(message))
+    if (TakeFormMessage(message))
         return true;
     const HWND root = ::GetAncestor(message.hwnd, GA_ROOT);
     if (IsForm(root) && ::IsDialogMessageW(root, &message))
@@ -277,6 +281,25 @@ std::vector<std::string> TWin32Form::Bind(std::span<const form::TConnection> con
 TWin32Control* TWin32Form::ControlOf(HWND wnd) const {
     const auto at = ByWnd.find(wnd);
     return at == ByWnd.end() ? nullptr : at->second;
+}
+
+// The control a window belongs to: its own, or that of the window it is part of (a combo box's
+// field).
+TWin32Control* TWin32Form::OwnerOf(HWND wnd) const {
+    for (; wnd != nullptr && wnd != Wnd; wnd = ::GetParent(wnd))
+        if (TWin32Control* control = ControlOf(wnd))
+            return control;
+    return nullptr;
+}
+
+bool TWin32Form::TakeStrayWheel(const MSG& message) const {
+    // The system sends the wheel to the window under the pointer. A field or the selector
+    // changes by it only while it has the focus: passing over one must not change a value.
+    TWin32Control* under = OwnerOf(message.hwnd);
+    if (dynamic_cast<TWin32CSpinEdit*>(under) == nullptr &&
+        dynamic_cast<TWin32ComboBox*>(under) == nullptr)
+        return false;
+    return OwnerOf(::GetFocus()) != under;
 }
 
 bool TWin32Form::TakeShortcut(const MSG& message) const {

@@ -26,7 +26,7 @@ inline void Pump(DWORD ms = 0) {
             // A quit from a closed form is meant for the program's loop, which tests do not run.
             if (message.message == WM_QUIT)
                 continue;
-            if (win32::TakeFormShortcut(message))
+            if (win32::TakeFormMessage(message))
                 continue;
             const HWND root = ::GetAncestor(message.hwnd, GA_ROOT);
             if (root == nullptr || !::IsDialogMessageW(root, &message)) {

@@ -385,3 +385,67 @@ TEST_F(SchemeWin32, TheChosenRowStaysVisibleWhileTheFocusIsElsewhere) {
         EXPECT_GE(Contrast(chosen, empty), 3.0) << std::hex << chosen << " on " << empty;
     }
 }
+
+TEST_F(ControlsWin32, TheWheelChangesAFieldOrTheSelectorOnlyWhileItHasTheFocus) {
+    Combo->SetItemIndex(0);
+    Pump();
+    Changes = 0;
+    const std::string combo = win32::Narrow(driver::Text(Combo->WindowHandle()));
+    const auto wheel = [](HWND target, int notches) {
+        RECT at{};
+        ::GetWindowRect(target, &at);
+        ::PostMessageW(target, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA * notches),
+                       MAKELPARAM((at.left + at.right) / 2, (at.top + at.bottom) / 2));
+        Pump(50);
+    };
+    Type(Cash, "5000001");
+    Type(Share, "7");
+    // The caret in 株数; three notches over 資金 and over the selector.
+    wheel(Cash->WindowHandle(), 3);
+    wheel(Cash->Arrows(), 3);
+    wheel(Combo->WindowHandle(), -3);
+    wheel(driver::ComboEdit(Combo->WindowHandle()), -3);
+    EXPECT_EQ(Cash->Text(), "5000001");
+    EXPECT_EQ(Share->Text(), "7");
+    EXPECT_EQ(win32::Narrow(driver::Text(Combo->WindowHandle())), combo);
+    EXPECT_EQ(Changes, 0);
+}
+
+TEST_F(ControlsWin32, TheKeyColumnCannotBeWidenedByAnyMeans) {
+    List->AddRow("1", {"025年04月", "5.0%", "  100,000,000円"});
+    const HWND list = List->WindowHandle();
+    const HWND header = ListView_GetHeader(list);
+    ASSERT_EQ(ListView_GetColumnWidth(list, 0), 0);
+    // A double-click on the header's left edge, where the hidden column's divider is.
+    ::SendMessageW(header, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(1, 5));
+    ::SendMessageW(header, WM_LBUTTONUP, 0, MAKELPARAM(1, 5));
+    Pump();
+    // Ctrl and the keypad's plus autosizes every column of a report list.
+    ::SetFocus(list);
+    BYTE keys[256] = {};
+    ::GetKeyboardState(keys);
+    keys[VK_CONTROL] = 0x80;
+    ::SetKeyboardState(keys);
+    ::SendMessageW(list, WM_KEYDOWN, VK_ADD, 0);
+    keys[VK_CONTROL] = 0;
+    ::SetKeyboardState(keys);
+    // And from outside, as a program fitting the columns would.
+    ListView_SetColumnWidth(list, 0, LVSCW_AUTOSIZE);
+    ListView_SetColumnWidth(list, 0, 40);
+    Pump();
+    EXPECT_EQ(ListView_GetColumnWidth(list, 0), 0);
+    EXPECT_EQ(List->SubItem(0, 3), "  100,000,000円");
+}
+
+TEST_F(ControlsWin32, AFocusedButtonThatDisablesItselfHandsTheFocusToTheNextControl) {
+    const HWND button = Other->WindowHandle();
+    ::SetFocus(button);
+    Pump();
+    Other->SetEnabled(false);
+    Pump();
+    const HWND focus = ::GetFocus();
+    EXPECT_NE(focus, nullptr);
+    EXPECT_NE(focus, button);
+    EXPECT_TRUE(focus != nullptr && ::IsChild(Form->WindowHandle(), focus));
+    EXPECT_EQ(focus, ::GetNextDlgTabItem(Form->WindowHandle(), button, FALSE));
+}
