@@ -181,12 +181,20 @@ bool ExecuteOpenDialog(::TOpenDialog& component, HWND owner) {
 
     // Room for the longest path Windows knows, so no name is ever cut.
     std::vector<wchar_t> name(32768, L'\0');
-    const std::wstring last = Widen(component.FileName);
-    if (last.size() < name.size())
-        std::copy(last.begin(), last.end(), name.begin());
+    std::wstring last = Widen(component.FileName);
     const std::wstring filter = FilterForDialog(component.Filter);
     const std::wstring title = Widen(component.Title);
-    const std::wstring initial = Widen(component.InitialDir);
+    std::wstring initial = Widen(component.InitialDir);
+    // Since Windows 7 the same lpstrInitialDir as the first time means the folder used last. With
+    // none, a folder in lpstrFile is where the dialog starts; so the folder goes there: the
+    // starting folder while no file is chosen, the chosen file's own after.
+    const bool hasFolder = last.find_first_of(L"\\/:") != std::wstring::npos;
+    if (!hasFolder && !initial.empty())
+        last = initial + (initial.back() == L'\\' || initial.back() == L'/' ? L"" : L"\\") + last;
+    if (hasFolder || !initial.empty())
+        initial.clear();
+    if (last.size() < name.size())
+        std::copy(last.begin(), last.end(), name.begin());
 
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;

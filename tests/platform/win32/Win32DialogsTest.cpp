@@ -159,6 +159,7 @@ TEST(OpenDialogWin32, RealDialogStartsInTheFolderAndAcceptsAMissingName) {
     std::vector<std::wstring> filters;
     bool found = false;
     bool stuck = false;
+    std::wstring shownName = L"(none)";
     int looks = 0;
     std::function<void()> look = [&] {
         const HWND box = DialogTitled(L"データ選択");
@@ -192,6 +193,7 @@ TEST(OpenDialogWin32, RealDialogStartsInTheFolderAndAcceptsAMissingName) {
             name = inner;
         if (name == nullptr)
             name = ::GetDlgItem(box, 0x480);
+        shownName = driver::Text(name);
         ::SetWindowTextW(name, L"AV9.DAT");
         ::PostMessageW(box, WM_COMMAND, IDOK, 0);
         Meanwhile(look, 2000);
@@ -201,6 +203,8 @@ TEST(OpenDialogWin32, RealDialogStartsInTheFolderAndAcceptsAMissingName) {
     ASSERT_TRUE(found);
     EXPECT_FALSE(stuck);
     EXPECT_TRUE(confirmed);
+    // The folder is where it starts, not a name offered.
+    EXPECT_EQ(shownName, L"");
     EXPECT_EQ(dialog.FileName, win32::Narrow(folder + L"\\AV9.DAT"));
     EXPECT_EQ(filters, (std::vector<std::wstring>{L"カザミドリ３　セーブデータ",
                                                   L"すべてのファイル (*.*)"}));
