@@ -8,9 +8,12 @@ HWND TCreation::Child(const form::TRow& row, DWORD extended, const wchar_t* wind
                       const wchar_t* caption, DWORD style, int height) const {
     const form::TRect& at = *row.Geometry;
     const bool tabStop = row.TabOrder.has_value();
+    // WS_CLIPSIBLINGS: a label grown by a long text paints under the buttons it reaches, not
+    // over them, whichever paints last.
     HWND child = ::CreateWindowExW(
-        extended, windowClass, caption, WS_CHILD | WS_VISIBLE | (tabStop ? WS_TABSTOP : 0) | style,
-        at.X, at.Y, at.Width, height, Parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(Id)),
+        extended, windowClass, caption,
+        WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | (tabStop ? WS_TABSTOP : 0) | style, at.X, at.Y,
+        at.Width, height, Parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(Id)),
         ::GetModuleHandleW(nullptr), nullptr);
     if (child == nullptr)
         throw std::runtime_error(std::string("CreateWindowExW failed for ") + row.Name);
@@ -39,6 +42,14 @@ bool TWin32Control::Enabled() const {
 }
 
 void TWin32Control::SetEnabled(bool enabled) {
+    // A control that disables itself while it has the focus hands it on to the next tab stop
+    // first, as a dialog would: else no control of the window would have it.
+    if (!enabled && Focused()) {
+        const HWND parent = ::GetParent(Wnd);
+        const HWND next = ::GetNextDlgTabItem(parent, Wnd, FALSE);
+        if (next != nullptr && next != Wnd)
+            ::SetFocus(next);
+    }
     ::EnableWindow(Wnd, enabled ? TRUE : FALSE);
 }
 

@@ -2,10 +2,12 @@
 
 #include "DialogScript.h"
 
+#include "Win32Fonts.h"
 #include "Win32Text.h"
 
 #include <commdlg.h>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -16,6 +18,8 @@ namespace {
 struct TWaitingBox {
     HWND Wnd = nullptr;
     bool Ended = false;
+    bool Checked = false;
+    HFONT Font = nullptr; // of its text, when the system's could not draw it
 };
 
 // Innermost last: a box can wait inside a handler that runs while another box waits.
@@ -29,8 +33,81 @@ bool IsDialogWindow(HWND wnd) {
     return ::GetClassNameW(wnd, name, 16) > 0 && std::wstring_view(name) == L"#32770";
 }
 
-// Learns the window of the box being made, so that it can be ended from outside.
+RECT PlaceIn(HWND parent, HWND child) {
+    RECT rect{};
+    ::GetWindowRect(child, &rect);
+    ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+// The system draws a box's text with its own dialog face, which under a non-Japanese locale may
+// have no Japanese glyphs and no link to a face that has. Then the text is given a face that
+// draws it, of the same height, and the box grows to hold it. The user's settings stay as they
+// are.
+void MakeReadable(TWaitingBox& box) {
+    box.Checked = true;
+    const HWND textWnd = ::GetDlgItem(box.Wnd, 0xFFFF);
+    if (textWnd == nullptr)
+        return;
+    const int length = ::GetWindowTextLengthW(textWnd);
+    std::wstring text(static_cast<std::size_t>(std::max(length, 0)) + 1, L'\0');
+    text.resize(
+        static_cast<std::size_t>(std::max(::GetWindowTextW(textWnd, text.data(), length + 1), 0)));
+    LOGFONTW font{};
+    const auto current = reinterpret_cast<HFONT>(::SendMessageW(textWnd, WM_GETFONT, 0, 0));
+    if (text.empty() || current == nullptr || ::GetObjectW(current, sizeof font, &font) == 0)
+        return;
+    std::wstring drawn = text;
+    std::erase_if(drawn, [](wchar_t c) { return c == L'\r' || c == L'\n' || c == L'\t'; });
+    if (FaceDraws(font.lfFaceName, drawn))
+        return;
+    const std::wstring face = DrawableFace(L"ＭＳ ゴシック", drawn);
+    const int pixels = std::max<LONG>(font.lfHeight < 0 ? -font.lfHeight : font.lfHeight, 12);
+    box.Font = MakeFont(face, static_cast<int>(pixels));
+    if (box.Font == nullptr)
+        return;
+
+    RECT place = PlaceIn(box.Wnd, textWnd);
+    HDC dc = ::GetDC(textWnd);
+    const HGDIOBJ old = ::SelectObject(dc, box.Font);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    ::GetMonitorInfoW(::MonitorFromWindow(box.Wnd, MONITOR_DEFAULTTONEAREST), &monitor);
+    const LONG widest = std::max<LONG>(place.right - place.left,
+                                       (monitor.rcWork.right - monitor.rcWork.left) * 3 / 5);
+    RECT need{0, 0, widest, 0};
+    ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &need,
+                DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(textWnd, dc);
+    const LONG wider = std::max<LONG>(need.right - (place.right - place.left), 0);
+    const LONG taller = std::max<LONG>(need.bottom - (place.bottom - place.top), 0);
+
+    ::SendMessageW(textWnd, WM_SETFONT, reinterpret_cast<WPARAM>(box.Font), FALSE);
+    ::SetWindowPos(textWnd, nullptr, 0, 0, place.right - place.left + wider,
+                   place.bottom - place.top + taller, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // What stands below the text (the buttons) moves down, and right by half the growth to stay
+    // centred; the icon beside it stays.
+    for (HWND child = ::GetWindow(box.Wnd, GW_CHILD); child != nullptr;
+         child = ::GetWindow(child, GW_HWNDNEXT)) {
+        const RECT at = PlaceIn(box.Wnd, child);
+        if (child != textWnd && at.top >= place.bottom - 1)
+            ::SetWindowPos(child, nullptr, at.left + wider / 2, at.top + taller, 0, 0,
+                           SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    RECT frame{};
+    ::GetWindowRect(box.Wnd, &frame);
+    ::SetWindowPos(box.Wnd, nullptr, frame.left - wider / 2, frame.top - taller / 2,
+                   frame.right - frame.left + wider, frame.bottom - frame.top + taller,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Learns the window of the box being made, so that it can be ended from outside, and makes its
+// text readable before it shows.
 LRESULT CALLBACK WatchBoxes(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_ACTIVATE && !Waiting().empty() &&
+        Waiting().back()->Wnd == reinterpret_cast<HWND>(wParam) && !Waiting().back()->Checked)
+        MakeReadable(*Waiting().back());
     if (code == HCBT_CREATEWND) {
         const auto wnd = reinterpret_cast<HWND>(wParam);
         const auto* create = reinterpret_cast<const CBT_CREATEWNDW*>(lParam);
@@ -54,6 +131,8 @@ int ShowMessageBox(std::string_view text, std::string_view caption, unsigned sty
     if (watch != nullptr)
         ::UnhookWindowsHookEx(watch);
     std::erase(Waiting(), &box);
+    if (box.Font != nullptr)
+        ::DeleteObject(box.Font);
     if (box.Ended)
         return IDCANCEL;
     return answer == IDOK ? IDOK : IDCANCEL;
@@ -102,12 +181,20 @@ bool ExecuteOpenDialog(::TOpenDialog& component, HWND owner) {
 
     // Room for the longest path Windows knows, so no name is ever cut.
     std::vector<wchar_t> name(32768, L'\0');
-    const std::wstring last = Widen(component.FileName);
-    if (last.size() < name.size())
-        std::copy(last.begin(), last.end(), name.begin());
+    std::wstring last = Widen(component.FileName);
     const std::wstring filter = FilterForDialog(component.Filter);
     const std::wstring title = Widen(component.Title);
-    const std::wstring initial = Widen(component.InitialDir);
+    std::wstring initial = Widen(component.InitialDir);
+    // Since Windows 7 the same lpstrInitialDir as the first time means the folder used last. With
+    // none, a folder in lpstrFile is where the dialog starts; so the folder goes there: the
+    // starting folder while no file is chosen, the chosen file's own after.
+    const bool hasFolder = last.find_first_of(L"\\/:") != std::wstring::npos;
+    if (!hasFolder && !initial.empty())
+        last = initial + (initial.back() == L'\\' || initial.back() == L'/' ? L"" : L"\\") + last;
+    if (hasFolder || !initial.empty())
+        initial.clear();
+    if (last.size() < name.size())
+        std::copy(last.begin(), last.end(), name.begin());
 
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;

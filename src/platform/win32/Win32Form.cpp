@@ -3,6 +3,7 @@
 #include "Form.h"
 #include "OpenDialog.h"
 #include "Win32Dialogs.h"
+#include "Win32Fonts.h"
 #include "Win32Native.h"
 #include "Win32Text.h"
 
@@ -63,15 +64,19 @@ bool IsForm(HWND wnd) {
 
 } // namespace
 
-bool TakeFormShortcut(const MSG& message) {
-    if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN)
+bool TakeFormMessage(const MSG& message) {
+    const bool key = message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN;
+    const bool wheel = message.message == WM_MOUSEWHEEL || message.message == WM_MOUSEHWHEEL;
+    if (!key && !wheel)
         return false;
     const HWND root = ::GetAncestor(message.hwnd, GA_ROOT);
     if (!IsForm(root))
         return false;
     const auto* form =
         reinterpret_cast<const TWin32Form*>(::GetWindowLongPtrW(root, GWLP_USERDATA));
-    return form != nullptr && form->TakeShortcut(message);
+    if (form == nullptr)
+        return false;
+    return key ? form->TakeShortcut(message) : form->TakeStrayWheel(message);
 }
 
 namespace {
@@ -79,7 +84,7 @@ namespace {
 bool Dispatch(MSG& message) {
     if (message.message == WM_QUIT)
         return false;
-    if (TakeFormShortcut(message))
+    if (TakeFormMessage(message))
         return true;
     const HWND root = ::GetAncestor(message.hwnd, GA_ROOT);
     if (IsForm(root) && ::IsDialogMessageW(root, &message))
@@ -113,6 +118,17 @@ TWin32Form::TWin32Form(std::span<const form::TRow> rows) {
     ::SetWindowLongPtrW(Wnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     ::SetWindowLongPtrW(Wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TWin32Form::WindowProc));
     ::DragAcceptFiles(Wnd, TRUE);
+    // What the fonts must draw: every text of the form, and the digits and signs of the dates
+    // and amounts it shows.
+    Texts = L"0123456789,.-/:()% ";
+    for (const form::TRow& row : rows) {
+        if (row.Text != nullptr)
+            Texts += Widen(row.Text);
+        for (const char* item : row.Items)
+            Texts += Widen(item != nullptr ? item : "");
+        for (const form::TColumn& column : row.Columns)
+            Texts += Widen(column.Text != nullptr ? column.Text : "");
+    }
     FormFont = FontFor(*formSpec);
     if (FormFont != nullptr)
         ::SendMessageW(Wnd, WM_SETFONT, reinterpret_cast<WPARAM>(FormFont), FALSE);
@@ -154,12 +170,8 @@ HFONT TWin32Form::FontFor(const form::TRow& spec) {
     const std::string key = std::string(spec.Font->Family) + "/" + std::to_string(pixels);
     if (const auto known = Fonts.find(key); known != Fonts.end())
         return known->second;
-    const std::wstring face = Widen(spec.Font->Family);
-    // Shift-JIS as the character set: where the named face is missing (under Wine, or a Windows
-    // without the Japanese fonts), the system substitutes one that has the Japanese glyphs.
-    HFONT font = ::CreateFontW(-pixels, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
-                               OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                               DEFAULT_PITCH | FF_DONTCARE, face.c_str());
+    // By what is installed and can draw the form's texts, whatever the system's language.
+    HFONT font = MakeFont(DrawableFace(Widen(spec.Font->Family), Texts), pixels);
     if (font != nullptr)
         Fonts.emplace(key, font);
     return font;
@@ -271,6 +283,25 @@ TWin32Control* TWin32Form::ControlOf(HWND wnd) const {
     return at == ByWnd.end() ? nullptr : at->second;
 }
 
+// The control a window belongs to: its own, or that of the window it is part of (a combo box's
+// field).
+TWin32Control* TWin32Form::OwnerOf(HWND wnd) const {
+    for (; wnd != nullptr && wnd != Wnd; wnd = ::GetParent(wnd))
+        if (TWin32Control* control = ControlOf(wnd))
+            return control;
+    return nullptr;
+}
+
+bool TWin32Form::TakeStrayWheel(const MSG& message) const {
+    // The system sends the wheel to the window under the pointer. A field or the selector
+    // changes by it only while it has the focus: passing over one must not change a value.
+    TWin32Control* under = OwnerOf(message.hwnd);
+    if (dynamic_cast<TWin32CSpinEdit*>(under) == nullptr &&
+        dynamic_cast<TWin32ComboBox*>(under) == nullptr)
+        return false;
+    return OwnerOf(::GetFocus()) != under;
+}
+
 bool TWin32Form::TakeShortcut(const MSG& message) const {
     const auto down = [](int key) { return (::GetKeyState(key) & 0x8000) != 0; };
     wchar_t focusClass[32] = {};
@@ -366,6 +397,15 @@ LRESULT TWin32Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         if (TWin32Control* control = ControlOf(reinterpret_cast<HWND>(lParam)))
             if (const HBRUSH brush = control->ColorStatic(reinterpret_cast<HDC>(wParam)))
                 return reinterpret_cast<LRESULT>(brush);
+        break;
+    case WM_SYSCOLORCHANGE:
+    case WM_SETTINGCHANGE:
+        // A new scheme or high contrast: the common controls hear of it only from their parent,
+        // and the labels' colours are chosen again at their next paint.
+        for (HWND child = ::GetWindow(Wnd, GW_CHILD); child != nullptr;
+             child = ::GetWindow(child, GW_HWNDNEXT))
+            ::SendMessageW(child, message, wParam, lParam);
+        ::RedrawWindow(Wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
         break;
     case WM_ACTIVATE:
         // The focus comes back to the control that had it when the window was left.

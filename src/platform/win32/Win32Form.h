@@ -103,14 +103,18 @@ private:
     std::map<HWND, TWin32Control*> ByWnd;
     HWND LastFocus = nullptr;
     std::map<std::string, HFONT, std::less<>> Fonts;
+    std::wstring Texts;
 
     std::vector<TShortcut> Shortcuts;
     bool TakeShortcut(const MSG& message) const;
-    friend bool TakeFormShortcut(const MSG& message);
+    bool TakeStrayWheel(const MSG& message) const;
+    TWin32Control* OwnerOf(HWND wnd) const;
+    friend bool TakeFormMessage(const MSG& message);
 };
 
-// A key that is a button's shortcut in the form it is meant for, clicked; true when the key was
-// taken so. Run and ProcessMessages do this; a message loop of its own (a test's) must too.
-bool TakeFormShortcut(const MSG& message);
+// A key that is a button's shortcut in the form it is meant for, clicked, or a wheel over a field
+// or the selector that has not the focus, dropped; true when the message was taken so. Run and
+// ProcessMessages do this; a message loop of its own (a test's) must too.
+bool TakeFormMessage(const MSG& message);
 
 } // namespace win32

@@ -1,5 +1,6 @@
 #include "Win32Label.h"
 
+#include "Win32Colours.h"
 #include "Win32Text.h"
 
 #include <commctrl.h>
@@ -64,10 +65,14 @@ void TWin32Label::SetFocusControl(const TWin32Control& field) {
 }
 
 HBRUSH TWin32Label::ColorStatic(HDC dc) {
-    if (!HasColor)
+    // The form's black is the system's text colour, and so is every colour in high contrast:
+    // the system's own colours then (nullptr). Another colour is kept where it reads on the
+    // scheme's face, else made to read.
+    if (!HasColor || TextColor == RGB(0, 0, 0) || HighContrast())
         return nullptr;
-    ::SetTextColor(dc, TextColor);
-    ::SetBkColor(dc, ::GetSysColor(COLOR_BTNFACE));
+    const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
+    ::SetTextColor(dc, LegibleOn(TextColor, face));
+    ::SetBkColor(dc, face);
     return ::GetSysColorBrush(COLOR_BTNFACE);
 }
 

@@ -16,6 +16,26 @@ int FormatOf(unsigned alignment) {
     return LVCFMT_LEFT;
 }
 
+// The list's own ways of widening columns that pass by the header's notifications: Ctrl and the
+// keypad's plus (every column fitted to its texts), a width asked for column 0, a double-click
+// on its divider.
+LRESULT CALLBACK KeepKeyColumnHidden(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                     DWORD_PTR) {
+    if (message == WM_KEYDOWN && wParam == VK_ADD && (::GetKeyState(VK_CONTROL) & 0x8000) != 0)
+        return 0;
+    if (message == LVM_SETCOLUMNWIDTH && wParam == 0 && lParam != 0)
+        return FALSE;
+    // A double-click on the hidden column's divider: the list fits that column itself before it
+    // tells the form, so the header's word is stopped here.
+    if (message == WM_NOTIFY) {
+        const auto& change = *reinterpret_cast<const NMHEADERW*>(lParam);
+        if ((change.hdr.code == HDN_DIVIDERDBLCLICKW || change.hdr.code == HDN_DIVIDERDBLCLICKA) &&
+            change.iItem == 0)
+            return 0;
+    }
+    return ::DefSubclassProc(wnd, message, wParam, lParam);
+}
+
 } // namespace
 
 std::unique_ptr<TWin32Control> TWin32ListView::Create(const form::TRow& row, const TCreation& at) {
@@ -26,6 +46,7 @@ std::unique_ptr<TWin32Control> TWin32ListView::Create(const form::TRow& row, con
                          place.Height),
                 row);
     ListView_SetExtendedListViewStyle(list->Wnd, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
+    ::SetWindowSubclass(list->Wnd, &KeepKeyColumnHidden, 0, 0);
     int column = 0;
     for (const form::TColumn& spec : row.Columns) {
         std::wstring heading = Widen(spec.Text != nullptr ? spec.Text : "");
@@ -121,7 +142,32 @@ LRESULT TWin32ListView::Notify(const NMHDR& header, bool& handled) {
             OnDblClick();
         return 0;
     }
-    // The key column stays hidden: its divider cannot be dragged or double-clicked open.
+    // The chosen row keeps the selection's colours while the focus is elsewhere (a box asks
+    // about it): the inactive ones are the face's, hardly apart from the list's background.
+    if (header.hwndFrom == Wnd && header.code == NM_CUSTOMDRAW) {
+        auto& draw = const_cast<NMLVCUSTOMDRAW&>(reinterpret_cast<const NMLVCUSTOMDRAW&>(header));
+        handled = true;
+        if (draw.nmcd.dwDrawStage == CDDS_PREPAINT)
+            return CDRF_NOTIFYITEMDRAW;
+        if (draw.nmcd.dwDrawStage == CDDS_ITEMPREPAINT && ::GetFocus() != Wnd &&
+            ListView_GetItemState(Wnd, static_cast<int>(draw.nmcd.dwItemSpec), LVIS_SELECTED)) {
+            draw.nmcd.uItemState &= ~static_cast<UINT>(CDIS_SELECTED);
+            draw.clrText = ::GetSysColor(COLOR_HIGHLIGHTTEXT);
+            draw.clrTextBk = ::GetSysColor(COLOR_HIGHLIGHT);
+            return CDRF_NEWFONT;
+        }
+        return CDRF_DODEFAULT;
+    }
+    // The key column stays hidden: whatever would widen it (a drag, a double-click on its divider,
+    // Ctrl and the keypad's plus, a width set from outside) is refused at the header.
+    if (header.code == HDN_ITEMCHANGINGW || header.code == HDN_ITEMCHANGINGA) {
+        const auto& change = reinterpret_cast<const NMHEADERW&>(header);
+        if (change.iItem == 0 && change.pitem != nullptr && (change.pitem->mask & HDI_WIDTH) &&
+            change.pitem->cxy != 0) {
+            handled = true;
+            return TRUE;
+        }
+    }
     if (header.code == HDN_BEGINTRACKW || header.code == HDN_BEGINTRACKA ||
         header.code == HDN_DIVIDERDBLCLICKW || header.code == HDN_DIVIDERDBLCLICKA) {
         const auto& change = reinterpret_cast<const NMHEADERW&>(header);

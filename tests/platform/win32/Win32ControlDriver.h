@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace driver {
 
@@ -25,7 +26,7 @@ inline void Pump(DWORD ms = 0) {
             // A quit from a closed form is meant for the program's loop, which tests do not run.
             if (message.message == WM_QUIT)
                 continue;
-            if (win32::TakeFormShortcut(message))
+            if (win32::TakeFormMessage(message))
                 continue;
             const HWND root = ::GetAncestor(message.hwnd, GA_ROOT);
             if (root == nullptr || !::IsDialogMessageW(root, &message)) {
@@ -66,6 +67,24 @@ inline std::wstring Text(HWND wnd) {
 }
 
 // The field of an editable combo box.
+// The characters of `text` that the font of `wnd` has no glyph of its own for (a linked face's
+// glyphs do not count: a face without Latin or Japanese glyphs draws them as boxes under Wine).
+inline std::wstring MissingGlyphs(HWND wnd, std::wstring_view text) {
+    HDC dc = ::GetDC(wnd);
+    const HGDIOBJ old =
+        ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(wnd, WM_GETFONT, 0, 0)));
+    std::vector<WORD> glyphs(text.size());
+    ::GetGlyphIndicesW(dc, text.data(), static_cast<int>(text.size()), glyphs.data(),
+                       GGI_MARK_NONEXISTING_GLYPHS);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(wnd, dc);
+    std::wstring missing;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (glyphs[i] == 0xFFFF)
+            missing += text[i];
+    return missing;
+}
+
 inline HWND ComboEdit(HWND combo) {
     COMBOBOXINFO info{};
     info.cbSize = sizeof info;

@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <map>
 #include <memory>
 
 namespace {
@@ -266,3 +270,182 @@ TEST_F(ControlsWin32, KeyColumnStaysHiddenAndWidthsCanBeSet) {
 }
 
 } // namespace
+
+namespace {
+
+// WCAG 2's relative luminance and contrast ratio, as the guideline defines them.
+double Luminance(COLORREF c) {
+    const auto linear = [](int channel) {
+        const double v = channel / 255.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(GetRValue(c)) + 0.7152 * linear(GetGValue(c)) +
+           0.0722 * linear(GetBValue(c));
+}
+
+double Contrast(COLORREF a, COLORREF b) {
+    const double x = Luminance(a), y = Luminance(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+// A scheme of the system's colours for one test, put back after it.
+class SchemeWin32 : public testing::Test {
+protected:
+    static constexpr int Elements[] = {COLOR_BTNFACE,    COLOR_BTNTEXT,   COLOR_WINDOW,
+                                       COLOR_WINDOWTEXT, COLOR_HIGHLIGHT, COLOR_HIGHLIGHTTEXT};
+    void SetUp() override {
+        for (const int element : Elements)
+            Saved.push_back(::GetSysColor(element));
+    }
+    void TearDown() override {
+        ::SetSysColors(static_cast<int>(Saved.size()), Elements, Saved.data());
+        Pump();
+    }
+    static void Use(std::initializer_list<COLORREF> colours) {
+        ::SetSysColors(static_cast<int>(colours.size()), Elements, colours.begin());
+        Pump();
+    }
+    // The text colour the form gives a label's paint.
+    static COLORREF TextOf(const win32::TWin32Form& form, const char* label) {
+        HDC dc = ::GetDC(form.WindowHandle());
+        ::SetTextColor(dc, RGB(1, 2, 3));
+        ::SendMessageW(
+            form.WindowHandle(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+            reinterpret_cast<LPARAM>(form.Find<win32::TWin32Label>(label)->WindowHandle()));
+        const COLORREF colour = ::GetTextColor(dc);
+        ::ReleaseDC(form.WindowHandle(), dc);
+        return colour;
+    }
+    std::vector<COLORREF> Saved;
+};
+
+} // namespace
+
+TEST_F(SchemeWin32, TheFormsBlackIsTheSystemsTextAndItsBlueReadsOnEveryScheme) {
+    const struct {
+        const char* Scheme;
+        std::initializer_list<COLORREF> Colours; // face, its text, window, its text, selection
+    } schemes[] = {
+        {"light",
+         {RGB(240, 240, 240), RGB(0, 0, 0), RGB(255, 255, 255), RGB(0, 0, 0), RGB(0, 120, 215),
+          RGB(255, 255, 255)}},
+        {"dark",
+         {RGB(32, 32, 32), RGB(230, 230, 230), RGB(25, 25, 25), RGB(230, 230, 230), RGB(0, 90, 160),
+          RGB(255, 255, 255)}},
+        {"high contrast black",
+         {RGB(0, 0, 0), RGB(255, 255, 255), RGB(0, 0, 0), RGB(255, 255, 255), RGB(26, 235, 255),
+          RGB(0, 0, 0)}},
+    };
+    for (const auto& s : schemes) {
+        SCOPED_TRACE(s.Scheme);
+        Use(s.Colours);
+        const auto form = driver::ShownForm();
+        const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
+        // 情報: black in the form.
+        EXPECT_EQ(TextOf(*form, "Label1"), ::GetSysColor(COLOR_WINDOWTEXT));
+        // The name: blue in the form, kept where it reads, else still blue but legible.
+        const COLORREF name = TextOf(*form, "Label2");
+        EXPECT_GE(Contrast(name, face), 4.5);
+        if (Contrast(RGB(0, 0, 255), face) >= 4.5)
+            EXPECT_EQ(name, RGB(0, 0, 255));
+        else
+            EXPECT_GT(GetBValue(name), std::max(GetRValue(name), GetGValue(name)));
+    }
+}
+
+TEST_F(SchemeWin32, TheChosenRowStaysVisibleWhileTheFocusIsElsewhere) {
+    const auto form = driver::ShownForm();
+    auto* list = form->Find<win32::TWin32ListView>("ListView1");
+    list->AddRow("1", {"025年04月", "5.0%", "  100,000,000円"});
+    list->AddRow("2", {"026年04月", "5.0%", "  100,000,000円"});
+    driver::Select(*list, 0);
+    // As while 借金免除 asks: the focus on a button, then on no window of the form at all.
+    for (const HWND focus :
+         {form->Find<win32::TWin32Button>("Button1")->WindowHandle(), static_cast<HWND>(nullptr)}) {
+        ::SetFocus(focus);
+        ::RedrawWindow(list->WindowHandle(), nullptr, nullptr,
+                       RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        Pump(50);
+        RECT row{};
+        ListView_GetItemRect(list->WindowHandle(), 0, &row, LVIR_BOUNDS);
+        RECT client{};
+        ::GetClientRect(list->WindowHandle(), &client);
+        // The row's most frequent colour is its background; the list's below the last row.
+        HDC dc = ::GetDC(list->WindowHandle());
+        std::map<COLORREF, int> counts;
+        for (LONG x = std::max(row.left, 0L) + 1; x < std::min(row.right, client.right) - 1; ++x)
+            ++counts[::GetPixel(dc, x, (row.top + row.bottom) / 2 + 1)];
+        const COLORREF empty = ::GetPixel(dc, client.right / 2, client.bottom - 3);
+        ::ReleaseDC(list->WindowHandle(), dc);
+        ASSERT_FALSE(counts.empty());
+        const COLORREF chosen =
+            std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                return a.second < b.second;
+            })->first;
+        EXPECT_GE(Contrast(chosen, empty), 3.0) << std::hex << chosen << " on " << empty;
+    }
+}
+
+TEST_F(ControlsWin32, TheWheelChangesAFieldOrTheSelectorOnlyWhileItHasTheFocus) {
+    Combo->SetItemIndex(0);
+    Pump();
+    Changes = 0;
+    const std::string combo = win32::Narrow(driver::Text(Combo->WindowHandle()));
+    const auto wheel = [](HWND target, int notches) {
+        RECT at{};
+        ::GetWindowRect(target, &at);
+        ::PostMessageW(target, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA * notches),
+                       MAKELPARAM((at.left + at.right) / 2, (at.top + at.bottom) / 2));
+        Pump(50);
+    };
+    Type(Cash, "5000001");
+    Type(Share, "7");
+    // The caret in 株数; three notches over 資金 and over the selector.
+    wheel(Cash->WindowHandle(), 3);
+    wheel(Cash->Arrows(), 3);
+    wheel(Combo->WindowHandle(), -3);
+    wheel(driver::ComboEdit(Combo->WindowHandle()), -3);
+    EXPECT_EQ(Cash->Text(), "5000001");
+    EXPECT_EQ(Share->Text(), "7");
+    EXPECT_EQ(win32::Narrow(driver::Text(Combo->WindowHandle())), combo);
+    EXPECT_EQ(Changes, 0);
+}
+
+TEST_F(ControlsWin32, TheKeyColumnCannotBeWidenedByAnyMeans) {
+    List->AddRow("1", {"025年04月", "5.0%", "  100,000,000円"});
+    const HWND list = List->WindowHandle();
+    const HWND header = ListView_GetHeader(list);
+    ASSERT_EQ(ListView_GetColumnWidth(list, 0), 0);
+    // A double-click on the header's left edge, where the hidden column's divider is.
+    ::SendMessageW(header, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(1, 5));
+    ::SendMessageW(header, WM_LBUTTONUP, 0, MAKELPARAM(1, 5));
+    Pump();
+    // Ctrl and the keypad's plus autosizes every column of a report list.
+    ::SetFocus(list);
+    BYTE keys[256] = {};
+    ::GetKeyboardState(keys);
+    keys[VK_CONTROL] = 0x80;
+    ::SetKeyboardState(keys);
+    ::SendMessageW(list, WM_KEYDOWN, VK_ADD, 0);
+    keys[VK_CONTROL] = 0;
+    ::SetKeyboardState(keys);
+    // And from outside, as a program fitting the columns would.
+    ListView_SetColumnWidth(list, 0, LVSCW_AUTOSIZE);
+    ListView_SetColumnWidth(list, 0, 40);
+    Pump();
+    EXPECT_EQ(ListView_GetColumnWidth(list, 0), 0);
+    EXPECT_EQ(List->SubItem(0, 3), "  100,000,000円");
+}
+
+TEST_F(ControlsWin32, AFocusedButtonThatDisablesItselfHandsTheFocusToTheNextControl) {
+    const HWND button = Other->WindowHandle();
+    ::SetFocus(button);
+    Pump();
+    Other->SetEnabled(false);
+    Pump();
+    const HWND focus = ::GetFocus();
+    EXPECT_NE(focus, nullptr);
+    EXPECT_NE(focus, button);
+    EXPECT_TRUE(focus != nullptr && ::IsChild(Form->WindowHandle(), focus));
+    EXPECT_EQ(focus, ::GetNextDlgTabItem(Form->WindowHandle(), button, FALSE));
+}

@@ -3,6 +3,7 @@
 
 #include "Win32Dialogs.h"
 #include "Win32ControlDriver.h"
+#include "Win32Text.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,49 @@ TEST(MessageBoxWin32, ARealBoxShowsWideTextsWithoutOwnerAndEndsAsCancelWhenClose
         EXPECT_EQ(win32::WaitingMessageBoxes(), 0);
         EXPECT_FALSE(::IsWindow(seen));
     }
+}
+
+RECT PlaceIn(HWND parent, HWND child) {
+    RECT rect{};
+    ::GetWindowRect(child, &rect);
+    ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+TEST(MessageBoxWin32, TheTextIsDrawnByItsFaceAndFitsTheBoxUnderANonJapaneseLocale) {
+    // The tests run in the C locale, whose dialog face has no Japanese glyphs.
+    const std::wstring text = L"資金を 2100000000 × 10 円に書き換えます。よろしいですか？";
+    std::wstring missing = L"(no box)";
+    RECT place{}, client{}, need{}, button{};
+    Meanwhile([&] {
+        const HWND box = DialogTitled(L"カザミドリ３");
+        const HWND textWnd = box != nullptr ? ::GetDlgItem(box, 0xFFFF) : nullptr;
+        if (textWnd != nullptr) {
+            missing = driver::MissingGlyphs(textWnd, text);
+            place = PlaceIn(box, textWnd);
+            ::GetClientRect(box, &client);
+            button = PlaceIn(box, ::GetDlgItem(box, IDOK));
+            HDC dc = ::GetDC(textWnd);
+            const HGDIOBJ old = ::SelectObject(
+                dc, reinterpret_cast<HFONT>(::SendMessageW(textWnd, WM_GETFONT, 0, 0)));
+            need = {0, 0, place.right - place.left, 0};
+            ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &need,
+                        DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+            ::SelectObject(dc, old);
+            ::ReleaseDC(textWnd, dc);
+        }
+        win32::CloseAllMessageBoxes();
+    });
+    win32::ShowMessageBox(win32::Narrow(text), "カザミドリ３", 33);
+    EXPECT_EQ(missing, L"");
+    // The whole text within its control, the control within the box, the buttons below it.
+    EXPECT_LE(need.right, place.right - place.left);
+    EXPECT_LE(need.bottom, place.bottom - place.top);
+    EXPECT_GE(place.left, 0);
+    EXPECT_LE(place.right, client.right);
+    EXPECT_GE(button.top, place.bottom);
+    EXPECT_LE(button.bottom, client.bottom);
+    EXPECT_LE(button.right, client.right);
 }
 
 TEST(MessageBoxWin32, ClosingTheFormEndsEveryWaitingBoxAsCancel) {
@@ -115,6 +159,7 @@ TEST(OpenDialogWin32, RealDialogStartsInTheFolderAndAcceptsAMissingName) {
     std::vector<std::wstring> filters;
     bool found = false;
     bool stuck = false;
+    std::wstring shownName = L"(none)";
     int looks = 0;
     std::function<void()> look = [&] {
         const HWND box = DialogTitled(L"データ選択");
@@ -148,6 +193,7 @@ TEST(OpenDialogWin32, RealDialogStartsInTheFolderAndAcceptsAMissingName) {
             name = inner;
         if (name == nullptr)
             name = ::GetDlgItem(box, 0x480);
+        shownName = driver::Text(name);
         ::SetWindowTextW(name, L"AV9.DAT");
         ::PostMessageW(box, WM_COMMAND, IDOK, 0);
         Meanwhile(look, 2000);
@@ -157,6 +203,8 @@ TEST(OpenDialogWin32, RealDialogStartsInTheFolderAndAcceptsAMissingName) {
     ASSERT_TRUE(found);
     EXPECT_FALSE(stuck);
     EXPECT_TRUE(confirmed);
+    // The folder is where it starts, not a name offered.
+    EXPECT_EQ(shownName, L"");
     EXPECT_EQ(dialog.FileName, win32::Narrow(folder + L"\\AV9.DAT"));
     EXPECT_EQ(filters, (std::vector<std::wstring>{L"カザミドリ３　セーブデータ",
                                                   L"すべてのファイル (*.*)"}));

@@ -3,6 +3,7 @@
 
 #include "Win32ControlDriver.h"
 #include "Win32Dialogs.h"
+#include "Win32Text.h"
 
 #include <commctrl.h>
 
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -125,24 +127,44 @@ TEST(FormWin32, LabelsSizeThemselvesToTheirCaption) {
     EXPECT_EQ(empty.right, empty.left);
 }
 
+// The face a control really draws with, as the font mapper chose it.
+std::wstring DrawnFace(HWND control) {
+    HDC dc = ::GetDC(control);
+    const HGDIOBJ old =
+        ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0)));
+    wchar_t face[LF_FACESIZE] = {};
+    ::GetTextFaceW(dc, LF_FACESIZE, face);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(control, dc);
+    return face;
+}
+
 TEST(FormWin32, FontsAndColoursOfTheForm) {
     const auto form = driver::ShownForm();
+    // The tests run in the C locale, not a Japanese one: what the form shows must still be drawn
+    // by the face itself, Latin and Japanese (the mapper's fallback for a Shift-JIS request
+    // under another locale has no Latin glyphs).
+    const std::wstring shown = L"2025年04月01日：カザミドリ商事 × 10 円 210億円 99,990株 12.5% "
+                               L"資金調達 借金免除 元に戻す 終了 選択";
     const struct {
         const char* Name;
-        const wchar_t* Face;
     } fonts[] = {
-        {"Label1", L"ＭＳ ゴシック"},
-        {"Button1", L"ＭＳ ゴシック"},
-        {"ComboBox1", L"ＭＳ ゴシック"},
-        {"ListView1", L"ＭＳ ゴシック"},
+        {"Label1"},
+        {"Button1"},
+        {"ComboBox1"},
+        {"ListView1"},
         // No font of its own: the form's.
-        {"CSpinEdit1", L"ＭＳ Ｐゴシック"},
+        {"CSpinEdit1"},
     };
     for (const auto& c : fonts) {
         SCOPED_TRACE(c.Name);
-        const LOGFONTW font = FontOf(form->Find<win32::TWin32Control>(c.Name)->WindowHandle());
-        EXPECT_EQ(std::wstring(font.lfFaceName), c.Face);
+        const HWND control = form->Find<win32::TWin32Control>(c.Name)->WindowHandle();
+        const LOGFONTW font = FontOf(control);
+        // 9 points at 96 dpi.
         EXPECT_EQ(font.lfHeight, -12);
+        EXPECT_NE(font.lfCharSet, SHIFTJIS_CHARSET) << win32::Narrow(DrawnFace(control));
+        EXPECT_EQ(driver::MissingGlyphs(control, shown), L"")
+            << "drawn with " << win32::Narrow(DrawnFace(control));
     }
 
     const struct {
