@@ -13,6 +13,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -122,6 +123,36 @@ TFolders LutrisNamedPrefixes(const std::string& dir, const std::string& home) {
     return prefixes;
 }
 
+// A prefix Heroic made: a Wine prefix itself, or, for Proton, the folder that holds Proton's
+// prefix as pfx.
+void AppendHeroicPrefix(TFolders& to, std::string path) {
+    std::string proton = path + "/pfx";
+    to.push_back(std::move(path));
+    to.push_back(std::move(proton));
+}
+
+// The prefixes that Heroic's configurations of its games in `dir` name: <appName>.json, with
+// the prefix under the game's own appName.
+TFolders HeroicNamedPrefixes(const std::string& dir, const std::string& home) {
+    TFolders prefixes;
+    for (const std::string& name : Names(dir)) {
+        if (!name.ends_with(".json") || name.size() == 5)
+            continue;
+        const std::optional<std::string> text =
+            ReadSmallFile(dir + '/' + name, MaxLauncherFileBytes);
+        if (!text)
+            continue;
+        const std::optional<std::string> prefix =
+            HeroicGamePrefix(*text, std::string_view(name).substr(0, name.size() - 5));
+        if (!prefix)
+            continue;
+        std::string path = ExpandHome(*prefix, home);
+        if (IsAbsolute(path))
+            AppendHeroicPrefix(prefixes, std::move(path));
+    }
+    return prefixes;
+}
+
 // The Proton prefixes of one Steam installation: those of its own library and of every library
 // its libraryfolders.vdf lists. `seen` holds the libraries already looked at, so that a library
 // reached through two installations (~/.steam/steam is commonly a link) is listed once.
@@ -153,6 +184,11 @@ TFolders LauncherPrefixes(const std::string& home) {
     Append(prefixes, LutrisNamedPrefixes(home + "/.config/lutris/games", home));
     // Newer Lutris keeps its game files here when there is no ~/.config/lutris.
     Append(prefixes, LutrisNamedPrefixes(home + "/.local/share/lutris/games", home));
+    // Lutris's Flatpak sees the whole home, so its games go to ~/Games as well; its own
+    // configuration and data folders are under ~/.var/app.
+    const std::string lutrisFlatpak = home + "/.var/app/net.lutris.Lutris";
+    Append(prefixes, LutrisNamedPrefixes(lutrisFlatpak + "/config/lutris/games", home));
+    Append(prefixes, LutrisNamedPrefixes(lutrisFlatpak + "/data/lutris/games", home));
     Append(prefixes, Subfolders(home + "/.local/share/bottles/bottles"));
     Append(prefixes, Subfolders(home + "/.var/app/com.usebottles.bottles/data/bottles/bottles"));
     Append(prefixes, Subfolders(home + "/.PlayOnLinux/wineprefix"));
@@ -160,6 +196,14 @@ TFolders LauncherPrefixes(const std::string& home) {
     for (const char* root : {"/.steam/steam", "/.local/share/Steam",
                              "/.var/app/com.valvesoftware.Steam/.local/share/Steam"})
         Append(prefixes, ProtonPrefixes(home + root, libraries));
+    // Heroic's default folder is the same for its Flatpak; a game set up elsewhere is named by
+    // its configuration.
+    for (std::string& prefix : Subfolders(home + "/Games/Heroic/Prefixes/default"))
+        AppendHeroicPrefix(prefixes, std::move(prefix));
+    Append(prefixes, HeroicNamedPrefixes(home + "/.config/heroic/GamesConfig", home));
+    Append(prefixes,
+           HeroicNamedPrefixes(
+               home + "/.var/app/com.heroicgameslauncher.hgl/config/heroic/GamesConfig", home));
     return prefixes;
 }
 

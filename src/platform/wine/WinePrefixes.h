@@ -11,8 +11,10 @@
 using TFolders = std::vector<std::string>;
 
 // The prefixes to look at under `home`, in this order: ~/.wine; Lutris (~/Games/*, then the
-// prefixes its game files name); Bottles (its own folder, then the Flatpak's); PlayOnLinux;
-// Steam's Proton prefixes (compatdata/*/pfx in every library of each Steam installation).
+// prefixes its game files name, then those its Flatpak's name); Bottles (its own folder, then
+// the Flatpak's); PlayOnLinux; Steam's Proton prefixes (compatdata/*/pfx in every library of
+// each Steam installation); Heroic (its default folder's prefixes, then those its games'
+// configurations name, then its Flatpak's), each as <prefix> and then <prefix>/pfx.
 // Folders are taken in name order; a prefix named twice may be listed twice.
 TFolders LauncherPrefixes(const std::string& home);
 
