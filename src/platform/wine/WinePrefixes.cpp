@@ -86,10 +86,6 @@ TFolders Subfolders(const std::string& dir) {
     return paths;
 }
 
-void Append(TFolders& to, TFolders more) {
-    to.insert(to.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
-}
-
 std::string ExpandHome(const std::string& path, const std::string& home) {
     if (path == "~")
         return home;
@@ -178,33 +174,79 @@ TFolders ProtonPrefixes(const std::string& root, std::set<std::pair<dev_t, ino_t
 
 } // namespace
 
-TFolders LauncherPrefixes(const std::string& home) {
-    TFolders prefixes{home + "/.wine"};
-    Append(prefixes, Subfolders(home + "/Games"));
-    Append(prefixes, LutrisNamedPrefixes(home + "/.config/lutris/games", home));
+namespace {
+
+void Add(std::vector<TLauncherPrefix>& to, TLauncher launcher, TFolders paths) {
+    for (std::string& path : paths) {
+        // A Proton prefix is the pfx in a folder named for the game (Steam's appid).
+        std::string_view name = path;
+        if (name.ends_with("/pfx"))
+            name.remove_suffix(4);
+        name = name.substr(name.rfind('/') + 1);
+        to.push_back({launcher, std::string(name), std::move(path)});
+    }
+}
+
+} // namespace
+
+std::vector<TLauncherPrefix> LauncherPrefixList(const std::string& home) {
+    std::vector<TLauncherPrefix> prefixes;
+    Add(prefixes, TLauncher::Wine, {home + "/.wine"});
+    Add(prefixes, TLauncher::Lutris, Subfolders(home + "/Games"));
+    Add(prefixes, TLauncher::Lutris, LutrisNamedPrefixes(home + "/.config/lutris/games", home));
     // Newer Lutris keeps its game files here when there is no ~/.config/lutris.
-    Append(prefixes, LutrisNamedPrefixes(home + "/.local/share/lutris/games", home));
+    Add(prefixes, TLauncher::Lutris,
+        LutrisNamedPrefixes(home + "/.local/share/lutris/games", home));
     // Lutris's Flatpak sees the whole home, so its games go to ~/Games as well; its own
     // configuration and data folders are under ~/.var/app.
     const std::string lutrisFlatpak = home + "/.var/app/net.lutris.Lutris";
-    Append(prefixes, LutrisNamedPrefixes(lutrisFlatpak + "/config/lutris/games", home));
-    Append(prefixes, LutrisNamedPrefixes(lutrisFlatpak + "/data/lutris/games", home));
-    Append(prefixes, Subfolders(home + "/.local/share/bottles/bottles"));
-    Append(prefixes, Subfolders(home + "/.var/app/com.usebottles.bottles/data/bottles/bottles"));
-    Append(prefixes, Subfolders(home + "/.PlayOnLinux/wineprefix"));
+    Add(prefixes, TLauncher::LutrisFlatpak,
+        LutrisNamedPrefixes(lutrisFlatpak + "/config/lutris/games", home));
+    Add(prefixes, TLauncher::LutrisFlatpak,
+        LutrisNamedPrefixes(lutrisFlatpak + "/data/lutris/games", home));
+    Add(prefixes, TLauncher::Bottles, Subfolders(home + "/.local/share/bottles/bottles"));
+    Add(prefixes, TLauncher::BottlesFlatpak,
+        Subfolders(home + "/.var/app/com.usebottles.bottles/data/bottles/bottles"));
+    Add(prefixes, TLauncher::PlayOnLinux, Subfolders(home + "/.PlayOnLinux/wineprefix"));
     std::set<std::pair<dev_t, ino_t>> libraries;
-    for (const char* root : {"/.steam/steam", "/.local/share/Steam",
-                             "/.var/app/com.valvesoftware.Steam/.local/share/Steam"})
-        Append(prefixes, ProtonPrefixes(home + root, libraries));
+    Add(prefixes, TLauncher::Steam, ProtonPrefixes(home + "/.steam/steam", libraries));
+    Add(prefixes, TLauncher::Steam, ProtonPrefixes(home + "/.local/share/Steam", libraries));
+    Add(prefixes, TLauncher::SteamFlatpak,
+        ProtonPrefixes(home + "/.var/app/com.valvesoftware.Steam/.local/share/Steam", libraries));
     // Heroic's default folder is the same for its Flatpak; a game set up elsewhere is named by
     // its configuration.
+    TFolders heroic;
     for (std::string& prefix : Subfolders(home + "/Games/Heroic/Prefixes/default"))
-        AppendHeroicPrefix(prefixes, std::move(prefix));
-    Append(prefixes, HeroicNamedPrefixes(home + "/.config/heroic/GamesConfig", home));
-    Append(prefixes,
-           HeroicNamedPrefixes(
-               home + "/.var/app/com.heroicgameslauncher.hgl/config/heroic/GamesConfig", home));
+        AppendHeroicPrefix(heroic, std::move(prefix));
+    Add(prefixes, TLauncher::Heroic, std::move(heroic));
+    Add(prefixes, TLauncher::Heroic,
+        HeroicNamedPrefixes(home + "/.config/heroic/GamesConfig", home));
+    Add(prefixes, TLauncher::HeroicFlatpak,
+        HeroicNamedPrefixes(
+            home + "/.var/app/com.heroicgameslauncher.hgl/config/heroic/GamesConfig", home));
     return prefixes;
+}
+
+TFolders LauncherPrefixes(const std::string& home) {
+    TFolders paths;
+    for (TLauncherPrefix& prefix : LauncherPrefixList(home))
+        paths.push_back(std::move(prefix.Path));
+    return paths;
+}
+
+std::vector<TLauncherPrefix> FoundPrefixes(const std::string& home) {
+    std::vector<TLauncherPrefix> found;
+    std::set<std::pair<dev_t, ino_t>> seen;
+    for (TLauncherPrefix& prefix : LauncherPrefixList(home)) {
+        struct stat hive {};
+        struct stat drive {};
+        if (::stat((prefix.Path + "/system.reg").c_str(), &hive) != 0 || !S_ISREG(hive.st_mode) ||
+            ::stat((prefix.Path + "/drive_c").c_str(), &drive) != 0 || !S_ISDIR(drive.st_mode) ||
+            !seen.insert({hive.st_dev, hive.st_ino}).second)
+            continue;
+        found.push_back(std::move(prefix));
+    }
+    return found;
 }
 
 std::string NewestPrefixHolding(const TFolders& prefixes, const char* machineSubKey) {

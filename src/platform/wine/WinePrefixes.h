@@ -18,6 +18,35 @@ using TFolders = std::vector<std::string>;
 // Folders are taken in name order; a prefix named twice may be listed twice.
 TFolders LauncherPrefixes(const std::string& home);
 
+// Who made a prefix, to name it to the player.
+enum class TLauncher {
+    Wine,
+    Lutris,
+    LutrisFlatpak,
+    Bottles,
+    BottlesFlatpak,
+    PlayOnLinux,
+    Steam,
+    SteamFlatpak,
+    Heroic,
+    HeroicFlatpak
+};
+
+struct TLauncherPrefix {
+    TLauncher Launcher;
+    // The prefix's folder's name; for a Proton prefix (…/<name>/pfx), the name of the folder
+    // that holds it: Steam's appid, Heroic's game.
+    std::string Name;
+    std::string Path;
+};
+
+// LauncherPrefixes(home), each with who made it.
+std::vector<TLauncherPrefix> LauncherPrefixList(const std::string& home);
+
+// Of LauncherPrefixList(home), those that are prefixes (a system.reg that is a regular file and
+// a drive_c folder), each once, in the same order.
+std::vector<TLauncherPrefix> FoundPrefixes(const std::string& home);
+
 // Of `prefixes`, the one whose system.reg holds HKEY_LOCAL_MACHINE\machineSubKey (by the
 // registry's own rules) and changed last; of several as new, the first. Empty when none does.
 // Hives are read newest first, and only until one holds the key.
