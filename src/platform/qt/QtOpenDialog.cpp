@@ -24,9 +24,11 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QShortcut>
+#include <QSplitter>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <vector>
@@ -126,6 +128,12 @@ void AddPlaces(QFileDialog& dialog, const QString& gameFolder) {
         }
     }
     sidebar->setItemDelegate(new TPlaceDelegate(sidebar));
+    // Wide enough for the names, with room left for the list.
+    if (auto* splitter = dialog.findChild<QSplitter*>(QStringLiteral("splitter"))) {
+        const int names = sidebar->sizeHintForColumn(0) + 2 * sidebar->frameWidth() + 8;
+        dialog.resize(std::max(dialog.width(), names + 560), dialog.height());
+        splitter->setSizes({names, std::max(dialog.width() - names, 400)});
+    }
 }
 
 // A check box under the file types shows the hidden folders (the dot folders Wine's, Steam's
