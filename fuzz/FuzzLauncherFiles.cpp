@@ -1,11 +1,12 @@
-// Any bytes as a Lutris game file and as Steam's libraryfolders.vdf, and any bytes as a path
-// written into each file the ways their writers write it. The readers never crash or hang, and
-// a written path comes back exactly as it went in.
+// Any bytes as a Lutris game file, as Steam's libraryfolders.vdf and as Heroic's configuration
+// of a game, and any bytes as a path written into each file the ways their writers write it.
+// The readers never crash or hang, and a written path comes back exactly as it went in.
 //
-// The first byte says how the rest is used: 0 as the whole file for both readers; 1 as a path
+// The first byte says how the rest is used: 0 as the whole file for every reader; 1 as a path
 // in a double-quoted YAML scalar, 2 in a single-quoted one, both folded over lines the ways
-// YAML allows; 3 as a library path in libraryfolders.vdf. The second byte of modes 1 to 3 picks
-// where lines are folded.
+// YAML allows; 3 as a library path in libraryfolders.vdf; 4 as the winePrefix in Heroic's JSON.
+// The second byte of modes 1 to 3 picks where lines are folded; of mode 4, whether characters
+// beyond ASCII are escaped, and whether the game's settings come before or after another's.
 
 #include "FuzzSupport.h"
 
@@ -13,6 +14,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -92,13 +94,89 @@ std::string VdfQuoted(const std::string& path) {
     return out + '"';
 }
 
+// The length of the UTF-8 sequence at text[i], or 0 when none starts there (a stray, overlong
+// or surrogate sequence, or one beyond U+10FFFF): JSON text is UTF-8.
+std::size_t Utf8Length(const std::string& text, std::size_t i, std::uint32_t& code) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[i + k]); };
+    const unsigned char lead = byte(0);
+    std::size_t length = 0;
+    if (lead < 0x80) {
+        code = lead;
+        return 1;
+    }
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        code = lead & 0x1Fu;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        code = lead & 0x0Fu;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        code = lead & 0x07u;
+    } else {
+        return 0;
+    }
+    if (i + length > text.size())
+        return 0;
+    for (std::size_t k = 1; k < length; ++k) {
+        if ((byte(k) & 0xC0) != 0x80)
+            return 0;
+        code = (code << 6) | (byte(k) & 0x3Fu);
+    }
+    const std::uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < least[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return 0;
+    return length;
+}
+
+void AppendU(std::string& out, std::uint32_t unit) {
+    char escape[8];
+    std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(unit));
+    out += escape;
+}
+
+// As JSON.stringify writes a string (Heroic is written in JavaScript): the quote and the
+// backslash escaped, the control characters with their short escapes or \u00XX; with
+// `asciiOnly`, as other writers do, everything beyond ASCII as \uXXXX, in surrogate pairs above
+// U+FFFF. Nothing when `path` is no UTF-8, which no JSON can hold.
+std::optional<std::string> JsonQuoted(const std::string& path, bool asciiOnly) {
+    std::string out = "\"";
+    for (std::size_t i = 0; i < path.size();) {
+        std::uint32_t code = 0;
+        const std::size_t length = Utf8Length(path, i, code);
+        if (length == 0)
+            return std::nullopt;
+        const char c = path[i];
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (c == '\b' || c == '\f' || c == '\n' || c == '\r' || c == '\t') {
+            out += '\\';
+            out += c == '\b' ? 'b' : c == '\f' ? 'f' : c == '\n' ? 'n' : c == '\r' ? 'r' : 't';
+        } else if (code < 0x20) {
+            AppendU(out, code);
+        } else if (asciiOnly && code >= 0x80) {
+            if (code >= 0x10000) {
+                AppendU(out, 0xD800 + ((code - 0x10000) >> 10));
+                AppendU(out, 0xDC00 + ((code - 0x10000) & 0x3FF));
+            } else {
+                AppendU(out, code);
+            }
+        } else {
+            out.append(path, i, length);
+        }
+        i += length;
+    }
+    return out + '"';
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2)
         return 0;
     const std::string rest(reinterpret_cast<const char*>(data + 1), size - 1);
-    const int mode = data[0] % 4;
+    const int mode = data[0] % 5;
     if (mode == 0) {
         if (const std::optional<std::string> prefix = LutrisGamePrefix(rest)) {
             FUZZ_CHECK(!prefix->empty());
@@ -106,11 +184,36 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         for (const std::string& path : SteamLibraryPaths(rest))
             FUZZ_CHECK(!path.empty());
+        if (const std::optional<std::string> prefix = HeroicGamePrefix(rest, "Kz3")) {
+            FUZZ_CHECK(!prefix->empty());
+            FUZZ_CHECK(prefix->find('\0') == std::string::npos);
+        }
         return 0;
     }
 
     const std::uint8_t folds = data[1];
     const std::string path = rest.substr(1);
+    if (mode == 4) {
+        const std::optional<std::string> quoted = JsonQuoted(path, (folds & 1) != 0);
+        if (!quoted)
+            return 0;
+        const std::string game =
+            "\"Kz3\": {\n    \"autoInstallDxvk\": true,\n    \"winePrefix\": " + *quoted +
+            ",\n    \"wineCrossoverBottle\": \"Heroic\"\n  }";
+        // Another game's settings beside it, with a prefix of their own, must not be taken.
+        const std::string other = "\"Kz\": {\n    \"winePrefix\": \"/other\"\n  }";
+        const std::string json =
+            "{\n  " + ((folds & 2) != 0 ? other + ",\n  " + game : game + ",\n  " + other) +
+            ",\n  \"version\": \"v0\",\n  \"explicit\": true\n}";
+        const std::optional<std::string> prefix = HeroicGamePrefix(json, "Kz3");
+        if (!path.empty() && path.find('\0') == std::string::npos) {
+            FUZZ_CHECK(prefix.has_value());
+            FUZZ_CHECK(*prefix == path);
+        } else {
+            FUZZ_CHECK(!prefix.has_value());
+        }
+        return 0;
+    }
     if (mode == 3) {
         const std::string current = "\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t" +
                                     VdfQuoted(path) +

@@ -3,19 +3,233 @@
 #include "DialogScript.h"
 #include "QtForm.h"
 #include "QtOpenDialog.h"
+#include "WinePaths.h"
+#include "WinePrefixes.h"
 
+#include <QAbstractItemView>
+#include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QGridLayout>
+#include <QHash>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSettings>
+#include <QShortcut>
+#include <QSplitter>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <QUrl>
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <vector>
 
 namespace {
+
+// Every text the dialog adds to Qt's own. Launchers' names are their own, in every language.
+namespace texts {
+constexpr char ShowHidden[] = "隠しフォルダを表示(&H)"; // Show hidden folders
+// A prefix's C: drive in the side bar: the launcher, the prefix's or its game's name.
+constexpr char PrefixDrive[] = "%1: %2 — C:";
+constexpr char SteamApp[] = "appid %1"; // a Steam prefix's name: the game's number
+// The game's save folder in the side bar, by its own name ("USR").
+constexpr char GameFolder[] = "カザミドリ３ %1";
+
+const char* LauncherName(TLauncher launcher) {
+    switch (launcher) {
+    case TLauncher::Wine:
+        return "Wine";
+    case TLauncher::Lutris:
+        return "Lutris";
+    case TLauncher::LutrisFlatpak:
+        return "Lutris (Flatpak)";
+    case TLauncher::Bottles:
+        return "Bottles";
+    case TLauncher::BottlesFlatpak:
+        return "Bottles (Flatpak)";
+    case TLauncher::PlayOnLinux:
+        return "PlayOnLinux";
+    case TLauncher::Steam:
+        return "Steam";
+    case TLauncher::SteamFlatpak:
+        return "Steam (Flatpak)";
+    case TLauncher::Heroic:
+        return "Heroic";
+    case TLauncher::HeroicFlatpak:
+        return "Heroic (Flatpak)";
+    }
+    return "";
+}
+} // namespace texts
+
+// The side bar names a place by its folder's name; the places added here are known by the
+// name given instead (kept as the entry's accessible text, which screen readers read too). The
+// side bar's own delegate greys out a place that is gone; so does this one.
+class TPlaceDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (const QString name = index.data(Qt::AccessibleTextRole).toString(); !name.isEmpty())
+            option->text = name;
+        // Qt's side bar keeps a place's URL at UserRole + 1 and whether it exists at + 2.
+        if (const QVariant enabled = index.data(Qt::UserRole + 2);
+            enabled.isValid() && !enabled.toBool())
+            option->state &= ~QStyle::State_Enabled;
+    }
+};
+
+// The side bar: Qt's places, then the game's save folder and the C: drive of every prefix the
+// launchers' search finds, each under the name a player knows it by.
+void AddPlaces(QFileDialog& dialog, const QString& gameFolder) {
+    QList<QUrl> urls = dialog.sidebarUrls();
+    QHash<QUrl, QString> names;
+    const auto add = [&](const QString& folder, const QString& name) {
+        const QUrl url = QUrl::fromLocalFile(folder);
+        if (urls.contains(url))
+            return;
+        urls << url;
+        names.insert(url, name);
+    };
+    if (!gameFolder.isEmpty() && QDir(gameFolder).exists())
+        add(gameFolder, QString::fromUtf8(texts::GameFolder).arg(QFileInfo(gameFolder).fileName()));
+    for (const TLauncherPrefix& prefix : FoundPrefixes(HomeFolder())) {
+        const QString name = QFile::decodeName(QByteArray::fromStdString(prefix.Name));
+        const bool steam =
+            prefix.Launcher == TLauncher::Steam || prefix.Launcher == TLauncher::SteamFlatpak;
+        add(QFile::decodeName(QByteArray::fromStdString(prefix.Path + "/drive_c")),
+            QString::fromUtf8(texts::PrefixDrive)
+                .arg(QString::fromUtf8(texts::LauncherName(prefix.Launcher)),
+                     steam ? QString::fromUtf8(texts::SteamApp).arg(name) : name));
+    }
+    dialog.setSidebarUrls(urls);
+
+    auto* sidebar = dialog.findChild<QAbstractItemView*>(QStringLiteral("sidebar"));
+    if (sidebar == nullptr || sidebar->model() == nullptr)
+        return;
+    QAbstractItemModel* model = sidebar->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QModelIndex index = model->index(row, 0);
+        const QUrl url = index.data(Qt::UserRole + 1).toUrl();
+        if (const auto name = names.constFind(url); name != names.cend()) {
+            model->setData(index, *name, Qt::AccessibleTextRole);
+            model->setData(index, url.toLocalFile(), Qt::ToolTipRole);
+        }
+    }
+    sidebar->setItemDelegate(new TPlaceDelegate(sidebar));
+    // Wide enough for the names, with room left for the list.
+    if (auto* splitter = dialog.findChild<QSplitter*>(QStringLiteral("splitter"))) {
+        const int names = sidebar->sizeHintForColumn(0) + 2 * sidebar->frameWidth() + 8;
+        dialog.resize(std::max(dialog.width(), names + 560), dialog.height());
+        splitter->setSizes({names, std::max(dialog.width() - names, 400)});
+    }
+}
+
+// A check box under the file types shows the hidden folders (the dot folders Wine's, Steam's
+// and the Flatpaks' prefixes live in), as does Ctrl+H, as in the desktops' own dialogs. It
+// follows the list's context menu, which can show them too.
+void AddShowHidden(QFileDialog& dialog) {
+    auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
+    if (grid == nullptr)
+        return;
+    auto* check = new QCheckBox(QString::fromUtf8(texts::ShowHidden), &dialog);
+    check->setObjectName(QStringLiteral("showHiddenCheck"));
+    check->setChecked(dialog.filter().testFlag(QDir::Hidden));
+    grid->addWidget(check, grid->rowCount(), 0, 1, grid->columnCount());
+    QObject::connect(check, &QCheckBox::toggled, &dialog, [&dialog](bool on) {
+        dialog.setFilter(on ? dialog.filter() | QDir::Hidden : dialog.filter() & ~QDir::Hidden);
+    });
+    if (auto* menu = dialog.findChild<QAction*>(QStringLiteral("qt_show_hidden_action")))
+        QObject::connect(menu, &QAction::toggled, check, &QCheckBox::setChecked);
+    auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_H), &dialog);
+    QObject::connect(shortcut, &QShortcut::activated, check, &QCheckBox::toggle);
+}
+
+// A path typed or pasted whole, also one from the home folder ("~/…", as a shell and the
+// desktops' own dialogs take it): to a folder it opens the folder, to a file it is the answer.
+// Qt's dialog would read such a path against the folder shown and the list's selection.
+class THomeFileDialog : public QFileDialog {
+public:
+    THomeFileDialog(QWidget* parent, const QString& caption) : QFileDialog(parent, caption) {
+        setOption(QFileDialog::DontUseNativeDialog);
+        // Return while the name's completions are shown only closes them; with a whole path
+        // typed, it is the answer all the same.
+        auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (name == nullptr)
+            return;
+        // Qt's dialog reads "~/…" against the folder shown and so greys out Open; a path
+        // whose folder exists can be opened.
+        QObject::connect(name, &QLineEdit::textChanged, this, [this](const QString& text) {
+            const QString path = Expanded(text);
+            if (path.startsWith(QLatin1Char('/')))
+                WholePath = path;
+            auto* box = findChild<QDialogButtonBox*>();
+            QPushButton* open = box != nullptr ? box->button(QDialogButtonBox::Open) : nullptr;
+            if (open != nullptr && path.startsWith(QLatin1Char('/')) &&
+                QFileInfo(path).absoluteDir().exists())
+                open->setEnabled(true);
+        });
+        // A path from before another folder was opened is not the one whose name is left.
+        QObject::connect(this, &QFileDialog::directoryEntered, this, [this] { WholePath.clear(); });
+        QObject::connect(name, &QLineEdit::returnPressed, this, [this, name] {
+            QCompleter* completer = name->completer();
+            if (completer != nullptr && completer->popup()->isVisible())
+                QTimer::singleShot(0, this, [this] {
+                    if (isVisible())
+                        accept();
+                });
+        });
+    }
+
+    // A path from the home folder made a whole one; any other text as it is, less its blanks.
+    static QString Expanded(const QString& typed) {
+        const QString text = typed.trimmed();
+        if (text == QLatin1String("~") || text.startsWith(QLatin1String("~/")))
+            return QFile::decodeName(QByteArray::fromStdString(HomeFolder())) + text.mid(1);
+        return text;
+    }
+
+    void accept() override {
+        auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QString text = name != nullptr ? Expanded(name->text()) : QString();
+        // Several names in quotes, or none (a folder chosen in the list), are Qt's to read.
+        if (text.isEmpty() || text.startsWith(QLatin1Char('"'))) {
+            QFileDialog::accept();
+            return;
+        }
+        // The completions may have cut a whole path typed or pasted down to its name.
+        if (!text.startsWith(QLatin1Char('/')))
+            text = WholePath.endsWith(QLatin1Char('/') + text) ? WholePath
+                                                               : directory().absoluteFilePath(text);
+        if (QCompleter* completer = name->completer(); completer != nullptr)
+            completer->popup()->hide();
+        if (QFileInfo(text).isDir()) {
+            setDirectory(text);
+            name->clear();
+            return;
+        }
+        Typed = text;
+        QDialog::accept();
+    }
+
+    // The whole path typed, when that was the answer.
+    QString Typed;
+
+private:
+    // The last whole path the name's field held.
+    QString WholePath;
+};
 
 struct TNameFilter {
     QString Shown;     // the Qt name filter: the description with its patterns in brackets
@@ -126,13 +340,17 @@ bool TOpenDialog::Execute() {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
 
     QWidget* owner = Owner != nullptr ? NativeWindow(*Owner) : nullptr;
-    QFileDialog dialog(owner, QString::fromStdString(Title));
+    THomeFileDialog dialog(owner, QString::fromStdString(Title));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setWindowModality(Qt::ApplicationModal);
     // An open dialog from its constructor on (setting AcceptOpen again would rebuild its buttons),
     // but a name that does not exist yet is accepted, without an overwrite question.
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
+    // Before the name filters are set, which let the hidden folders on the way to these places
+    // be hidden again.
+    const QDir initial(QString::fromStdString(InitialDir));
+    AddPlaces(dialog, !InitialDir.empty() && initial.exists() ? initial.absolutePath() : QString());
 
     const std::vector<TNameFilter> filters = ParseFilter(QString::fromStdString(Filter));
     QStringList shown;
@@ -165,17 +383,18 @@ bool TOpenDialog::Execute() {
 
     // After a first use the folder of the last file wins over InitialDir, as on Windows.
     const QFileInfo last(QFile::decodeName(QByteArray::fromStdString(FileName)));
-    const QDir initial(QString::fromStdString(InitialDir));
     if (!FileName.empty() && last.isAbsolute() && last.dir().exists())
         dialog.setDirectory(last.absolutePath());
     else if (!InitialDir.empty() && initial.exists())
         dialog.setDirectory(initial.absolutePath());
     if (!FileName.empty())
         dialog.selectFile(last.fileName());
+    AddShowHidden(dialog);
 
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    const QStringList chosen = dialog.selectedFiles();
+    const QStringList chosen =
+        dialog.Typed.isEmpty() ? dialog.selectedFiles() : QStringList{dialog.Typed};
     if (chosen.isEmpty())
         return false;
     FileName = NativePathOf(QFileInfo(chosen.first()).absoluteFilePath()).value_or(std::string());

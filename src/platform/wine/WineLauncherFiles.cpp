@@ -3,6 +3,7 @@
 #include "WineText.h"
 
 #include <cstdint>
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -445,4 +446,21 @@ std::vector<std::string> SteamLibraryPaths(std::string_view vdf) {
             paths.push_back(value);
     }
     return paths;
+}
+
+std::optional<std::string> HeroicGamePrefix(std::string_view json, std::string_view appName) {
+    // Without exceptions: text that is no JSON (or no UTF-8) comes back as a discarded value.
+    const nlohmann::json config = nlohmann::json::parse(json, nullptr, false);
+    if (!config.is_object())
+        return std::nullopt;
+    const auto game = config.find(appName);
+    if (game == config.end() || !game->is_object())
+        return std::nullopt;
+    const auto prefix = game->find("winePrefix");
+    if (prefix == game->end() || !prefix->is_string())
+        return std::nullopt;
+    const std::string& path = prefix->get_ref<const std::string&>();
+    if (path.empty() || path.find('\0') != std::string::npos)
+        return std::nullopt;
+    return path;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Small readers for the launchers' own files that name Wine prefixes: a Lutris game file (YAML,
-// as PyYAML writes it) and Steam's list of libraries (libraryfolders.vdf, Valve's KeyValues text).
+// as PyYAML writes it), Steam's list of libraries (libraryfolders.vdf, Valve's KeyValues text)
+// and Heroic's configuration of one game (GamesConfig/<appName>.json).
 // They read only what the prefix search needs, take any bytes, and run in time linear in the
 // text; what they cannot read they pass over.
 
@@ -19,3 +20,8 @@ std::optional<std::string> LutrisGamePrefix(std::string_view yaml);
 // the value of a numbered entry, as older Steam wrote it. Key names are compared without regard
 // to ASCII case; empty paths are left out.
 std::vector<std::string> SteamLibraryPaths(std::string_view vdf);
+
+// The "winePrefix" of the object named `appName` at the top of Heroic's configuration of that
+// game, as UTF-8 text. Nothing when the text is no JSON, when there is no such string, or when
+// it is empty or holds a zero character.
+std::optional<std::string> HeroicGamePrefix(std::string_view json, std::string_view appName);

@@ -13,6 +13,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -85,10 +86,6 @@ TFolders Subfolders(const std::string& dir) {
     return paths;
 }
 
-void Append(TFolders& to, TFolders more) {
-    to.insert(to.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
-}
-
 std::string ExpandHome(const std::string& path, const std::string& home) {
     if (path == "~")
         return home;
@@ -122,6 +119,36 @@ TFolders LutrisNamedPrefixes(const std::string& dir, const std::string& home) {
     return prefixes;
 }
 
+// A prefix Heroic made: a Wine prefix itself, or, for Proton, the folder that holds Proton's
+// prefix as pfx.
+void AppendHeroicPrefix(TFolders& to, std::string path) {
+    std::string proton = path + "/pfx";
+    to.push_back(std::move(path));
+    to.push_back(std::move(proton));
+}
+
+// The prefixes that Heroic's configurations of its games in `dir` name: <appName>.json, with
+// the prefix under the game's own appName.
+TFolders HeroicNamedPrefixes(const std::string& dir, const std::string& home) {
+    TFolders prefixes;
+    for (const std::string& name : Names(dir)) {
+        if (!name.ends_with(".json") || name.size() == 5)
+            continue;
+        const std::optional<std::string> text =
+            ReadSmallFile(dir + '/' + name, MaxLauncherFileBytes);
+        if (!text)
+            continue;
+        const std::optional<std::string> prefix =
+            HeroicGamePrefix(*text, std::string_view(name).substr(0, name.size() - 5));
+        if (!prefix)
+            continue;
+        std::string path = ExpandHome(*prefix, home);
+        if (IsAbsolute(path))
+            AppendHeroicPrefix(prefixes, std::move(path));
+    }
+    return prefixes;
+}
+
 // The Proton prefixes of one Steam installation: those of its own library and of every library
 // its libraryfolders.vdf lists. `seen` holds the libraries already looked at, so that a library
 // reached through two installations (~/.steam/steam is commonly a link) is listed once.
@@ -147,20 +174,79 @@ TFolders ProtonPrefixes(const std::string& root, std::set<std::pair<dev_t, ino_t
 
 } // namespace
 
-TFolders LauncherPrefixes(const std::string& home) {
-    TFolders prefixes{home + "/.wine"};
-    Append(prefixes, Subfolders(home + "/Games"));
-    Append(prefixes, LutrisNamedPrefixes(home + "/.config/lutris/games", home));
+namespace {
+
+void Add(std::vector<TLauncherPrefix>& to, TLauncher launcher, TFolders paths) {
+    for (std::string& path : paths) {
+        // A Proton prefix is the pfx in a folder named for the game (Steam's appid).
+        std::string_view name = path;
+        if (name.ends_with("/pfx"))
+            name.remove_suffix(4);
+        name = name.substr(name.rfind('/') + 1);
+        to.push_back({launcher, std::string(name), std::move(path)});
+    }
+}
+
+} // namespace
+
+std::vector<TLauncherPrefix> LauncherPrefixList(const std::string& home) {
+    std::vector<TLauncherPrefix> prefixes;
+    Add(prefixes, TLauncher::Wine, {home + "/.wine"});
+    Add(prefixes, TLauncher::Lutris, Subfolders(home + "/Games"));
+    Add(prefixes, TLauncher::Lutris, LutrisNamedPrefixes(home + "/.config/lutris/games", home));
     // Newer Lutris keeps its game files here when there is no ~/.config/lutris.
-    Append(prefixes, LutrisNamedPrefixes(home + "/.local/share/lutris/games", home));
-    Append(prefixes, Subfolders(home + "/.local/share/bottles/bottles"));
-    Append(prefixes, Subfolders(home + "/.var/app/com.usebottles.bottles/data/bottles/bottles"));
-    Append(prefixes, Subfolders(home + "/.PlayOnLinux/wineprefix"));
+    Add(prefixes, TLauncher::Lutris,
+        LutrisNamedPrefixes(home + "/.local/share/lutris/games", home));
+    // Lutris's Flatpak sees the whole home, so its games go to ~/Games as well; its own
+    // configuration and data folders are under ~/.var/app.
+    const std::string lutrisFlatpak = home + "/.var/app/net.lutris.Lutris";
+    Add(prefixes, TLauncher::LutrisFlatpak,
+        LutrisNamedPrefixes(lutrisFlatpak + "/config/lutris/games", home));
+    Add(prefixes, TLauncher::LutrisFlatpak,
+        LutrisNamedPrefixes(lutrisFlatpak + "/data/lutris/games", home));
+    Add(prefixes, TLauncher::Bottles, Subfolders(home + "/.local/share/bottles/bottles"));
+    Add(prefixes, TLauncher::BottlesFlatpak,
+        Subfolders(home + "/.var/app/com.usebottles.bottles/data/bottles/bottles"));
+    Add(prefixes, TLauncher::PlayOnLinux, Subfolders(home + "/.PlayOnLinux/wineprefix"));
     std::set<std::pair<dev_t, ino_t>> libraries;
-    for (const char* root : {"/.steam/steam", "/.local/share/Steam",
-                             "/.var/app/com.valvesoftware.Steam/.local/share/Steam"})
-        Append(prefixes, ProtonPrefixes(home + root, libraries));
+    Add(prefixes, TLauncher::Steam, ProtonPrefixes(home + "/.steam/steam", libraries));
+    Add(prefixes, TLauncher::Steam, ProtonPrefixes(home + "/.local/share/Steam", libraries));
+    Add(prefixes, TLauncher::SteamFlatpak,
+        ProtonPrefixes(home + "/.var/app/com.valvesoftware.Steam/.local/share/Steam", libraries));
+    // Heroic's default folder is the same for its Flatpak; a game set up elsewhere is named by
+    // its configuration.
+    TFolders heroic;
+    for (std::string& prefix : Subfolders(home + "/Games/Heroic/Prefixes/default"))
+        AppendHeroicPrefix(heroic, std::move(prefix));
+    Add(prefixes, TLauncher::Heroic, std::move(heroic));
+    Add(prefixes, TLauncher::Heroic,
+        HeroicNamedPrefixes(home + "/.config/heroic/GamesConfig", home));
+    Add(prefixes, TLauncher::HeroicFlatpak,
+        HeroicNamedPrefixes(
+            home + "/.var/app/com.heroicgameslauncher.hgl/config/heroic/GamesConfig", home));
     return prefixes;
+}
+
+TFolders LauncherPrefixes(const std::string& home) {
+    TFolders paths;
+    for (TLauncherPrefix& prefix : LauncherPrefixList(home))
+        paths.push_back(std::move(prefix.Path));
+    return paths;
+}
+
+std::vector<TLauncherPrefix> FoundPrefixes(const std::string& home) {
+    std::vector<TLauncherPrefix> found;
+    std::set<std::pair<dev_t, ino_t>> seen;
+    for (TLauncherPrefix& prefix : LauncherPrefixList(home)) {
+        struct stat hive {};
+        struct stat drive {};
+        if (::stat((prefix.Path + "/system.reg").c_str(), &hive) != 0 || !S_ISREG(hive.st_mode) ||
+            ::stat((prefix.Path + "/drive_c").c_str(), &drive) != 0 || !S_ISDIR(drive.st_mode) ||
+            !seen.insert({hive.st_dev, hive.st_ino}).second)
+            continue;
+        found.push_back(std::move(prefix));
+    }
+    return found;
 }
 
 std::string NewestPrefixHolding(const TFolders& prefixes, const char* machineSubKey) {

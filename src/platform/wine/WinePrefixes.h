@@ -11,10 +11,41 @@
 using TFolders = std::vector<std::string>;
 
 // The prefixes to look at under `home`, in this order: ~/.wine; Lutris (~/Games/*, then the
-// prefixes its game files name); Bottles (its own folder, then the Flatpak's); PlayOnLinux;
-// Steam's Proton prefixes (compatdata/*/pfx in every library of each Steam installation).
+// prefixes its game files name, then those its Flatpak's name); Bottles (its own folder, then
+// the Flatpak's); PlayOnLinux; Steam's Proton prefixes (compatdata/*/pfx in every library of
+// each Steam installation); Heroic (its default folder's prefixes, then those its games'
+// configurations name, then its Flatpak's), each as <prefix> and then <prefix>/pfx.
 // Folders are taken in name order; a prefix named twice may be listed twice.
 TFolders LauncherPrefixes(const std::string& home);
+
+// Who made a prefix, to name it to the player.
+enum class TLauncher {
+    Wine,
+    Lutris,
+    LutrisFlatpak,
+    Bottles,
+    BottlesFlatpak,
+    PlayOnLinux,
+    Steam,
+    SteamFlatpak,
+    Heroic,
+    HeroicFlatpak
+};
+
+struct TLauncherPrefix {
+    TLauncher Launcher;
+    // The prefix's folder's name; for a Proton prefix (…/<name>/pfx), the name of the folder
+    // that holds it: Steam's appid, Heroic's game.
+    std::string Name;
+    std::string Path;
+};
+
+// LauncherPrefixes(home), each with who made it.
+std::vector<TLauncherPrefix> LauncherPrefixList(const std::string& home);
+
+// Of LauncherPrefixList(home), those that are prefixes (a system.reg that is a regular file and
+// a drive_c folder), each once, in the same order.
+std::vector<TLauncherPrefix> FoundPrefixes(const std::string& home);
 
 // Of `prefixes`, the one whose system.reg holds HKEY_LOCAL_MACHINE\machineSubKey (by the
 // registry's own rules) and changed last; of several as new, the first. Empty when none does.

@@ -1,9 +1,11 @@
 #include "QtOpenDialog.h"
 #include "OpenDialog.h"
+#include "ScopedEnv.h"
 #include "TestFiles.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -12,6 +14,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -62,6 +65,11 @@ QStringList ListedOnceLoaded(QFileDialog* dialog, const QStringList& expected) {
     (void)QTest::qWaitFor([&] { return ListedNames(dialog) == expected; }, 5000);
     QTest::qWait(100);
     return ListedNames(dialog);
+}
+
+// What a failed comparison of names prints.
+std::string Joined(const QStringList& names) {
+    return names.join(QLatin1String(", ")).toStdString();
 }
 
 QPushButton* Button(QFileDialog* dialog, QDialogButtonBox::StandardButton which) {
@@ -222,6 +230,143 @@ TEST_F(TOpenDialogTest, ANameThatIsNotUtf8IsGivenAsItsBytesOrNotAtAll) {
         ASSERT_TRUE(Dialog->Execute());
         EXPECT_EQ(Dialog->FileName, c.Given.empty() ? std::string() : (folder / c.Given).native());
     }
+}
+
+// A home as a player's: a Wine prefix holding the game, a Steam prefix and a Heroic one (Proton's,
+// in pfx), and a folder in ~/Games that is no prefix. Only Documents is not hidden.
+class TOpenDialogHomeTest : public TOpenDialogTest {
+protected:
+    void SetUp() override {
+        TOpenDialogTest::SetUp();
+        for (const std::filesystem::path& prefix :
+             {Home / ".wine", Home / ".local/share/Steam/steamapps/compatdata/12345/pfx",
+              Home / "Games/Heroic/Prefixes/default/Kazamidori 3/pfx"}) {
+            std::filesystem::create_directories(prefix / "drive_c");
+            WriteFile(prefix / "system.reg", TBytes{'W'});
+        }
+        std::filesystem::create_directories(Home / "Games/empty/drive_c");
+        std::filesystem::create_directories(Home / "Documents");
+        std::filesystem::create_directories(Usr);
+        WriteFile(Usr / "AV1.DAT", TBytes{1});
+        Dialog->InitialDir = Usr.string();
+    }
+
+    TTempDir Temp;
+    std::filesystem::path Home = Temp / "home";
+    std::filesystem::path Usr = Home / ".wine/drive_c/KZ3/USR";
+    TScopedEnv HomeEnv{"HOME", Home.string()};
+    TScopedEnv PrefixEnv{"WINEPREFIX", std::nullopt};
+};
+
+// The places after Qt's own: their folders and the names they are shown by.
+std::vector<std::pair<QString, QString>> AddedPlaces(QFileDialog* dialog) {
+    std::vector<std::pair<QString, QString>> places;
+    auto* sidebar = dialog->findChild<QAbstractItemView*>(QStringLiteral("sidebar"));
+    if (sidebar == nullptr)
+        return places;
+    for (int row = 0; row < sidebar->model()->rowCount(); ++row) {
+        const QModelIndex index = sidebar->model()->index(row, 0);
+        const QString name = index.data(Qt::AccessibleTextRole).toString();
+        if (!name.isEmpty())
+            places.emplace_back(index.data(Qt::UserRole + 1).toUrl().toLocalFile(), name);
+    }
+    return places;
+}
+
+TEST_F(TOpenDialogHomeTest, TheSideBarNamesTheGamesFolderAndEveryPrefixsDrive) {
+    WhenShown([&](QFileDialog* dialog) {
+        const std::vector<std::pair<QString, QString>> expected = {
+            {QtPath(Usr), QStringLiteral("カザミドリ３ USR")},
+            {QtPath(Home / ".wine/drive_c"), QStringLiteral("Wine: .wine — C:")},
+            {QtPath(Home / ".local/share/Steam/steamapps/compatdata/12345/pfx/drive_c"),
+             QStringLiteral("Steam: appid 12345 — C:")},
+            {QtPath(Home / "Games/Heroic/Prefixes/default/Kazamidori 3/pfx/drive_c"),
+             QStringLiteral("Heroic: Kazamidori 3 — C:")},
+        };
+        EXPECT_EQ(AddedPlaces(dialog), expected);
+        // Qt's own places stay first.
+        const QList<QUrl> urls = dialog->sidebarUrls();
+        ASSERT_GE(urls.size(), 2);
+        EXPECT_TRUE(urls.contains(QUrl::fromLocalFile(QtPath(Home))));
+        EXPECT_EQ(urls.size(), static_cast<qsizetype>(expected.size()) + 2);
+
+        // A click on a place opens its folder.
+        auto* sidebar = dialog->findChild<QAbstractItemView*>(QStringLiteral("sidebar"));
+        ASSERT_NE(sidebar, nullptr);
+        const QModelIndex steam = sidebar->model()->index(static_cast<int>(urls.size()) - 2, 0);
+        QTest::mouseClick(sidebar->viewport(), Qt::LeftButton, {},
+                          sidebar->visualRect(steam).center());
+        EXPECT_EQ(dialog->directory().absolutePath(), expected[2].first);
+    });
+    EXPECT_FALSE(Dialog->Execute());
+}
+
+TEST_F(TOpenDialogHomeTest, HiddenFoldersAreShownByTheCheckBoxAndCtrlH) {
+    Dialog->InitialDir = Home.string();
+    const QStringList shown{QStringLiteral("Documents"), QStringLiteral("Games")};
+    const QStringList all{QStringLiteral(".local"), QStringLiteral(".wine"),
+                          QStringLiteral("Documents"), QStringLiteral("Games")};
+    WhenShown([&](QFileDialog* dialog) {
+        EXPECT_EQ(ListedOnceLoaded(dialog, shown), shown);
+        auto* check = dialog->findChild<QCheckBox*>(QStringLiteral("showHiddenCheck"));
+        ASSERT_NE(check, nullptr);
+        EXPECT_TRUE(check->isVisible());
+        EXPECT_EQ(check->text(), QStringLiteral("隠しフォルダを表示(&H)"));
+        EXPECT_FALSE(check->isChecked());
+        // On the box itself: the check box takes a click only on its box and its text.
+        QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(6, check->height() / 2));
+        EXPECT_TRUE(check->isChecked());
+        EXPECT_EQ(Joined(ListedOnceLoaded(dialog, all)), Joined(all));
+
+        // Ctrl+H, typed where the file's name is typed, hides them again and shows them again.
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        name->setFocus();
+        QTest::keyClick(name, Qt::Key_H, Qt::ControlModifier);
+        EXPECT_FALSE(check->isChecked());
+        EXPECT_EQ(Joined(ListedOnceLoaded(dialog, shown)), Joined(shown));
+        EXPECT_TRUE(name->text().isEmpty()) << name->text().toStdString();
+        QTest::keyClick(name, Qt::Key_H, Qt::ControlModifier);
+        EXPECT_TRUE(check->isChecked());
+        EXPECT_EQ(Joined(ListedOnceLoaded(dialog, all)), Joined(all));
+    });
+    EXPECT_FALSE(Dialog->Execute());
+}
+
+// A path typed from the home (~/…) or pasted whole: to a folder it opens the folder, to a file
+// it is the answer.
+TEST_F(TOpenDialogHomeTest, ATypedHomePathOrAPastedPathWorks) {
+    Dialog->InitialDir = (Home / "Documents").string();
+    WhenShown([&](QFileDialog* dialog) {
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        QTest::keyClicks(name, "~/.wine/drive_c/KZ3/USR");
+        QTest::keyClick(name, Qt::Key_Return);
+        EXPECT_TRUE(name->text().isEmpty());
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(dialog->directory().absolutePath().toStdString(), Usr.string());
+        name->clear();
+        QTest::keyClicks(name, "~/.wine/drive_c/KZ3/USR/AV1.DAT");
+        EXPECT_TRUE(Button(dialog, QDialogButtonBox::Open)->isEnabled());
+        QTest::keyClick(name, Qt::Key_Return);
+        // The completions may be open: the answer is then taken once they have closed.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 2000));
+    });
+    ASSERT_TRUE(Dialog->Execute());
+    EXPECT_EQ(Dialog->FileName, (Usr / "AV1.DAT").string());
+
+    WhenShown([&](QFileDialog* dialog) {
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setText(QtPath(Usr / "AV1.DAT"));
+        QTest::keyClick(name, Qt::Key_Return);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 2000));
+    });
+    Dialog->FileName.clear();
+    ASSERT_TRUE(Dialog->Execute());
+    EXPECT_EQ(Dialog->FileName, (Usr / "AV1.DAT").string());
 }
 
 } // namespace

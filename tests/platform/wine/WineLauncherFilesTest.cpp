@@ -119,6 +119,47 @@ TEST(SteamLibraryPathsTest, ReadsEveryLibraryInBothLayouts) {
     }
 }
 
+// Heroic's configuration of one game, GamesConfig/<appName>.json, as Heroic writes it (its
+// settings under the game's appName, two-space indents, JSON's escapes) or as a person might
+// edit it; the expected values are what a JSON reader reads.
+TEST(HeroicGamePrefixTest, ReadsTheWinePrefixOfTheGame) {
+    const std::string written =
+        "{\n  \"Kz3\": {\n    \"autoInstallDxvk\": true,\n    \"enviromentOptions\": [],\n"
+        "    \"wineVersion\": {\n      \"bin\": \"/home/u/.config/heroic/tools/wine/"
+        "Wine-GE-Proton8-26/bin/wine\",\n      \"name\": \"Wine - Wine-GE-Proton8-26\",\n"
+        "      \"type\": \"wine\"\n    },\n"
+        "    \"winePrefix\": \"/home/u/Games/Heroic/Prefixes/default/Kazamidori 3\",\n"
+        "    \"wineCrossoverBottle\": \"Heroic\"\n  },\n"
+        "  \"version\": \"v0\",\n  \"explicit\": true\n}";
+    const struct {
+        const char* Name;
+        std::string Json;
+        std::optional<std::string> Prefix;
+    } cases[] = {
+        {"as Heroic writes it", written, "/home/u/Games/Heroic/Prefixes/default/Kazamidori 3"},
+        {"escapes", "{\"Kz3\":{\"winePrefix\":\"/a\\\\b\\\"c\\/d\\t\\u30AB\\ud83d\\ude00\"}}",
+         "/a\\b\"c/d\t\u30AB\xF0\x9F\x98\x80"},
+        {"UTF-8 as it stands", "{\"Kz3\":{\"winePrefix\":\"/home/u/カザミドリ３\"}}",
+         "/home/u/カザミドリ３"},
+        {"another game's", "{\"Other\":{\"winePrefix\":\"/a\"}}", std::nullopt},
+        {"at the top", "{\"winePrefix\":\"/a\"}", std::nullopt},
+        {"nested deeper", "{\"Kz3\":{\"wine\":{\"winePrefix\":\"/a\"}}}", std::nullopt},
+        {"not a string", "{\"Kz3\":{\"winePrefix\":[\"/a\"]}}", std::nullopt},
+        {"the game not an object", "{\"Kz3\":\"/a\"}", std::nullopt},
+        {"empty", "{\"Kz3\":{\"winePrefix\":\"\"}}", std::nullopt},
+        {"a zero character", "{\"Kz3\":{\"winePrefix\":\"/a\\u0000b\"}}", std::nullopt},
+        {"cut short", written.substr(0, written.size() - 1), std::nullopt},
+        {"a lone surrogate", "{\"Kz3\":{\"winePrefix\":\"/a\\ud800\"}}", std::nullopt},
+        {"not UTF-8", "{\"Kz3\":{\"winePrefix\":\"/a\xFF\"}}", std::nullopt},
+        {"an array", "[{\"Kz3\":{\"winePrefix\":\"/a\"}}]", std::nullopt},
+        {"nothing", "", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(HeroicGamePrefix(c.Json, "Kz3"), c.Prefix);
+    }
+}
+
 // A hostile file of a megabyte (the most the search reads) is read in time linear in its size,
 // without deep recursion: a recursive reader would overflow its stack, and a quadratic one would
 // take minutes (10^12 steps). The linear readers take well under a second; the bound leaves room
@@ -134,11 +175,14 @@ TEST(LauncherFilesTest, HostileFilesAreReadQuickly) {
         "game:\n  prefix: '" + std::string(size, '\n'),
         "game:\n  prefix: /a\n" + std::string(size, ' ') + "b",
         "game:\n" + std::string(size, '#'),
+        "{\"a\":" + std::string(size, '['),
+        "{\"a\":{\"winePrefix\":\"" + std::string(size, '\\'),
     };
     const auto start = std::chrono::steady_clock::now();
     for (const std::string& text : texts) {
         EXPECT_TRUE(SteamLibraryPaths(text).empty());
         LutrisGamePrefix(text);
+        EXPECT_FALSE(HeroicGamePrefix(text, "a").has_value());
     }
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
 }

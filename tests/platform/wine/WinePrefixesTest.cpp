@@ -84,6 +84,8 @@ protected:
             Home / "Games/beta",
             Elsewhere / "lutris/kz3",
             Elsewhere / "lutris/new",
+            Elsewhere / "lutris/flatpak-config",
+            Elsewhere / "lutris/flatpak-data",
             Home / ".local/share/bottles/bottles/Gaming",
             Home / ".var/app/com.usebottles.bottles/data/bottles/bottles/Flat",
             Home / ".PlayOnLinux/wineprefix/KZ3",
@@ -92,6 +94,10 @@ protected:
             Home /
                 ".var/app/com.valvesoftware.Steam/.local/share/Steam/steamapps/compatdata/4000/pfx",
             Elsewhere / "OldLibrary/steamapps/compatdata/5000/pfx",
+            Home / "Games/Heroic/Prefixes/default/Kazamidori 3",
+            Home / "Games/Heroic/Prefixes/default/Proton Game/pfx",
+            Elsewhere / "heroic/Kz3",
+            Elsewhere / "heroic-flatpak/1207658930/pfx",
         };
         // More of Lutris's, so that there are more than a sort does by insertion.
         for (int i = 1; i <= 8; ++i)
@@ -113,6 +119,20 @@ protected:
         WriteText(Home / ".local/share/lutris/games/new-1700000002.yml",
                   "game:\n  prefix: '" + (Elsewhere / "lutris/new").string() + "'\n");
 
+        const fs::path lutrisFlatpak = Home / ".var/app/net.lutris.Lutris";
+        WriteText(lutrisFlatpak / "config/lutris/games/flat-1700000003.yml",
+                  "game:\n  prefix: " + (Elsewhere / "lutris/flatpak-config").string() + "\n");
+        WriteText(lutrisFlatpak / "data/lutris/games/flat-1700000004.yml",
+                  "game:\n  prefix: \"" + (Elsewhere / "lutris/flatpak-data").string() + "\"\n");
+
+        // Heroic names a game's file for its appName: Epic's a word, GOG's a number. The Flatpak's
+        // game runs under Proton, whose prefix is the pfx in the folder named.
+        WriteText(Home / ".config/heroic/GamesConfig/Kz3.json",
+                  HeroicConfig("Kz3", (Elsewhere / "heroic/Kz3").string()));
+        WriteText(Home / ".var/app/com.heroicgameslauncher.hgl/config/heroic/GamesConfig/"
+                         "1207658930.json",
+                  HeroicConfig("1207658930", (Elsewhere / "heroic-flatpak/1207658930").string()));
+
         WriteText(Home / ".local/share/Steam/steamapps/libraryfolders.vdf",
                   "\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"" +
                       (Home / ".local/share/Steam").string() +
@@ -125,6 +145,17 @@ protected:
                       (Elsewhere / "OldLibrary").string() + "\"\n\t\"2\"\t\t\"" +
                       (Elsewhere / "SteamLibrary").string() + "\"\n}\n");
         return prefixes;
+    }
+
+    // Heroic's configuration of one game, as Heroic writes it.
+    static std::string HeroicConfig(const std::string& appName, const std::string& prefix) {
+        return "{\n  \"" + appName +
+               "\": {\n    \"autoInstallDxvk\": true,\n    \"wineVersion\": {\n"
+               "      \"name\": \"Proton - GE-Proton8-26\",\n      \"type\": \"proton\"\n"
+               "    },\n    \"winePrefix\": \"" +
+               prefix +
+               "\",\n    \"wineCrossoverBottle\": \"Heroic\"\n  },\n"
+               "  \"version\": \"v0\",\n  \"explicit\": true\n}";
     }
 
     void PutHive(const fs::path& prefix, bool registers, std::int64_t seconds = Base,
@@ -177,29 +208,30 @@ TEST_F(WinePrefixesTest, OfHivesChangedTogetherTheFirstInTheOrderWins) {
 
 TEST_F(WinePrefixesTest, TheHiveThatChangedLastWins) {
     const std::vector<fs::path> prefixes = BuildLaunchers();
-    ASSERT_EQ(prefixes.size(), 20u);
+    ASSERT_EQ(prefixes.size(), 26u);
     struct TChange {
         std::size_t Prefix;
         std::int64_t Seconds;
         long Nanoseconds;
     };
-    // By the place in the order: 0 ~/.wine, 1 to 10 ~/Games, 11 and 12 named by Lutris's files,
-    // 13 and 14 Bottles, 15 PlayOnLinux, 16 to 19 Steam.
-    const std::vector<std::size_t> all = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,
-                                          10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
+    // By the place in the order: 0 ~/.wine, 1 to 10 ~/Games, 11 to 14 named by Lutris's files
+    // and its Flatpak's, 15 and 16 Bottles, 17 PlayOnLinux, 18 to 21 Steam, 22 to 25 Heroic.
+    const std::vector<std::size_t> all = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12,
+                                          13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25};
     const struct {
         const char* Name;
         std::vector<std::size_t> Registering;
         std::vector<TChange> Changes;
         std::size_t Chosen;
     } cases[] = {
-        {"the newest of all", all, {{15, Base + 5, 0}}, 15},
-        {"newest last in the order", {0, 14, 19}, {{0, Base + 1, 0}, {19, Base + 2, 0}}, 19},
+        {"the newest of all", all, {{17, Base + 5, 0}}, 17},
+        {"newest last in the order", {0, 16, 25}, {{0, Base + 1, 0}, {25, Base + 2, 0}}, 25},
         {"a newer hive without the game is passed over",
-         {2, 17},
-         {{2, Base + 1, 0}, {17, Base + 2, 0}, {13, Base + 3, 0}},
-         17},
-        {"a nanosecond decides", {1, 18}, {{1, Base, 2}, {18, Base, 1}}, 1},
+         {2, 19},
+         {{2, Base + 1, 0}, {19, Base + 2, 0}, {15, Base + 3, 0}},
+         19},
+        {"a nanosecond decides", {1, 20}, {{1, Base, 2}, {20, Base, 1}}, 1},
+        {"Heroic's Flatpak newer than Lutris's", {13, 25}, {{13, Base, 1}, {25, Base, 2}}, 25},
         {"older than the rest", {11}, {{11, Base - 100, 0}}, 11},
     };
     for (const auto& c : cases) {
@@ -254,6 +286,15 @@ TEST_F(WinePrefixesTest, FilesThatCannotBeReadArePassedOver) {
     PutHive(Elsewhere / "big", true, Base + 10);
     WriteText(games / "big.yml", "game:\n  prefix: " + (Elsewhere / "big").string() + "\n" +
                                      std::string(1024 * 1024, '#'));
+    // Heroic's: one whose settings stand under another appName than its file's, one too large,
+    // one no regular file; each names a newer prefix that registers the game.
+    const fs::path heroic = Home / ".config/heroic/GamesConfig";
+    PutHive(Elsewhere / "misnamed", true, Base + 10);
+    WriteText(heroic / "Other.json", HeroicConfig("Kz3x", (Elsewhere / "misnamed").string()));
+    std::string large = HeroicConfig("Large", (Elsewhere / "big").string());
+    large.insert(1, std::string(1024 * 1024, ' '));
+    WriteText(heroic / "Large.json", large);
+    ASSERT_EQ(::mkfifo((heroic / "Fifo.json").c_str(), 0644), 0);
     const fs::path flatpakSteam = Home / ".var/app/com.valvesoftware.Steam/.local/share/Steam";
     WriteText(flatpakSteam / "steamapps/libraryfolders.vdf",
               "\"libraryfolders\"" + std::string(100000, '{') + "\"1\" \"/a");
