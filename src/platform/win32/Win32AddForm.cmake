@@ -31,3 +31,7 @@ const TFormResource& @name@Resource() {
     target_sources(${target} PRIVATE ${table} ${dir}/${name}Resource.h ${dir}/${name}Resource.cpp)
     target_include_directories(${target} PUBLIC ${dir})
 endfunction()
+
+# kz3_add_catalogue(<target> <file.ts> SOURCES …): the Windows build shows the Japanese sources.
+function(kz3_add_catalogue target ts)
+endfunction()
