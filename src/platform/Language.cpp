@@ -16,10 +16,6 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
 
 } // namespace
 
-TText::operator const char*() const {
-    return Translate(Context, Source);
-}
-
 std::optional<TLanguage> LanguageNamed(std::string_view name) {
     auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
     if (name.size() != 2)

@@ -17,13 +17,16 @@ struct TText {
     operator const char*() const;
     std::string Str() const { return static_cast<const char*>(*this); }
 };
-#define KZ3_TEXT(context, source)                                                                  \
-    TText {                                                                                        \
-        context, source                                                                            \
-    }
+#define KZ3_TEXT(context, source) (TText{context, source})
 
-// `source` in the program's language: the catalogue's entry, else `source` itself.
+// `source` in the program's language: the catalogue's entry, else `source` itself. The program's
+// catalogue defines it (on Windows it is compiled into the program that holds the texts).
 const char* Translate(const char* context, const char* source);
+
+// Inline, so that the code that uses a text is what asks for the catalogue.
+inline TText::operator const char*() const {
+    return Translate(Context, Source);
+}
 
 // "ja" or "en" (any case), else nothing.
 std::optional<TLanguage> LanguageNamed(std::string_view name);

@@ -5,10 +5,14 @@
 #include "Language.h"
 #include "EditorFixture.h"
 
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -137,6 +141,42 @@ TEST_F(TLanguageTest, TheSaveTheBoxesAndTheirTitleAreInTheLanguage) {
         EXPECT_EQ(Boxes->Calls[i].Text, texts[i].Expected());
         EXPECT_EQ(Boxes->Calls[i].Title,
                   (TBoth{"カザミドリ３ Editor", "Kazamidori 3 Editor"}.Expected()));
+    }
+}
+
+// The window keeps its size and layout in both languages: every caption, at the font its control
+// has once the form has settled, fits its control. A label sizes itself to its text, so its room
+// runs to the next control on its right; a button's text leaves its frame room; a column's
+// heading fits the column.
+TEST_F(TLanguageTest, EveryCaptionFitsItsControl) {
+    StartEditor();
+    QWidget* form = qt::Widget(*Window);
+    EXPECT_EQ(form->size(), QSize(441, 297));
+    const auto others = form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QLabel* label : form->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        const QRect at = label->geometry();
+        int room = form->width() - at.x();
+        for (QWidget* other : others)
+            if (other != label && other->isVisible() && other->x() > at.x() &&
+                other->y() < at.bottom() && other->geometry().bottom() > at.y())
+                room = std::min(room, other->x() - at.x());
+        const int width = QFontMetrics(label->font()).horizontalAdvance(label->text());
+        EXPECT_LE(width, room) << label->objectName().toStdString() << " "
+                               << label->text().toStdString();
+        EXPECT_GE(label->width(), width) << label->objectName().toStdString();
+    }
+    for (QPushButton* button : form->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly)) {
+        const int width = QFontMetrics(button->font()).horizontalAdvance(button->text());
+        // Two pixels of frame and two of space on each side.
+        EXPECT_LE(width + 8, button->width())
+            << button->objectName().toStdString() << " " << button->text().toStdString();
+    }
+    QTreeWidget* list = qt::Widget(*Window->ListView1);
+    for (int i = 1; i < list->columnCount(); ++i) {
+        const QString heading = list->headerItem()->text(i);
+        EXPECT_LE(QFontMetrics(list->header()->font()).horizontalAdvance(heading) + 4,
+                  list->columnWidth(i))
+            << heading.toStdString();
     }
 }
 

@@ -6,7 +6,3 @@ TLanguage SystemLanguage() {
     return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_JAPANESE ? TLanguage::Japanese
                                                                       : TLanguage::English;
 }
-
-const char* Translate(const char*, const char* source) {
-    return source;
-}
