@@ -24,8 +24,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # shlibdeps cannot see it; on Debian 12 libqxcb.so ships in libqt6gui6, which the linked QtGui
 # already pulls in (qt6-qpa-plugins holds only the VNC and touch plugins).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The window names two Gothic faces; IPA Gothic stands in for both.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-ipafont-gothic)
+# The window names two Gothic faces; IPA Gothic stands in for both. Qt's own Japanese texts (the
+# boxes' buttons, the open dialog) come from qt6-translations-l10n; without it they stay English.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-ipafont-gothic, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS wine)
 
 if(KZ3_LINUX_ARCHIVE)

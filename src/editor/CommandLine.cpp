@@ -6,6 +6,8 @@
 
 namespace {
 
+constexpr std::string_view LanguageOption = "--language";
+
 TCommandLine Refuse(std::string problem) {
     TCommandLine line;
     line.Action = TCommandLine::TAction::Refuse;
@@ -13,7 +15,45 @@ TCommandLine Refuse(std::string problem) {
     return line;
 }
 
+// `text` with %1 replaced by `value`.
+std::string Fill(const char* text, std::string_view value) {
+    std::string filled = text;
+    if (const std::size_t at = filled.find("%1"); at != std::string::npos)
+        filled.replace(at, 2, value);
+    return filled;
+}
+
+// The value of --language at argv[i] ("--language=en" or "--language en"); `i` moves past it.
+// Empty when it has none.
+std::string_view LanguageValue(int argc, const char* const* argv, int& i) {
+    const std::string_view argument = argv[i];
+    if (argument.size() > LanguageOption.size())
+        return argument.substr(LanguageOption.size() + 1);
+    if (i + 1 < argc)
+        return argv[++i];
+    return {};
+}
+
+bool IsLanguageOption(std::string_view argument) {
+    return argument == LanguageOption ||
+           (argument.size() > LanguageOption.size() + 1 &&
+            argument.substr(0, LanguageOption.size() + 1) == "--language=");
+}
+
 } // namespace
+
+std::optional<TLanguage> ChosenLanguage(int argc, const char* const* argv) {
+    std::optional<TLanguage> chosen;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--")
+            break;
+        if (IsLanguageOption(argument))
+            if (const auto named = LanguageNamed(LanguageValue(argc, argv, i)))
+                chosen = named;
+    }
+    return chosen;
+}
 
 TCommandLine ParseCommandLine(int argc, const char* const* argv) {
     TCommandLine line;
@@ -25,6 +65,16 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv) {
             optionsEnded = true;
             continue;
         }
+        // The language goes with any other option and with a file.
+        if (!optionsEnded && IsLanguageOption(argument)) {
+            const std::string_view value = LanguageValue(argc, argv, i);
+            line.Language = LanguageNamed(value);
+            if (!line.Language)
+                return Refuse(
+                    Fill(KZ3_TEXT("CommandLine", "--language には ja か en を指定します（'%1'）"),
+                         value));
+            continue;
+        }
         ++given;
         // A lone "-" names a file of that name: the editor reads no standard input.
         if (!optionsEnded && argument.size() > 1 && argument.front() == '-') {
@@ -33,31 +83,47 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv) {
             else if (argument == "--version")
                 line.Action = TCommandLine::TAction::Version;
             else
-                return Refuse("unknown option '" + std::string(argument) + "'");
+                return Refuse(
+                    Fill(KZ3_TEXT("CommandLine", "不明なオプションです: '%1'"), argument));
             continue;
         }
         if (argument.empty())
-            return Refuse("the file name is empty");
+            return Refuse(KZ3_TEXT("CommandLine", "ファイル名が空です").Str());
         line.File = argument;
     }
     if (given > 1)
-        return Refuse("too many arguments: the editor opens one save file");
+        return Refuse(
+            KZ3_TEXT("CommandLine", "引数が多すぎます: 開くセーブデータは一つです").Str());
     if (line.Action != TCommandLine::TAction::Run)
         line.File.clear();
     return line;
 }
 
+std::string RefusalText(const std::string& problem) {
+    return Fill(KZ3_TEXT("CommandLine", "kz3editor: %1（kz3editor --help を参照）\n"), problem);
+}
+
 std::string UsageText() {
-    return "Usage: kz3editor [FILE]\n"
-           "Edits a save file (AV?.DAT) of the game Kazamidori 3 (カザミドリ３). With FILE, the\n"
-           "editor opens it at start as if it had been chosen with 選択.\n"
-           "\n"
-           "  --help       show this help and exit\n"
-           "  --version    show the version and the licence and exit\n"
-           "  --           take the next argument as the file, even if it begins with '-'\n"
-           "\n"
-           "Qt's own command-line options are not taken; its environment variables, such as\n"
-           "QT_QPA_PLATFORM and QT_STYLE_OVERRIDE, are.\n";
+    return KZ3_TEXT(
+               "CommandLine",
+               "使い方: kz3editor [FILE]\n"
+               "ゲーム「カザミドリ３」のセーブデータ (AV?.DAT) を編集します。FILE "
+               "を指定すると、起動時に\n"
+               "「選択」で選んだときと同じようにそのファイルを開きます。\n"
+               "\n"
+               "  --help            このヘルプを表示して終了します\n"
+               "  --version         バージョンとライセンスを表示して終了します\n"
+               "  --language ja|en  表示の言語: ja は日本語、en は英語。環境変数 "
+               "KZ3_LANGUAGE=ja|en\n"
+               "                    でも選べます。どちらもないときはシステムの言語（LANGUAGE、\n"
+               "                    "
+               "LC_ALL、LC_MESSAGES、LANG）に従い、日本語か未設定なら日本語です\n"
+               "  --                次の引数を、'-' で始まっていてもファイルとします\n"
+               "\n"
+               "Qt のコマンドラインオプションは受け付けません。QT_QPA_PLATFORM や "
+               "QT_STYLE_OVERRIDE\n"
+               "などの環境変数は有効です。\n")
+        .Str();
 }
 
 std::string VersionText() {

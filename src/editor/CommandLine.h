@@ -1,8 +1,12 @@
 #pragma once
-// The editor's command line: kz3editor [--help | --version | [--] FILE]. Qt's own options are
-// not taken, so that a save whose name looks like one of them is still a save; Qt's environment
-// variables (QT_QPA_PLATFORM, QT_STYLE_OVERRIDE, …) serve instead.
+// The editor's command line: kz3editor [--language ja|en] [--help | --version | [--] FILE].
+// Qt's own options are not taken, so that a save whose name looks like one of them is still a
+// save; Qt's environment variables (QT_QPA_PLATFORM, QT_STYLE_OVERRIDE, …) serve instead. The
+// texts are in the program's language, so that is chosen (ChosenLanguage) before the parse.
 
+#include "Language.h"
+
+#include <optional>
 #include <string>
 
 struct TCommandLine {
@@ -12,10 +16,17 @@ struct TCommandLine {
     std::string File;
     // Refuse: what is wrong with the command line, as one line for the user.
     std::string Problem;
+    // --language, when given.
+    std::optional<TLanguage> Language;
 };
+
+// The language --language names, the last one that names one; nothing when none does.
+std::optional<TLanguage> ChosenLanguage(int argc, const char* const* argv);
 
 TCommandLine ParseCommandLine(int argc, const char* const* argv);
 
+// The line a refused command line prints on standard error, with its line break.
+std::string RefusalText(const std::string& problem);
 // What --help and --version print, each ending in a line break.
 std::string UsageText();
 std::string VersionText();

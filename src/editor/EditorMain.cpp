@@ -17,6 +17,7 @@ int RunEditor(int& argc, char** argv, const std::function<void(TApplication&)>& 
     std::vector<const char*> words{argc > 0 ? argv[0] : "kz3editor"};
     for (const std::string& argument : arguments)
         words.push_back(argument.c_str());
+    SetLanguage(ChooseLanguage(ChosenLanguage(static_cast<int>(words.size()), words.data())));
     const TCommandLine line = ParseCommandLine(static_cast<int>(words.size()), words.data());
     switch (line.Action) {
     case TCommandLine::TAction::Help:
@@ -26,7 +27,7 @@ int RunEditor(int& argc, char** argv, const std::function<void(TApplication&)>& 
         std::fputs(VersionText().c_str(), stdout);
         return 0;
     case TCommandLine::TAction::Refuse:
-        std::fprintf(stderr, "kz3editor: %s (see kz3editor --help)\n", line.Problem.c_str());
+        std::fputs(RefusalText(line.Problem).c_str(), stderr);
         return 2;
     case TCommandLine::TAction::Run:
         break;
@@ -37,7 +38,7 @@ int RunEditor(int& argc, char** argv, const std::function<void(TApplication&)>& 
     TApplication application(toolkitArgc, argv);
     try {
         Application->Initialize();
-        Application->SetTitle(Texts::Title);
+        Application->SetTitle(Texts::Title.Str());
         Application->CreateForm(Form1);
         if (!line.File.empty()) {
             // Run() shows the window before the loop gets to this.

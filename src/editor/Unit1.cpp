@@ -98,8 +98,8 @@ std::optional<TSaveFile> ConfirmAndOpen(const char* question) {
 
 std::string HeaderText(const TSaveHeader& header) {
     char buffer[260];
-    std::snprintf(buffer, sizeof buffer, "%03d年%02d月%02d日：", header.Year.get(),
-                  header.Month.get(), header.Day.get());
+    std::snprintf(buffer, sizeof buffer, Texts::HeaderDate, header.Year.get(), header.Month.get(),
+                  header.Day.get());
     const std::size_t nameSize = strnlen(header.Name.data(), header.Name.size());
     return buffer + DecodeCp932(header.Name.data(), nameSize);
 }
@@ -201,7 +201,7 @@ void TForm1::ChooseSave(const std::string& path) {
     // As after a choice in it, the dialog next opens where this file lies.
     OpenDialog1->FileName = full;
     SavePath = full;
-    SetCaption(Texts::CaptionPrefix + DisplayPath(ExtractFileName(full)));
+    SetCaption(Texts::Title.Str() + Texts::CaptionSeparator + DisplayPath(ExtractFileName(full)));
     LoadSaveData();
 }
 
@@ -248,8 +248,8 @@ void TForm1::FillLoanList() {
         const TLoanEntry& loan = Loans[slot];
         if (loan.Amount.get() < 1)
             continue;
-        std::snprintf(due, sizeof due, "%03d年%02d月%02d日", loan.DueYear.get(),
-                      loan.DueMonth.get(), loan.DueDay.get());
+        std::snprintf(due, sizeof due, Texts::DueDate, loan.DueYear.get(), loan.DueMonth.get(),
+                      loan.DueDay.get());
         std::snprintf(rate, sizeof rate, "% 3d", LoanRates[slot].get());
         ListView1->AddRow(std::to_string(slot), {due, rate, FormatAmount(loan.Amount.get())});
     }

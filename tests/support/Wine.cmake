@@ -5,8 +5,10 @@
 set(KZ3_WINE_PREFIX ${CMAKE_BINARY_DIR}/wineprefix)
 # Mono and Gecko are not wanted: without these overrides a new prefix asks to install them.
 # Wine writes Windows names into Unix ones in the locale's encoding: UTF-8, whatever the caller's.
+# Under the C locale Wine's UI language is English; the suites see the window in Japanese, as it
+# was designed (editor_win32_language_tests makes it in both).
 set(KZ3_WINE_TEST_ENVIRONMENT
-    "WINEPREFIX=${KZ3_WINE_PREFIX};WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml=;LC_ALL=C.UTF-8")
+    "WINEPREFIX=${KZ3_WINE_PREFIX};WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml=;LC_ALL=C.UTF-8;KZ3_LANGUAGE=ja")
 
 # The window tests need an X server, and so does the Wine server's desktop, which is made once
 # by wine_start: the fixture "xvfb" starts one Xvfb before it and stops it after wine_stop.

@@ -2,6 +2,11 @@
 """Turns a Qt Designer form file (Unit1.ui) into a C++ table of its controls (FormTable.h).
 
     formgen.py FORM.ui OUTPUT.h [--namespace NAME]
+    formgen.py --catalogue TEXTS.ts OUTPUT.cpp
+
+The second form turns a Qt Linguist catalogue into the program's Translate() for a back end
+without Qt, so that a text is translated once, in the .ts, for both builds. An entry without its
+translation, or one the catalogue marks obsolete, stops the build.
 
 The Qt build reads the same form through uic; a back end without Qt builds its controls from this
 table, so a control added to the form file appears in both. Only what the form uses today is
@@ -492,8 +497,55 @@ def cstring(text):
     return "".join(out)
 
 
+def catalogue(path):
+    """Translate() over the finished entries of the .ts at `path`, as C++ source."""
+    root = parse(path)
+    if root.tag != "TS":
+        raise FormError(f"{path}:{root.line}: not a Qt Linguist catalogue")
+    entries = []
+    for context in root.children:
+        if context.tag != "context":
+            raise FormError(f"{path}:{context.line}: <{context.tag}> is not known here")
+        name = context.child("name")
+        if name is None:
+            raise FormError(f"{path}:{context.line}: <context> without <name>")
+        for message in context.children:
+            if message.tag == "name":
+                continue
+            if message.tag != "message":
+                raise FormError(f"{path}:{message.line}: <{message.tag}> is not known here")
+            source = message.child("source")
+            translation = message.child("translation")
+            if source is None or translation is None:
+                raise FormError(f"{path}:{message.line}: <message> needs <source> and "
+                                "<translation>")
+            if translation.attrs.get("type") or not translation.text:
+                raise FormError(f"{path}:{translation.line}: {source.text!r} has no finished "
+                                "translation")
+            entries.append("    {%s, %s, %s},\n" % (cstring(name.text), cstring(source.text),
+                                                   cstring(translation.text)))
+    return ("// Generated from %s by tools/formgen/formgen.py. Change the catalogue, not this.\n"
+            "\n#include \"Language.h\"\n\n#include <cstring>\n\nnamespace {\n\n"
+            "struct TEntry {\n    const char* Context;\n    const char* Source;\n"
+            "    const char* Translation;\n};\n\nconstexpr TEntry Entries[] = {\n%s};\n\n"
+            "} // namespace\n\n"
+            "const char* Translate(const char* context, const char* source) {\n"
+            "    if (CurrentLanguage() == TLanguage::Japanese)\n        return source;\n"
+            "    for (const TEntry& entry : Entries)\n"
+            "        if (std::strcmp(entry.Context, context) == 0 && "
+            "std::strcmp(entry.Source, source) == 0)\n"
+            "            return entry.Translation;\n    return source;\n}\n"
+            % (os.path.basename(path), "".join(entries)))
+
+
 def main(argv):
     args = argv[1:]
+    if len(args) == 3 and args[0] == "--catalogue":
+        try:
+            return write(catalogue(args[1]), args[2])
+        except (FormError, OSError) as e:
+            print(f"formgen: error: {e}", file=sys.stderr)
+            return 1
     namespace = "form::Unit1"
     if len(args) == 4 and args[2] == "--namespace":
         namespace = args[3]
@@ -510,6 +562,10 @@ def main(argv):
     except OSError as e:
         print(f"formgen: error: {e}", file=sys.stderr)
         return 1
+    return write(text, target)
+
+
+def write(text, target):
     # Left alone when unchanged, so that nothing that includes it is built again.
     try:
         with open(target, encoding="utf-8") as f:

@@ -2,6 +2,7 @@
 
 #include "MessageBox.h"
 #include "QtForm.h"
+#include "QtLanguage.h"
 
 #include <QEvent>
 #include <QFile>
@@ -14,6 +15,7 @@ TNativeApplication::TNativeApplication(int& argc, char** argv, TApplication& own
     setQuitOnLastWindowClosed(false);
     // Lets desktops match the window to the installed entry and its icon.
     setDesktopFileName(QStringLiteral("kz3editor"));
+    qt::InstallTranslators(*this);
 }
 
 bool TNativeApplication::notify(QObject* receiver, QEvent* event) {

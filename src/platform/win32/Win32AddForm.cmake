@@ -31,3 +31,17 @@ const TFormResource& @name@Resource() {
     target_sources(${target} PRIVATE ${table} ${dir}/${name}Resource.h ${dir}/${name}Resource.cpp)
     target_include_directories(${target} PUBLIC ${dir})
 endfunction()
+
+# kz3_add_catalogue(<target> <file.ts> SOURCES …): the same .ts as the Qt build's, which formgen
+# makes into <target>'s Translate(). (SOURCES are for lupdate, which the Qt build runs.)
+function(kz3_add_catalogue target ts)
+    get_filename_component(ts ${ts} ABSOLUTE)
+    get_filename_component(base ${ts} NAME_WE)
+    set(output ${CMAKE_CURRENT_BINARY_DIR}/${target}_catalogue/${base}.cpp)
+    add_custom_command(OUTPUT ${output}
+        COMMAND ${Python3_EXECUTABLE} ${KZ3_FORMGEN} --catalogue ${ts} ${output}
+        DEPENDS ${KZ3_FORMGEN} ${ts}
+        COMMENT "Catalogue from ${base}.ts"
+        VERBATIM)
+    target_sources(${target} PRIVATE ${output})
+endfunction()

@@ -1,6 +1,7 @@
 #include "Win32Form.h"
 
 #include "Form.h"
+#include "Language.h"
 #include "OpenDialog.h"
 #include "Win32Dialogs.h"
 #include "Win32Fonts.h"
@@ -27,6 +28,12 @@ constexpr int FirstControlId = 100;
 
 void Fail(const std::string& what) {
     throw std::runtime_error(what);
+}
+
+// A text of the form in the program's language: the form's name is its catalogue context, as
+// uic makes it on Qt.
+const char* Shown(const char* form, const char* text) {
+    return text != nullptr && form != nullptr ? Translate(form, text) : text != nullptr ? text : "";
 }
 
 void RegisterFormClass() {
@@ -109,7 +116,7 @@ TWin32Form::TWin32Form(std::span<const form::TRow> rows) {
     constexpr DWORD extended = WS_EX_CONTROLPARENT;
     RECT frame{0, 0, formSpec->Geometry->Width, formSpec->Geometry->Height};
     ::AdjustWindowRectEx(&frame, style, FALSE, extended);
-    const std::wstring title = Widen(formSpec->Text != nullptr ? formSpec->Text : "");
+    const std::wstring title = Widen(Shown(formSpec->Name, formSpec->Text));
     Wnd = ::CreateWindowExW(extended, FormClassName, title.c_str(), style, CW_USEDEFAULT,
                             CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top,
                             nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
@@ -208,7 +215,16 @@ void TWin32Form::MakeControl(const form::TRow& row, HFONT font, int id) {
                                     [&cls](const TMaker& m) { return cls == m.Class; });
     if (maker == std::end(Makers))
         Fail("a control this back end does not make: " + cls + " " + row.Name);
-    std::unique_ptr<TWin32Control> control = maker->Create(row, {Wnd, font, id, this});
+    // The control is made from its texts in the program's language; the stock names (Items) are
+    // the game's own and stay.
+    form::TRow shown = row;
+    if (row.Text != nullptr)
+        shown.Text = Shown(row.Parent, row.Text);
+    std::vector<form::TColumn> columns(row.Columns.begin(), row.Columns.end());
+    for (form::TColumn& column : columns)
+        column.Text = Shown(row.Parent, column.Text);
+    shown.Columns = columns;
+    std::unique_ptr<TWin32Control> control = maker->Create(shown, {Wnd, font, id, this});
     ByName.emplace(row.Name, control.get());
     for (HWND wnd : control->Windows())
         ByWnd.emplace(wnd, control.get());
@@ -490,8 +506,8 @@ TForm::TForm(const TFormResource& resource) : Native(new TNativeForm(resource)) 
             continue;
         if (row.Class != nullptr && std::strcmp(row.Class, "TOpenDialog") == 0) {
             auto dialog = std::make_unique<TOpenDialog>();
-            dialog->Title = row.Title != nullptr ? row.Title : "";
-            dialog->Filter = row.Filter != nullptr ? row.Filter : "";
+            dialog->Title = win32::Shown(row.Parent, row.Title);
+            dialog->Filter = win32::Shown(row.Parent, row.Filter);
             dialog->Owner = this;
             native.Dialogs.emplace(row.Name, std::move(dialog));
         } else if (auto* made = native.Window.Find<win32::TWin32Control>(row.Name)) {

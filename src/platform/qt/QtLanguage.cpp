@@ -1,0 +1,59 @@
+#include "QtLanguage.h"
+
+#include "Language.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+#include <string>
+#include <unordered_map>
+
+namespace {
+
+// The program's English, loaded when first asked: --help is answered before any application.
+QTranslator& Catalogue() {
+    static QTranslator* catalogue = [] {
+        auto* translator = new QTranslator;
+        // Built in; a build without it would be a broken build, and shows Japanese.
+        (void)translator->load(QStringLiteral(":/i18n/kz3editor_en.qm"));
+        return translator;
+    }();
+    return *catalogue;
+}
+
+} // namespace
+
+const char* Translate(const char* context, const char* source) {
+    if (CurrentLanguage() == TLanguage::Japanese)
+        return source;
+    // Node-based, so the texts handed out stay where they are.
+    static std::unordered_map<std::string, std::string> texts;
+    std::string key = std::string(context) + '\x04' + source;
+    auto found = texts.find(key);
+    if (found == texts.end()) {
+        const QString text = Catalogue().translate(context, source);
+        found = texts
+                    .emplace(std::move(key),
+                             text.isEmpty() ? std::string(source) : text.toUtf8().toStdString())
+                    .first;
+    }
+    return found->second.c_str();
+}
+
+namespace qt {
+
+void InstallTranslators(QCoreApplication& application) {
+    if (CurrentLanguage() == TLanguage::English) {
+        application.installTranslator(&Catalogue());
+        return;
+    }
+    // Qt's own texts are English without a catalogue; Japanese ones come from the system's, and
+    // where it has none the boxes keep Qt's English.
+    static QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
+                     QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        application.installTranslator(&qtTexts);
+}
+
+} // namespace qt
