@@ -16,6 +16,10 @@
         <translation>the file name is empty</translation>
     </message>
     <message>
+        <source>ファイル名として使えない引数があります: UTF-16 として不正な文字を含みます</source>
+        <translation>an argument cannot be used as a file name: it holds a character that is not valid UTF-16</translation>
+    </message>
+    <message>
         <source>引数が多すぎます: 開くセーブデータは一つです</source>
         <translation>too many arguments: the editor opens one save file</translation>
     </message>

@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include "Application.h"
 #include "Licence.h"
 
 #include <string_view>
@@ -29,7 +30,7 @@ std::string_view LanguageValue(int argc, const char* const* argv, int& i) {
     const std::string_view argument = argv[i];
     if (argument.size() > LanguageOption.size())
         return argument.substr(LanguageOption.size() + 1);
-    if (i + 1 < argc)
+    if (i + 1 < argc && argv[i + 1] != nullptr)
         return argv[++i];
     return {};
 }
@@ -45,6 +46,8 @@ bool IsLanguageOption(std::string_view argument) {
 std::optional<TLanguage> ChosenLanguage(int argc, const char* const* argv) {
     std::optional<TLanguage> chosen;
     for (int i = 1; i < argc; ++i) {
+        if (argv[i] == nullptr)
+            continue;
         const std::string_view argument = argv[i];
         if (argument == "--")
             break;
@@ -59,7 +62,12 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv) {
     TCommandLine line;
     int given = 0;
     bool optionsEnded = false;
+    const char* const systemHelp = SystemHelpWord();
     for (int i = 1; i < argc; ++i) {
+        if (argv[i] == nullptr)
+            return Refuse(KZ3_TEXT("CommandLine", "ファイル名として使えない引数があります: UTF-16 "
+                                                  "として不正な文字を含みます")
+                              .Str());
         const std::string_view argument = argv[i];
         if (!optionsEnded && argument == "--") {
             optionsEnded = true;
@@ -76,6 +84,10 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv) {
             continue;
         }
         ++given;
+        if (!optionsEnded && systemHelp != nullptr && argument == systemHelp) {
+            line.Action = TCommandLine::TAction::Help;
+            continue;
+        }
         // A lone "-" names a file of that name: the editor reads no standard input.
         if (!optionsEnded && argument.size() > 1 && argument.front() == '-') {
             if (argument == "--help")

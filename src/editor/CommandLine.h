@@ -3,6 +3,9 @@
 // Qt's own options are not taken, so that a save whose name looks like one of them is still a
 // save; Qt's environment variables (QT_QPA_PLATFORM, QT_STYLE_OVERRIDE, …) serve instead. The
 // texts are in the program's language, so that is chosen (ChosenLanguage) before the parse.
+// A null word stands for one the system could not spell in UTF-8 (ProgramWords): it is refused,
+// as no file can be named by it. The system's own help word (SystemHelpWord, "/?" on Windows)
+// is --help.
 
 #include "Language.h"
 
@@ -25,7 +28,7 @@ std::optional<TLanguage> ChosenLanguage(int argc, const char* const* argv);
 
 TCommandLine ParseCommandLine(int argc, const char* const* argv);
 
-// The line a refused command line prints on standard error, with its line break.
+// The line a refused command line shows (on standard error on Linux), with its line break.
 std::string RefusalText(const std::string& problem);
 // What --help and --version print, each ending in a line break.
 std::string UsageText();

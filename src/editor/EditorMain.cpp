@@ -5,29 +5,30 @@
 #include "Texts.h"
 #include "Unit1.h"
 
-#include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
 int RunEditor(int& argc, char** argv, const std::function<void(TApplication&)>& beforeRun) {
     // Answered before any window: --help, --version and a mistake need no display.
-    // UTF-8 arguments on every system; the parser keeps their bytes as given.
-    const std::vector<std::string> arguments = ProgramArguments(argc, argv);
+    // UTF-8 arguments on every system; the parser keeps their bytes as given, and refuses a word
+    // the system could not spell (null here).
+    const std::vector<std::optional<std::string>> arguments = ProgramWords(argc, argv);
     std::vector<const char*> words{argc > 0 ? argv[0] : "kz3editor"};
-    for (const std::string& argument : arguments)
-        words.push_back(argument.c_str());
+    for (const std::optional<std::string>& argument : arguments)
+        words.push_back(argument ? argument->c_str() : nullptr);
     SetLanguage(ChooseLanguage(ChosenLanguage(static_cast<int>(words.size()), words.data())));
     const TCommandLine line = ParseCommandLine(static_cast<int>(words.size()), words.data());
     switch (line.Action) {
     case TCommandLine::TAction::Help:
-        std::fputs(UsageText().c_str(), stdout);
+        AnswerCommandLine(UsageText(), Texts::Title.Str(), false);
         return 0;
     case TCommandLine::TAction::Version:
-        std::fputs(VersionText().c_str(), stdout);
+        AnswerCommandLine(VersionText(), Texts::Title.Str(), false);
         return 0;
     case TCommandLine::TAction::Refuse:
-        std::fputs(RefusalText(line.Problem).c_str(), stderr);
+        AnswerCommandLine(RefusalText(line.Problem), Texts::Title.Str(), true);
         return 2;
     case TCommandLine::TAction::Run:
         break;

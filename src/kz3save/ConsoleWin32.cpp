@@ -1,11 +1,12 @@
-// kz3save's console on Windows: the wide command line in, and out either UTF-16 to a console
-// (WriteConsoleW) or UTF-8 bytes to a file or a pipe, as a shell or a script reading it expects.
+// kz3save's console on Windows: the words of the wide command line in, and out either UTF-16 to a
+// console (WriteConsoleW) or UTF-8 bytes to a file or a pipe, as a shell or a script reading it
+// expects.
 
 #include "Console.h"
 
-#include <windows.h>
+#include "Win32CommandLine.h"
 
-#include <shellapi.h>
+#include <windows.h>
 
 #include <cstdio>
 #include <fcntl.h>
@@ -52,18 +53,10 @@ void Write(DWORD which, FILE* stream, std::string_view text) {
 } // namespace
 
 std::vector<std::string> ConsoleArguments(int argc, char** argv) {
+    // Split as the editor splits its own (Win32CommandLine.h).
     std::vector<std::string> arguments;
-    int count = 0;
-    if (LPWSTR* words = ::CommandLineToArgvW(::GetCommandLineW(), &count)) {
-        // argv may be the end of the process's own: its words are the last ones of the wide line.
-        const int first = argc >= 1 && argc <= count ? count - (argc - 1) : 1;
-        for (int i = first; i < count; ++i)
-            arguments.push_back(Narrow(words[i]));
-        ::LocalFree(words);
-        return arguments;
-    }
-    for (int i = 1; i < argc; ++i)
-        arguments.push_back(argv[i]);
+    for (const std::wstring& word : win32::ArgumentWords(argc, argv))
+        arguments.push_back(Narrow(word.c_str()));
     return arguments;
 }
 

@@ -7,6 +7,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,3 +62,16 @@ extern TApplication* Application;
 // encoding, on Windows read from the wide command line (the ANSI one loses what the system's code
 // page cannot hold). `argv` is the program's own or, for a driver, the end of it after its name.
 std::vector<std::string> ProgramArguments(int argc, char** argv);
+// The same, with nothing in place of a word that cannot be spelt in UTF-8 (a lone surrogate in a
+// Windows command line): such a word names no file, and must not be read as another name.
+std::vector<std::optional<std::string>> ProgramWords(int argc, char** argv);
+
+// The system's own word for --help besides it ("/?" on Windows), or nullptr where it has none.
+const char* SystemHelpWord();
+
+// What the command line answers without a window (--help, --version, a refusal), shown where the
+// user sees it: on Linux on standard output, or standard error for an error. A window program on
+// Windows has neither of its own: there the handle it was given (a file or a pipe gets UTF-8, a
+// console its UTF-16), else the console it was started from, else a box under `title`, with the
+// icon of information or of an error.
+void AnswerCommandLine(const std::string& text, const std::string& title, bool error);

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QTimer>
 
+#include <cstdio>
+
 TNativeApplication::TNativeApplication(int& argc, char** argv, TApplication& owner)
     : QApplication(argc, argv), Owner(owner) {
     // Closing the main form ends the run; the boxes it may leave waiting are not windows that keep
@@ -71,4 +73,18 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         arguments.emplace_back(argv[i]);
     return arguments;
+}
+
+std::vector<std::optional<std::string>> ProgramWords(int argc, char** argv) {
+    const std::vector<std::string> arguments = ProgramArguments(argc, argv);
+    return {arguments.begin(), arguments.end()};
+}
+
+const char* SystemHelpWord() {
+    // "/?" is a file name here.
+    return nullptr;
+}
+
+void AnswerCommandLine(const std::string& text, const std::string& /*title*/, bool error) {
+    std::fputs(text.c_str(), error ? stderr : stdout);
 }

@@ -1,16 +1,18 @@
 // The application object on Win32: the program's message loop (win32::TWin32Form::Run), calls
-// queued through a message to a window of its own, exceptions from handlers shown under the title.
+// queued through a message to a window of its own, exceptions from handlers shown under the title;
+// and the command line's words and answers, which come before any window.
 
 #include "Application.h"
 
+#include "Win32CommandLine.h"
 #include "Win32Form.h"
+#include "Win32MessageBox.h"
 #include "Win32Text.h"
 
 #include <windows.h>
 
-#include <shellapi.h>
-
 #include <deque>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -110,24 +112,83 @@ void TApplication::Terminate() {
 
 std::vector<std::string> ProgramArguments(int argc, char** argv) {
     std::vector<std::string> arguments;
-    int count = 0;
-    if (LPWSTR* words = ::CommandLineToArgvW(::GetCommandLineW(), &count)) {
-        // argv may be the end of the process's own (a driver passing on what follows its "--"):
-        // its words are the last ones of the wide command line.
-        const int first = argc >= 1 && argc <= count ? count - (argc - 1) : 1;
-        for (int i = first; i < count; ++i)
-            // Empty where the word cannot be spelt in UTF-8: refused, not read as another name.
-            arguments.push_back(win32::NarrowExact(words[i]));
-        ::LocalFree(words);
-        return arguments;
-    }
-    // Only without memory for the wide words: the ANSI ones, in the system's code page.
-    for (int i = 1; i < argc; ++i) {
-        const int length = ::MultiByteToWideChar(CP_ACP, 0, argv[i], -1, nullptr, 0);
-        std::wstring wide(static_cast<std::size_t>(length > 0 ? length : 1), L'\0');
-        ::MultiByteToWideChar(CP_ACP, 0, argv[i], -1, wide.data(), length);
-        wide.resize(wide.size() - 1);
-        arguments.push_back(win32::Narrow(wide));
-    }
+    for (const std::optional<std::string>& word : ProgramWords(argc, argv))
+        arguments.push_back(word.value_or(std::string()));
     return arguments;
+}
+
+std::vector<std::optional<std::string>> ProgramWords(int argc, char** argv) {
+    std::vector<std::optional<std::string>> words;
+    for (const std::wstring& wide : win32::ArgumentWords(argc, argv)) {
+        std::string word = win32::NarrowExact(wide);
+        if (word.empty() && !wide.empty())
+            words.emplace_back(std::nullopt);
+        else
+            words.emplace_back(std::move(word));
+    }
+    return words;
+}
+
+const char* SystemHelpWord() {
+    // No file can be called that: '?' is not allowed in a Windows name.
+    return "/?";
+}
+
+namespace {
+
+// A handle someone gave the program: a file, a pipe, a console (a window program started from a
+// shortcut, or from a console without a redirect, is given none).
+bool Given(HANDLE handle) {
+    return handle != nullptr && handle != INVALID_HANDLE_VALUE &&
+           ::GetFileType(handle) != FILE_TYPE_UNKNOWN;
+}
+
+bool Write(HANDLE handle, std::string_view text) {
+    DWORD mode = 0;
+    if (::GetConsoleMode(handle, &mode)) {
+        // UTF-16, so that Japanese shows right whatever the console's code page.
+        const std::wstring wide = win32::Widen(text);
+        DWORD written = 0;
+        return ::WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written,
+                               nullptr) != 0;
+    }
+    // The same UTF-8 bytes as on Linux, no CR put before each LF.
+    while (!text.empty()) {
+        DWORD written = 0;
+        if (!::WriteFile(handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) ||
+            written == 0)
+            return false;
+        text.remove_prefix(written);
+    }
+    return true;
+}
+
+} // namespace
+
+void AnswerCommandLine(const std::string& text, const std::string& title, bool error) {
+    // A handle that cannot be written (one of the parent's console, no longer valid here) counts
+    // as none.
+    const HANDLE given = ::GetStdHandle(error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
+    if (Given(given) && Write(given, text))
+        return;
+    // The shell does not wait for a window program: the prompt is already there, so the text
+    // starts on a line of its own below it. AttachConsole is refused when the process has a
+    // console already (Wine hands one down from a console parent): that one is written to.
+    const bool attached = ::AttachConsole(ATTACH_PARENT_PROCESS) != 0;
+    if (attached || ::GetLastError() == ERROR_ACCESS_DENIED) {
+        const HANDLE console =
+            ::CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+        const bool written = console != INVALID_HANDLE_VALUE && Write(console, "\n" + text);
+        if (console != INVALID_HANDLE_VALUE)
+            ::CloseHandle(console);
+        if (attached)
+            ::FreeConsole();
+        if (written)
+            return;
+    }
+    std::string shown = text;
+    while (!shown.empty() && shown.back() == '\n')
+        shown.pop_back();
+    win32::MessageBoxUtf8(shown, title, error ? MB_ICONERROR : MB_ICONINFORMATION);
 }

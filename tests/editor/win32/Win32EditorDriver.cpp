@@ -9,11 +9,13 @@
 // Once the loop runs it writes what the window shows.
 
 #include "Application.h"
+#include "CommandLineWords.h"
 #include "EditorMain.h"
 #include "Heap.h"
 #include "MessageBox.h"
 #include "Unit1.h"
 #include "Win32Native.h"
+#include "Win32Text.h"
 
 #include <windows.h>
 
@@ -45,12 +47,22 @@ HWND HandleOf(const TControl& control) {
 int main(int argc, char** argv) {
     std::string close;
     std::vector<std::string> clicks;
-    std::vector<char*> editorArguments{argv[0]};
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--") == 0) {
-            editorArguments.insert(editorArguments.end(), argv + i + 1, argv + argc);
+    // The editor reads its words from the wide command line: it is told how many of the last
+    // ones are its own, counted in the same splitting.
+    std::vector<std::string> editorWords;
+    const std::vector<std::wstring> words = SplitCommandLine(::GetCommandLineW());
+    for (std::size_t i = 1; i < words.size(); ++i)
+        if (words[i] == L"--") {
+            for (std::size_t j = i + 1; j < words.size(); ++j)
+                editorWords.push_back(win32::Narrow(words[j]));
             break;
         }
+    std::vector<char*> editorArguments{argv[0]};
+    for (std::string& word : editorWords)
+        editorArguments.push_back(word.data());
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--") == 0)
+            break;
         if (i + 1 >= argc)
             break;
         if (std::strcmp(argv[i], "--report") == 0)

@@ -1,5 +1,6 @@
-// Whole runs of the editor on Windows in a child process: exit codes, the allocation failure, and
-// a save named on the command line by a path outside the system's code page.
+// Whole runs of the editor on Windows in a child process: exit codes, the allocation failure, a
+// save named on the command line by a path outside the system's code page, and where the command
+// line's answers go.
 
 #include "TestFiles.h"
 #include "Win32Text.h"
@@ -17,6 +18,9 @@ namespace {
 struct TRun {
     DWORD ExitCode = 0;
     std::string Report;
+    // What reached standard output and standard error, when they were files.
+    std::string Out;
+    std::string Err;
 };
 
 // The driver is built beside the test.
@@ -30,7 +34,20 @@ std::wstring Quoted(const std::wstring& word) {
     return L"\"" + word + L"\"";
 }
 
-TRun RunDriver(const std::vector<std::wstring>& arguments) {
+std::string Text(const TBytes& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
+
+HANDLE Inherited(const std::filesystem::path& file) {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    return ::CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0,
+                         nullptr);
+}
+
+// With `redirected`, the driver's standard output and error are files, as `> out 2> err` makes
+// them; without, it is given none, as when a window program starts from a shortcut (nothing is
+// passed on of the test's own, which Wine would otherwise hand down).
+TRun RunDriver(const std::vector<std::wstring>& arguments, bool redirected = false) {
     const TTempDir folder;
     const std::filesystem::path report = folder / "report.txt";
     std::wstring line = Quoted(Driver().wstring()) + L" --report " + Quoted(report.wstring());
@@ -38,10 +55,20 @@ TRun RunDriver(const std::vector<std::wstring>& arguments) {
         line += L" " + Quoted(argument);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    if (redirected) {
+        startup.hStdOutput = Inherited(folder / "out.txt");
+        startup.hStdError = Inherited(folder / "err.txt");
+    }
     PROCESS_INFORMATION process{};
     TRun run;
-    if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                          &startup, &process)) {
+    const BOOL started = ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, redirected, 0,
+                                          nullptr, nullptr, &startup, &process);
+    if (redirected) {
+        ::CloseHandle(startup.hStdOutput);
+        ::CloseHandle(startup.hStdError);
+    }
+    if (!started) {
         ADD_FAILURE() << "the driver did not start";
         return run;
     }
@@ -49,10 +76,22 @@ TRun RunDriver(const std::vector<std::wstring>& arguments) {
     ::GetExitCodeProcess(process.hProcess, &run.ExitCode);
     ::CloseHandle(process.hThread);
     ::CloseHandle(process.hProcess);
-    const TBytes bytes = ReadFile(report);
-    run.Report.assign(bytes.begin(), bytes.end());
+    run.Report = Text(ReadFile(report));
+    if (redirected) {
+        run.Out = Text(ReadFile(folder / "out.txt"));
+        run.Err = Text(ReadFile(folder / "err.txt"));
+    }
     return run;
 }
+
+// The language the driver's texts are in, for as long as it lives.
+class TLanguageVariable {
+public:
+    explicit TLanguageVariable(const char* language) { _putenv_s("KZ3_LANGUAGE", language); }
+    ~TLanguageVariable() { _putenv_s("KZ3_LANGUAGE", "ja"); }
+    TLanguageVariable(const TLanguageVariable&) = delete;
+    TLanguageVariable& operator=(const TLanguageVariable&) = delete;
+};
 
 TEST(EditorProcessWin32, EveryWayOfClosingReleasesTheAreasOnceAndEndsWithZero) {
     for (const wchar_t* how : {L"button", L"window"}) {
@@ -105,6 +144,119 @@ TEST(EditorProcessWin32, ASaveNamedOnTheCommandLineByAPathOutsideTheCodePageIsCh
         EXPECT_NE(run.Report.find("selected 1\n"), std::string::npos) << run.Report;
         EXPECT_EQ(run.Report.find("box "), std::string::npos) << run.Report;
     }
+}
+
+// A window program started from a shortcut has no console: what the command line answers comes
+// in a box under the program's title, information for the help and the version, an error for a
+// mistake, with the exit codes of the Linux build.
+TEST(EditorProcessWin32, WithoutAConsoleTheCommandLineAnswersInABox) {
+    // Started by a program without a console, as Explorer is (Wine gives the test one, and would
+    // hand it down).
+    ::FreeConsole();
+    const struct {
+        std::vector<std::wstring> Arguments;
+        DWORD ExitCode;
+        std::string Box; // the start of the report's line for it
+    } cases[] = {
+        {{L"--", L"--help"}, 0, "box 64 カザミドリ３ Editor|使い方: kz3editor [FILE]\n"},
+        {{L"--", L"/?"}, 0, "box 64 カザミドリ３ Editor|使い方: kz3editor [FILE]\n"},
+        {{L"--", L"--version"}, 0, "box 64 カザミドリ３ Editor|kz3editor "},
+        {{L"--", L"--bogus"},
+         2,
+         "box 16 カザミドリ３ Editor|kz3editor: 不明なオプションです: '--bogus'（kz3editor --help "
+         "を参照）\nreleased"},
+        {{L"--", L"AV1.DAT", L"AV2.DAT"},
+         2,
+         "box 16 カザミドリ３ Editor|kz3editor: 引数が多すぎます: 開くセーブデータは一つです"},
+        // A lone surrogate: no UTF-8 spells it, so no file can be opened by that name.
+        {{L"--", L"AV\xD800.DAT"},
+         2,
+         "box 16 カザミドリ３ Editor|kz3editor: ファイル名として使えない引数があります: UTF-16 "
+         "として不正な文字を含みます（kz3editor --help を参照）\nreleased"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(win32::Narrow(c.Arguments.back()));
+        const TRun run = RunDriver(c.Arguments);
+        EXPECT_EQ(run.ExitCode, c.ExitCode);
+        EXPECT_EQ(run.Report.rfind(c.Box, 0), 0u) << run.Report;
+        EXPECT_EQ(run.Report.find("\nbox "), std::string::npos) << run.Report;
+        EXPECT_EQ(run.Report.find("shown "), std::string::npos) << run.Report;
+    }
+}
+
+// Redirected to files, the answers are the Linux build's bytes: UTF-8, a line feed alone at each
+// line's end, the help and the version on standard output, a mistake on standard error, no box.
+TEST(EditorProcessWin32, RedirectedTheAnswersArriveAsUtf8InEitherLanguage) {
+    const struct {
+        const char* Language;
+        std::vector<std::wstring> Arguments;
+        DWORD ExitCode;
+        std::string Out; // its start
+        std::string Err; // all of it
+    } cases[] = {
+        {"ja",
+         {L"--help"},
+         0,
+         "使い方: kz3editor [FILE]\nゲーム「カザミドリ３」のセーブデータ (AV?.DAT) "
+         "を編集します。FILE を指定すると、起動時に\n",
+         ""},
+        {"en",
+         {L"/?"},
+         0,
+         "Usage: kz3editor [FILE]\nEdits a save file (AV?.DAT) of the game Kazamidori 3 "
+         "(カザミドリ３). With FILE, the\n",
+         ""},
+        {"ja", {L"--version"}, 0, "kz3editor ", ""},
+        {"ja",
+         {L"--bogus"},
+         2,
+         "",
+         "kz3editor: 不明なオプションです: '--bogus'（kz3editor --help を参照）\n"},
+        {"en", {L"--bogus"}, 2, "", "kz3editor: unknown option '--bogus' (see kz3editor --help)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Language) + " " + win32::Narrow(c.Arguments.back()));
+        const TLanguageVariable language(c.Language);
+        std::vector<std::wstring> arguments{L"--"};
+        arguments.insert(arguments.end(), c.Arguments.begin(), c.Arguments.end());
+        const TRun run = RunDriver(arguments, true);
+        EXPECT_EQ(run.ExitCode, c.ExitCode);
+        EXPECT_EQ(run.Out.rfind(c.Out, 0), 0u) << run.Out;
+        EXPECT_EQ(run.Out.empty(), c.Out.empty()) << run.Out;
+        EXPECT_EQ(run.Err, c.Err);
+        EXPECT_EQ(run.Out.find('\r'), std::string::npos);
+        if (!run.Out.empty()) {
+            EXPECT_EQ(run.Out.back(), '\n');
+        }
+        EXPECT_EQ(run.Report.find("box "), std::string::npos) << run.Report;
+    }
+}
+
+// Started from a console, the help is written there as UTF-16, so the Japanese reads right
+// whatever the console's code page.
+TEST(EditorProcessWin32, StartedFromAConsoleTheHelpIsWrittenThere) {
+    // A console of its own, whatever Wine gave the test.
+    ::FreeConsole();
+    ASSERT_TRUE(::AllocConsole());
+    const TRun run = RunDriver({L"--", L"--help"});
+    const HANDLE console =
+        ::CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                      nullptr, OPEN_EXISTING, 0, nullptr);
+    CONSOLE_SCREEN_BUFFER_INFO buffer{};
+    ::GetConsoleScreenBufferInfo(console, &buffer);
+    std::wstring shown(static_cast<std::size_t>(buffer.dwSize.X) * buffer.dwSize.Y, L' ');
+    DWORD read = 0;
+    ::ReadConsoleOutputCharacterW(console, shown.data(), static_cast<DWORD>(shown.size()), {0, 0},
+                                  &read);
+    ::CloseHandle(console);
+    ::FreeConsole();
+    shown.resize(read);
+    EXPECT_EQ(run.ExitCode, 0u);
+    EXPECT_NE(shown.find(L"使い方: kz3editor [FILE]"), std::wstring::npos) << win32::Narrow(shown);
+    EXPECT_NE(shown.find(L"ゲーム「カザミドリ３」のセーブデータ (AV?.DAT) を編集します。"),
+              std::wstring::npos)
+        << win32::Narrow(shown);
+    EXPECT_EQ(run.Report.find("box "), std::string::npos) << run.Report;
 }
 
 } // namespace
