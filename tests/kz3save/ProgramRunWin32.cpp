@@ -17,7 +17,8 @@ std::wstring Widen(const std::string& text) {
     return wide;
 }
 
-// A word as CommandLineToArgvW takes it back: quoted, with backslashes doubled before a quote.
+// A word as the C runtime's rules take it back (kz3save splits by them): quoted, with
+// backslashes doubled before a quote.
 std::wstring Quoted(const std::wstring& word) {
     std::wstring text = L"\"";
     std::size_t backslashes = 0;
