@@ -421,9 +421,15 @@ TEST(NeutralFormWin32, OneDroppedFileReachesOnDropFileInUtf8) {
 // Run only as the child of the test below, with the arguments it gives.
 TEST(ProgramArgumentsWin32, DISABLED_Child) {
     const std::vector<std::string> expected = {
-        "--gtest_also_run_disabled_tests", "--gtest_filter=ProgramArgumentsWin32.DISABLED_Child",
-        "カザミドリ３ AV1.DAT", "a\"b", "ü"};
+        "--gtest_also_run_disabled_tests",
+        "--gtest_filter=ProgramArgumentsWin32.DISABLED_Child",
+        "カザミドリ３ AV1.DAT",
+        "a\"b",
+        "ü",
+        "x\"y z"};
     EXPECT_EQ(ProgramArguments(0, nullptr), expected);
+    // The process's own argv: every word, whatever the C runtime counted.
+    EXPECT_EQ(ProgramArguments(__argc, __argv), expected);
 }
 
 TEST(ProgramArgumentsWin32, JapaneseArgumentsComeAsUtf8) {
@@ -432,7 +438,10 @@ TEST(ProgramArgumentsWin32, JapaneseArgumentsComeAsUtf8) {
     std::wstring command = L"\"" + std::wstring(self) +
                            L"\" --gtest_also_run_disabled_tests"
                            L" --gtest_filter=ProgramArgumentsWin32.DISABLED_Child"
-                           L" \"カザミドリ３ AV1.DAT\" a\\\"b ü";
+                           L" \"カザミドリ３ AV1.DAT\" a\\\"b ü"
+                           // "" inside quotes is a quote and the quoting goes on (the C
+                           // runtime's rule; CommandLineToArgvW would make two words of it).
+                           L" \"x\"\"y z\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
