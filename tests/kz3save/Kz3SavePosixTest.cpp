@@ -119,4 +119,42 @@ TEST(Kz3SavePosix, WhileTheGameRunsAWriteIsRefusedUnlessForced) {
     EXPECT_TRUE(ReadFile(file) == expected);
 }
 
+// Without a language of its own the program follows the locale as gettext reads it: Japanese
+// under C and POSIX and where none is set, as the editor was designed; English for any other.
+TEST(Kz3SavePosix, TheLocaleChoosesTheLanguageAndTheCLocaleIsJapanese) {
+    const std::string japanese = "使い方: kz3save", english = "Usage: kz3save";
+    struct TCase {
+        const char* LcAll;
+        const char* Language;
+        const char* Lang;
+        std::string Begins;
+    };
+    const TCase cases[] = {
+        {"C", "", "", japanese},
+        {"C.UTF-8", "en_US", "en_US.UTF-8", japanese}, // LANGUAGE means nothing under C
+        {"POSIX", "", "", japanese},
+        {"", "", "", japanese},
+        {"", "", "ja_JP.UTF-8", japanese},
+        {"", "", "en_US.UTF-8", english},
+        {"de_DE.UTF-8", "", "", english},
+        {"en_US.UTF-8", "ja", "", japanese},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.LcAll) + " / " + c.Language + " / " + c.Lang);
+        const TProgramRun run = RunProgram(KZ3SAVE_PROGRAM, {"--help"},
+                                           {{"LC_ALL", c.LcAll},
+                                            {"LC_MESSAGES", ""},
+                                            {"LANGUAGE", c.Language},
+                                            {"LANG", c.Lang},
+                                            {"KZ3_LANGUAGE", ""}});
+        EXPECT_EQ(run.ExitCode, 0);
+        EXPECT_EQ(run.Out.rfind(c.Begins, 0), 0u) << run.Out;
+    }
+    // And the refusal of a mistake, under C.
+    const TProgramRun refused =
+        RunProgram(KZ3SAVE_PROGRAM, {"frobnicate"}, {{"LC_ALL", "C"}, {"KZ3_LANGUAGE", ""}});
+    EXPECT_EQ(refused.ExitCode, 2);
+    EXPECT_EQ(refused.Err, "kz3save: 不明なコマンドです: 'frobnicate'（kz3save --help を参照）\n");
+}
+
 } // namespace

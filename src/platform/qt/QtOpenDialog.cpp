@@ -1,6 +1,7 @@
 #include "OpenDialog.h"
 
 #include "DialogScript.h"
+#include "Language.h"
 #include "QtForm.h"
 #include "QtOpenDialog.h"
 #include "WinePaths.h"
@@ -37,12 +38,12 @@ namespace {
 
 // Every text the dialog adds to Qt's own. Launchers' names are their own, in every language.
 namespace texts {
-constexpr char ShowHidden[] = "隠しフォルダを表示(&H)"; // Show hidden folders
+constexpr TText ShowHidden = KZ3_TEXT("TOpenDialog", "隠しフォルダを表示(&H)");
 // A prefix's C: drive in the side bar: the launcher, the prefix's or its game's name.
 constexpr char PrefixDrive[] = "%1: %2 — C:";
 constexpr char SteamApp[] = "appid %1"; // a Steam prefix's name: the game's number
 // The game's save folder in the side bar, by its own name ("USR").
-constexpr char GameFolder[] = "カザミドリ３ %1";
+constexpr TText GameFolder = KZ3_TEXT("TOpenDialog", "カザミドリ３ %1");
 
 const char* LauncherName(TLauncher launcher) {
     switch (launcher) {
@@ -103,7 +104,8 @@ void AddPlaces(QFileDialog& dialog, const QString& gameFolder) {
         names.insert(url, name);
     };
     if (!gameFolder.isEmpty() && QDir(gameFolder).exists())
-        add(gameFolder, QString::fromUtf8(texts::GameFolder).arg(QFileInfo(gameFolder).fileName()));
+        add(gameFolder,
+            QString::fromUtf8(texts::GameFolder.Str()).arg(QFileInfo(gameFolder).fileName()));
     for (const TLauncherPrefix& prefix : FoundPrefixes(HomeFolder())) {
         const QString name = QFile::decodeName(QByteArray::fromStdString(prefix.Name));
         const bool steam =
@@ -143,7 +145,7 @@ void AddShowHidden(QFileDialog& dialog) {
     auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
     if (grid == nullptr)
         return;
-    auto* check = new QCheckBox(QString::fromUtf8(texts::ShowHidden), &dialog);
+    auto* check = new QCheckBox(QString::fromUtf8(texts::ShowHidden.Str()), &dialog);
     check->setObjectName(QStringLiteral("showHiddenCheck"));
     check->setChecked(dialog.filter().testFlag(QDir::Hidden));
     grid->addWidget(check, grid->rowCount(), 0, 1, grid->columnCount());
