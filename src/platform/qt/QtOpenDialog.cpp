@@ -20,6 +20,7 @@
 #include <QFileSystemModel>
 #include <QGridLayout>
 #include <QHash>
+#include <QHeaderView>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,6 +29,7 @@
 #include <QSplitter>
 #include <QStyledItemDelegate>
 #include <QTimer>
+#include <QTreeView>
 #include <QUrl>
 #include <algorithm>
 #include <filesystem>
@@ -156,6 +158,28 @@ void AddShowHidden(QFileDialog& dialog) {
         QObject::connect(menu, &QAction::toggled, check, &QCheckBox::setChecked);
     auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_H), &dialog);
     QObject::connect(shortcut, &QShortcut::activated, check, &QCheckBox::toggle);
+}
+
+// The details' columns as wide as what they show, each time a folder is read: Qt's fixed widths
+// cut the date short in English ("12/21/...:24 AM") and leave it no room to spare in Japanese.
+// The name takes what is left; the columns can still be dragged.
+void FitColumns(QFileDialog& dialog) {
+    auto* tree = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    auto* model = dialog.findChild<QFileSystemModel*>();
+    if (tree == nullptr || model == nullptr)
+        return;
+    QObject::connect(model, &QFileSystemModel::directoryLoaded, tree, [tree] {
+        int others = 0;
+        for (int column = 1; column < tree->header()->count(); ++column) {
+            if (tree->isColumnHidden(column))
+                continue;
+            tree->resizeColumnToContents(column);
+            others += tree->columnWidth(column);
+        }
+        // Public in every view but QTreeView, which makes it protected.
+        const int name = static_cast<QAbstractItemView*>(tree)->sizeHintForColumn(0);
+        tree->setColumnWidth(0, std::max(name, tree->viewport()->width() - others));
+    });
 }
 
 // A path typed or pasted whole, also one from the home folder ("~/…", as a shell and the
@@ -392,6 +416,7 @@ bool TOpenDialog::Execute() {
     if (!FileName.empty())
         dialog.selectFile(last.fileName());
     AddShowHidden(dialog);
+    FitColumns(dialog);
 
     if (dialog.exec() != QDialog::Accepted)
         return false;
