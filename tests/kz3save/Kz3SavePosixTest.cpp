@@ -106,6 +106,13 @@ TEST(Kz3SavePosix, WhileTheGameRunsAWriteIsRefusedUnlessForced) {
     EXPECT_EQ(refused.Err, "kz3save: the game is running, and its next save would overwrite the "
                            "change: nothing written (close the game, or give --force)\n");
     EXPECT_TRUE(ReadFile(file) == save);
+    const TProgramRun japanese = run({"--language", "ja", "set-cash", "777", file.string()});
+    EXPECT_EQ(japanese.ExitCode, 1);
+    EXPECT_EQ(japanese.Err,
+              "kz3save: カザミドリ３が起動中です。ゲームが次にセーブすると、この変更は"
+              "上書きされます。何も書き込んでいません（ゲームを終了するか、--force "
+              "を指定してください）\n");
+    EXPECT_TRUE(ReadFile(file) == save);
 
     // A look, or a dry run, writes nothing and needs no refusal.
     EXPECT_EQ(run({"show", file.string()}).ExitCode, 0);
