@@ -60,67 +60,6 @@ QT_QPA_PLATFORM and QT_STYLE_OVERRIDE, are.
 <context>
     <name>SaveTexts</name>
     <message>
-        <source>使い方: kz3save show [--json] FILE...
-        kz3save set-cash [--dry-run] [--force] AMOUNT FILE...
-        kz3save set-shares [--dry-run] [--force] STOCK|all COUNT FILE...
-        kz3save remove-loan [--dry-run] [--force] SLOT FILE...
-ゲーム「カザミドリ３」のセーブデータ (AV?.DAT) を表示し、変更します。書き換えるバイトと
-規則はエディタのウィンドウと同じです。
-
-  show          日付、名前、資金、36 銘柄、保有株の評価額、借金とその合計を表示します
-  set-cash      資金を設定します: AMOUNT は 10 円単位で 0〜2147483647
-  set-shares    一つの銘柄（番号 1〜36 か銘柄名）または全 36 銘柄の株数を設定します:
-                COUNT は 10 株単位で 0〜32767
-  remove-loan   SLOT（1〜5）の借金を免除します。後ろの借金は繰り上がります
-
-  --json        show: ファイルごとに JSON オブジェクトを一行ずつ出力します
-  --dry-run     変わるバイトを表示するだけで、何も書き込みません
-  --force       ゲームの起動中でも書き込みます
-  --language ja|en
-                表示の言語: ja は日本語、en は英語。環境変数 KZ3_LANGUAGE=ja|en でも
-                選べます。どちらもないときはシステムの言語（Linux では LANGUAGE、
-                LC_ALL、LC_MESSAGES、LANG、Windows ではユーザーの表示言語）に従い、
-                日本語か未設定なら日本語です。JSON とドライランのバイトの行は
-                どちらの言語でも同じです
-  --help        このヘルプを表示して終了します
-  --version     バージョンとライセンスを表示して終了します
-  --            以降の引数を、&apos;-&apos; で始まっていても値かファイルとします
-
-終了ステータス: 0 すべてのファイルを処理した、1 拒否したファイルがあるか書き込みに
-失敗した、2 コマンドラインの誤り（このときは何も読み書きしません）。
-</source>
-        <translation>Usage: kz3save show [--json] FILE...
-       kz3save set-cash [--dry-run] [--force] AMOUNT FILE...
-       kz3save set-shares [--dry-run] [--force] STOCK|all COUNT FILE...
-       kz3save remove-loan [--dry-run] [--force] SLOT FILE...
-Shows and changes save files (AV?.DAT) of the game Kazamidori 3 (カザミドリ３), with
-the same bytes and rules as the editor&apos;s window.
-
-  show          the date, name, cash, the 36 stocks, the value of the holdings,
-                the loans and the total debt
-  set-cash      sets the cash: AMOUNT in units of 10 yen, 0 to 2147483647
-  set-shares    sets the shares held of one stock (its number 1 to 36 or its name)
-                or of all 36: COUNT in units of 10 shares, 0 to 32767
-  remove-loan   removes the loan in SLOT (1 to 5); the loans behind it move up
-
-  --json        show: one JSON object per file, one per line
-  --dry-run     say which bytes would change, write nothing
-  --force       write even while the game is running
-  --language ja|en
-                the language of the texts: ja Japanese, en English; also the
-                environment variable KZ3_LANGUAGE=ja|en. Without either, the
-                system&apos;s (on Linux LANGUAGE, LC_ALL, LC_MESSAGES, LANG, on Windows
-                the user&apos;s display language): Japanese when it is Japanese or unset.
-                The JSON and the dry run&apos;s lines of bytes are the same in both
-  --help        show this help and exit
-  --version     show the version and the licence and exit
-  --            take every later argument as a value or a file
-
-Exit status: 0 every file done, 1 a file refused or a write failed, 2 a mistake in the
-command line (nothing is read or written then).
-</translation>
-    </message>
-    <message>
         <source>kz3save: %1（kz3save --help を参照）
 </source>
         <translation>kz3save: %1 (see kz3save --help)
@@ -304,6 +243,69 @@ command line (nothing is read or written then).
         <source>  借金の合計（セーブデータ上の値）: %1 × 10 円 = %2 円
 </source>
         <translation>  debt total, as stored: %1 x 10 yen = %2 yen
+</translation>
+    </message>
+    <message>
+        <source>使い方: kz3save show [--json] FILE...
+        kz3save set-cash [--dry-run] [--force] AMOUNT FILE...
+        kz3save set-shares [--dry-run] [--force] STOCK|all COUNT FILE...
+        kz3save remove-loan [--dry-run] [--force] SLOT FILE...
+ゲーム「カザミドリ３」のセーブデータ (AV?.DAT) を表示し、変更します。
+書き換えるバイトと規則はエディタのウィンドウと同じです。
+
+  show          日付、名前、資金、36 銘柄、保有株の評価額、借金とその合計を
+                表示します
+  set-cash      資金を設定します: AMOUNT は 10 円単位で 0〜2147483647
+  set-shares    一つの銘柄（番号 1〜36 か銘柄名）または全 36 銘柄の株数を
+                設定します: COUNT は 10 株単位で 0〜32767
+  remove-loan   SLOT（1〜5）の借金を免除します。後ろの借金は繰り上がります
+
+  --json        show: ファイルごとに JSON オブジェクトを一行ずつ出力します
+  --dry-run     変わるバイトを表示するだけで、何も書き込みません
+  --force       ゲームの起動中でも書き込みます
+  --language ja|en
+                表示の言語: ja は日本語、en は英語。環境変数
+                KZ3_LANGUAGE=ja|en でも選べます。どちらもないときはシステムの
+                言語（Linux では LANGUAGE、LC_ALL、LC_MESSAGES、LANG、Windows
+                ではユーザーの表示言語）に従い、日本語か未設定なら日本語です。
+                JSON とドライランのバイトの行はどちらの言語でも同じです
+  --help        このヘルプを表示して終了します
+  --version     バージョンとライセンスを表示して終了します
+  --            以降の引数を、&apos;-&apos; で始まっていても値かファイルとします
+
+終了ステータス: 0 すべてのファイルを処理した、1 拒否したファイルがあるか
+書き込みに失敗した、2 コマンドラインの誤り（このときは何も読み書きしません）。
+</source>
+        <translation>Usage: kz3save show [--json] FILE...
+       kz3save set-cash [--dry-run] [--force] AMOUNT FILE...
+       kz3save set-shares [--dry-run] [--force] STOCK|all COUNT FILE...
+       kz3save remove-loan [--dry-run] [--force] SLOT FILE...
+Shows and changes save files (AV?.DAT) of the game Kazamidori 3 (カザミドリ３), with
+the same bytes and rules as the editor&apos;s window.
+
+  show          the date, name, cash, the 36 stocks, the value of the holdings,
+                the loans and the total debt
+  set-cash      sets the cash: AMOUNT in units of 10 yen, 0 to 2147483647
+  set-shares    sets the shares held of one stock (its number 1 to 36 or its name)
+                or of all 36: COUNT in units of 10 shares, 0 to 32767
+  remove-loan   removes the loan in SLOT (1 to 5); the loans behind it move up
+
+  --json        show: one JSON object per file, one per line
+  --dry-run     say which bytes would change, write nothing
+  --force       write even while the game is running
+  --language ja|en
+                the language of the texts: ja Japanese, en English; also the
+                environment variable KZ3_LANGUAGE=ja|en. Without either, the
+                system&apos;s (LANGUAGE, LC_ALL, LC_MESSAGES, LANG on Linux, the
+                user&apos;s display language on Windows): Japanese when it is
+                Japanese or unset. The JSON and the dry run&apos;s lines of bytes
+                are the same in both
+  --help        show this help and exit
+  --version     show the version and the licence and exit
+  --            take every later argument as a value or a file
+
+Exit status: 0 every file done, 1 a file refused or a write failed, 2 a mistake in the
+command line (nothing is read or written then).
 </translation>
     </message>
 </context>
