@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <algorithm>
 #include <cstdlib>
@@ -202,7 +203,7 @@ TEST(QtTexts, TheBoxesButtonsAreInTheLanguage) {
 TEST_F(TLanguageTest, TheOpenDialogsOwnTextsAreInTheLanguage) {
     StartEditor();
     const std::filesystem::path usr = Folder / "KZ3" / "USR";
-    std::filesystem::create_directories(usr);
+    std::filesystem::create_directories(usr / "SUB");
     Window->OpenDialog1->InitialDir = usr.string();
     const auto look = [](QFileDialog* dialog) {
         EXPECT_EQ(dialog->windowTitle().toStdString(),
@@ -219,7 +220,20 @@ TEST_F(TLanguageTest, TheOpenDialogsOwnTextsAreInTheLanguage) {
         EXPECT_TRUE(places.contains(
             QString::fromStdString(TBoth{"カザミドリ３ USR", "Kazamidori 3 USR"}.Expected())))
             << places.join(QLatin1String(", ")).toStdString();
-        // Qt's own, from Qt's catalogue.
+        // Qt's own, from Qt's catalogue: the buttons, and the type of a folder in the list.
+        auto* tree = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_NE(tree, nullptr);
+        QString type;
+        (void)QTest::qWaitFor(
+            [&] {
+                const QModelIndex root = tree->rootIndex();
+                for (int row = 0; row < tree->model()->rowCount(root); ++row)
+                    if (tree->model()->index(row, 0, root).data().toString() == "SUB")
+                        type = tree->model()->index(row, 2, root).data().toString();
+                return !type.isEmpty();
+            },
+            5000);
+        EXPECT_EQ(type.toStdString(), (TBoth{"フォルダ", "Folder"}.Expected()));
         auto* box = dialog->findChild<QDialogButtonBox*>();
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->button(QDialogButtonBox::Cancel)->text().remove(u'&').toStdString(),
