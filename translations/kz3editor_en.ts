@@ -62,6 +62,258 @@ QT_QPA_PLATFORM and QT_STYLE_OVERRIDE, are.
     </message>
 </context>
 <context>
+    <name>SaveTexts</name>
+    <message>
+        <source>kz3save: %1（kz3save --help を参照）
+</source>
+        <translation>kz3save: %1 (see kz3save --help)
+</translation>
+    </message>
+    <message>
+        <source>コマンドが指定されていません</source>
+        <translation>no command given</translation>
+    </message>
+    <message>
+        <source>不明なコマンドです: &apos;%1&apos;</source>
+        <translation>unknown command &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>不明なオプションです: &apos;%1&apos;</source>
+        <translation>unknown option &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>--language には ja か en を指定します（&apos;%1&apos;）</source>
+        <translation>--language takes ja or en, not &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>%1 は %2 と一緒には使えません</source>
+        <translation>%1 does not go with %2</translation>
+    </message>
+    <message>
+        <source>set-cash には AMOUNT と一つ以上の FILE が必要です</source>
+        <translation>set-cash needs an AMOUNT and at least one FILE</translation>
+    </message>
+    <message>
+        <source>set-shares には STOCK と COUNT と一つ以上の FILE が必要です</source>
+        <translation>set-shares needs a STOCK, a COUNT and at least one FILE</translation>
+    </message>
+    <message>
+        <source>remove-loan には SLOT と一つ以上の FILE が必要です</source>
+        <translation>remove-loan needs a SLOT and at least one FILE</translation>
+    </message>
+    <message>
+        <source>FILE が指定されていません</source>
+        <translation>no FILE given</translation>
+    </message>
+    <message>
+        <source>ファイル名が空です</source>
+        <translation>a file name is empty</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; は数値ではありません: 0〜9 の数字だけで書いてください</source>
+        <translation>&apos;%1&apos; is not a number: write the digits 0 to 9 only</translation>
+    </message>
+    <message>
+        <source>資金 %1 は範囲外です: 0〜2147483647（10 円単位）で指定します</source>
+        <translation>the cash %1 is out of range: it goes from 0 to 2147483647 (units of 10 yen)</translation>
+    </message>
+    <message>
+        <source>株数 %1 は範囲外です: 0〜32767（10 株単位）で指定します</source>
+        <translation>the share count %1 is out of range: it goes from 0 to 32767 (units of 10 shares)</translation>
+    </message>
+    <message>
+        <source>借金の番号 %1 はありません: 番号は 1〜5 です</source>
+        <translation>there is no loan slot %1: the slots are 1 to 5</translation>
+    </message>
+    <message>
+        <source>銘柄 &apos;%1&apos; はありません: 番号（1〜36）、kz3save show が表示する銘柄名、または all を指定します</source>
+        <translation>there is no stock &apos;%1&apos;: give its number (1 to 36), its name as kz3save show lists it, or all</translation>
+    </message>
+    <message>
+        <source>ファイルがありません</source>
+        <translation>no such file</translation>
+    </message>
+    <message>
+        <source>フォルダです。セーブデータではありません</source>
+        <translation>is a folder, not a save</translation>
+    </message>
+    <message>
+        <source>通常のファイルではありません（FIFO、デバイス、ソケットのいずれか）。セーブデータではありません</source>
+        <translation>is not a regular file (a FIFO, a device or a socket), not a save</translation>
+    </message>
+    <message>
+        <source>読み書き用に開けません（読み取り専用か、他のプログラムが使用中です）</source>
+        <translation>cannot be opened for reading and writing (read-only, or held by another program)</translation>
+    </message>
+    <message>
+        <source>%1 バイトしかなく、セーブデータとしては短すぎます（6272 バイト以上必要です）</source>
+        <translation>is %1 bytes long, too short to be a save (at least 6272)</translation>
+    </message>
+    <message>
+        <source>読み込めませんでした</source>
+        <translation>could not be read</translation>
+    </message>
+    <message>
+        <source>借金の番号 %1 には借金がありません</source>
+        <translation>loan slot %1 holds no loan</translation>
+    </message>
+    <message>
+        <source>kz3save が読み込んだ後に変更されたか、短くなりました。何も書き込んでいません</source>
+        <translation>changed after kz3save read it, or became too short: nothing written</translation>
+    </message>
+    <message>
+        <source>書き込みに失敗しました。ファイルの内容は元のままです</source>
+        <translation>writing failed: the file holds what it held before</translation>
+    </message>
+    <message>
+        <source>書き込みに失敗し、元のバイトを戻せませんでした。ファイルが一部だけ変更されている可能性があります</source>
+        <translation>writing failed and the old bytes could not be put back: the file may hold part of the change</translation>
+    </message>
+    <message>
+        <source>変更は書き込みましたが、ファイルを閉じることができませんでした</source>
+        <translation>the change is written, but the file could not be closed</translation>
+    </message>
+    <message>
+        <source>kz3save: カザミドリ３が起動中です。ゲームが次にセーブすると、この変更は上書きされます。何も書き込んでいません（ゲームを終了するか、--force を指定してください）
+</source>
+        <translation>kz3save: the game is running, and its next save would overwrite the change: nothing written (close the game, or give --force)
+</translation>
+    </message>
+    <message>
+        <source>資金 %1 → %2（10 円単位）</source>
+        <translation>cash %1 -&gt; %2 (units of 10 yen)</translation>
+    </message>
+    <message>
+        <source>%1 の株数 %2 → %3（10 株単位）、株式評価額 %4 → %5</source>
+        <translation>shares of %1 %2 -&gt; %3 (units of 10 shares); value of holdings %4 -&gt; %5</translation>
+    </message>
+    <message>
+        <source>全 36 銘柄の株数 → %1（10 株単位）、株式評価額 %2 → %3</source>
+        <translation>shares of all 36 stocks -&gt; %1 (units of 10 shares); value of holdings %2 -&gt; %3</translation>
+    </message>
+    <message>
+        <source>借金 %1 を免除（返済日 %2、利率 %3、%4 円）、後ろの借金を繰り上げ。借金の合計 %5 → %6（10 円単位）</source>
+        <translation>loan %1 removed (due %2, rate %3, %4 yen), the loans behind it moved up; debt total %5 -&gt; %6 (units of 10 yen)</translation>
+    </message>
+    <message>
+        <source>%1: ドライラン、何も書き込んでいません: %2
+</source>
+        <translation>%1: dry run, nothing written: %2
+</translation>
+    </message>
+    <message>
+        <source>  日付        %1
+</source>
+        <translation>  date        %1
+</translation>
+    </message>
+    <message>
+        <source>  名前        %1
+</source>
+        <translation>  name        %1
+</translation>
+    </message>
+    <message>
+        <source>  資金        %1 × 10 円 = %2 円
+</source>
+        <translation>  cash        %1 x 10 yen = %2 yen
+</translation>
+    </message>
+    <message>
+        <source>  株式        No.   株価    保有（10株単位）  銘柄名
+</source>
+        <translation>  stocks      no.  price  held (x 10 shares)  name
+</translation>
+    </message>
+    <message>
+        <source>  株式評価額（セーブデータ上の値）: %1（保有株数 × 株価）
+</source>
+        <translation>  value of holdings, as stored: %1 (shares held x price)
+</translation>
+    </message>
+    <message>
+        <source>  借金        番号  返済日      利率  返済額（円）
+</source>
+        <translation>  loans       slot  due         rate  amount (yen)
+</translation>
+    </message>
+    <message>
+        <source>  借金        なし
+</source>
+        <translation>  loans       none
+</translation>
+    </message>
+    <message>
+        <source>  借金の合計（セーブデータ上の値）: %1 × 10 円 = %2 円
+</source>
+        <translation>  debt total, as stored: %1 x 10 yen = %2 yen
+</translation>
+    </message>
+    <message>
+        <source>使い方: kz3save show [--json] FILE...
+        kz3save set-cash [--dry-run] [--force] AMOUNT FILE...
+        kz3save set-shares [--dry-run] [--force] STOCK|all COUNT FILE...
+        kz3save remove-loan [--dry-run] [--force] SLOT FILE...
+ゲーム「カザミドリ３」のセーブデータ (AV?.DAT) を表示し、変更します。
+書き換えるバイトと規則はエディタのウィンドウと同じです。
+
+  show          日付、名前、資金、36 銘柄、保有株の評価額、借金とその合計を
+                表示します
+  set-cash      資金を設定します: AMOUNT は 10 円単位で 0〜2147483647
+  set-shares    一つの銘柄（番号 1〜36 か銘柄名）または全 36 銘柄の株数を
+                設定します: COUNT は 10 株単位で 0〜32767
+  remove-loan   SLOT（1〜5）の借金を免除します。後ろの借金は繰り上がります
+
+  --json        show: ファイルごとに JSON オブジェクトを一行ずつ出力します
+  --dry-run     変わるバイトを表示するだけで、何も書き込みません
+  --force       ゲームの起動中でも書き込みます
+  --language ja|en
+                表示の言語: ja は日本語、en は英語。環境変数
+                KZ3_LANGUAGE=ja|en でも選べます。どちらもないときはシステムの
+                言語（Linux では LANGUAGE、LC_ALL、LC_MESSAGES、LANG、Windows
+                ではユーザーの表示言語）に従い、日本語か未設定なら日本語です。
+                JSON とドライランのバイトの行はどちらの言語でも同じです
+  --help        このヘルプを表示して終了します
+  --version     バージョンとライセンスを表示して終了します
+  --            以降の引数を、&apos;-&apos; で始まっていても値かファイルとします
+
+終了ステータス: 0 すべてのファイルを処理した、1 拒否したファイルがあるか
+書き込みに失敗した、2 コマンドラインの誤り（このときは何も読み書きしません）。
+</source>
+        <translation>Usage: kz3save show [--json] FILE...
+       kz3save set-cash [--dry-run] [--force] AMOUNT FILE...
+       kz3save set-shares [--dry-run] [--force] STOCK|all COUNT FILE...
+       kz3save remove-loan [--dry-run] [--force] SLOT FILE...
+Shows and changes save files (AV?.DAT) of the game Kazamidori 3 (カザミドリ３), with
+the same bytes and rules as the editor&apos;s window.
+
+  show          the date, name, cash, the 36 stocks, the value of the holdings,
+                the loans and the total debt
+  set-cash      sets the cash: AMOUNT in units of 10 yen, 0 to 2147483647
+  set-shares    sets the shares held of one stock (its number 1 to 36 or its name)
+                or of all 36: COUNT in units of 10 shares, 0 to 32767
+  remove-loan   removes the loan in SLOT (1 to 5); the loans behind it move up
+
+  --json        show: one JSON object per file, one per line
+  --dry-run     say which bytes would change, write nothing
+  --force       write even while the game is running
+  --language ja|en
+                the language of the texts: ja Japanese, en English; also the
+                environment variable KZ3_LANGUAGE=ja|en. Without either, the
+                system&apos;s (LANGUAGE, LC_ALL, LC_MESSAGES, LANG on Linux, the
+                user&apos;s display language on Windows): Japanese when it is
+                Japanese or unset. The JSON and the dry run&apos;s lines of bytes
+                are the same in both
+  --help        show this help and exit
+  --version     show the version and the licence and exit
+  --            take every later argument as a value or a file
+
+Exit status: 0 every file done, 1 a file refused or a write failed, 2 a mistake in the
+command line (nothing is read or written then).
+</translation>
+    </message>
+</context>
+<context>
     <name>TForm1</name>
     <message>
         <source>カザミドリ３ Editor</source>
@@ -158,6 +410,17 @@ QT_QPA_PLATFORM and QT_STYLE_OVERRIDE, are.
     <message>
         <source>Ctrl+Z</source>
         <translation>Ctrl+Z</translation>
+    </message>
+</context>
+<context>
+    <name>TOpenDialog</name>
+    <message>
+        <source>隠しフォルダを表示(&amp;H)</source>
+        <translation>Show &amp;hidden folders</translation>
+    </message>
+    <message>
+        <source>カザミドリ３ %1</source>
+        <translation>Kazamidori 3 %1</translation>
     </message>
 </context>
 <context>

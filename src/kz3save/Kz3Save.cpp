@@ -25,12 +25,12 @@ std::string WhyNotOpened(const std::string& name) {
     std::error_code error;
     const auto status = std::filesystem::status(NativePath(name), error);
     if (status.type() == std::filesystem::file_type::not_found)
-        return SaveTexts::Missing;
+        return SaveTexts::Missing.Str();
     if (status.type() == std::filesystem::file_type::directory)
-        return SaveTexts::IsFolder;
+        return SaveTexts::IsFolder.Str();
     if (!error && status.type() != std::filesystem::file_type::regular)
-        return SaveTexts::NotRegular;
-    return SaveTexts::CannotOpen;
+        return SaveTexts::NotRegular.Str();
+    return SaveTexts::CannotOpen.Str();
 }
 
 std::string WhyNotRead(const std::string& name) {
@@ -38,7 +38,7 @@ std::string WhyNotRead(const std::string& name) {
     const std::uintmax_t size = std::filesystem::file_size(NativePath(name), error);
     if (!error && size < static_cast<std::uintmax_t>(MinimumFileSize))
         return Fill(SaveTexts::TooShort, {std::to_string(size)});
-    return SaveTexts::ReadFailed;
+    return SaveTexts::ReadFailed.Str();
 }
 
 class TRun {
@@ -148,7 +148,7 @@ private:
         if (!Invocation.Force && GameIsRunning()) {
             file.Close();
             if (!GameReported)
-                Streams.Err(SaveTexts::GameRunning);
+                Streams.Err(SaveTexts::GameRunning.Str());
             GameReported = true;
             return false;
         }
@@ -159,14 +159,14 @@ private:
             return true;
         case TPatchStatus::CloseFailed:
             Streams.Out(done);
-            Streams.Err(Fill(SaveTexts::FileLine, {name, SaveTexts::CloseFailed}));
+            Streams.Err(Fill(SaveTexts::FileLine, {name, SaveTexts::CloseFailed.Str()}));
             return true;
         case TPatchStatus::Changed:
-            return Refuse(name, SaveTexts::ChangedMeanwhile);
+            return Refuse(name, SaveTexts::ChangedMeanwhile.Str());
         case TPatchStatus::Failed:
-            return Refuse(name, SaveTexts::WriteFailed);
+            return Refuse(name, SaveTexts::WriteFailed.Str());
         case TPatchStatus::PartlyWritten:
-            return Refuse(name, SaveTexts::WriteFailedPartly);
+            return Refuse(name, SaveTexts::WriteFailedPartly.Str());
         }
         return false;
     }
@@ -206,10 +206,12 @@ private:
 
 int RunKz3Save(const std::vector<std::string>& arguments, TStreams& streams,
                const std::function<bool()>& gameRuns) {
+    // The option, else KZ3_LANGUAGE, else the system's, as the editor chooses.
+    SetLanguage(ChooseLanguage(ChosenLanguage(arguments)));
     const TInvocation invocation = ParseInvocation(arguments);
     switch (invocation.Action) {
     case TAction::Help:
-        streams.Out(SaveTexts::Usage);
+        streams.Out(SaveTexts::Usage.Str());
         return 0;
     case TAction::Version:
         streams.Out(Fill(SaveTexts::VersionHead, {Kz3Version}) + Kz3Licence);

@@ -1,6 +1,10 @@
 #pragma once
-// Every text kz3save shows a person, in one place so that it can become a catalogue. %1, %2, …
-// stand for what Fill puts in. The JSON keys are not texts: they never change with a language.
+// Every text kz3save shows a person, each in Japanese as the catalogue's source; the catalogue
+// (translations/kz3editor_en.ts, context SaveTexts) gives the English. %1, %2, … stand for what
+// Fill puts in. What scripts read is no text and the same in every language: the JSON (its keys
+// and values), the dry run's lines of bytes, the version line and the licence.
+
+#include "Language.h"
 
 #include <initializer_list>
 #include <string>
@@ -10,99 +14,127 @@ namespace SaveTexts {
 
 inline constexpr char Program[] = "kz3save";
 
-inline constexpr char Usage[] =
-    "Usage: kz3save show [--json] FILE...\n"
-    "       kz3save set-cash [--dry-run] [--force] AMOUNT FILE...\n"
-    "       kz3save set-shares [--dry-run] [--force] STOCK|all COUNT FILE...\n"
-    "       kz3save remove-loan [--dry-run] [--force] SLOT FILE...\n"
-    "Shows and changes save files (AV?.DAT) of the game Kazamidori 3 (カザミドリ３), with\n"
-    "the same bytes and rules as the editor's window.\n"
+inline constexpr TText Usage = KZ3_TEXT(
+    "SaveTexts",
+    "使い方: kz3save show [--json] FILE...\n"
+    "        kz3save set-cash [--dry-run] [--force] AMOUNT FILE...\n"
+    "        kz3save set-shares [--dry-run] [--force] STOCK|all COUNT FILE...\n"
+    "        kz3save remove-loan [--dry-run] [--force] SLOT FILE...\n"
+    "ゲーム「カザミドリ３」のセーブデータ (AV?.DAT) を表示し、変更します。\n"
+    "書き換えるバイトと規則はエディタのウィンドウと同じです。\n"
     "\n"
-    "  show          the date, name, cash, the 36 stocks, the value of the holdings,\n"
-    "                the loans and the total debt\n"
-    "  set-cash      sets the cash: AMOUNT in units of 10 yen, 0 to 2147483647\n"
-    "  set-shares    sets the shares held of one stock (its number 1 to 36 or its name)\n"
-    "                or of all 36: COUNT in units of 10 shares, 0 to 32767\n"
-    "  remove-loan   removes the loan in SLOT (1 to 5); the loans behind it move up\n"
+    "  show          日付、名前、資金、36 銘柄、保有株の評価額、借金とその合計を\n"
+    "                表示します\n"
+    "  set-cash      資金を設定します: AMOUNT は 10 円単位で 0〜2147483647\n"
+    "  set-shares    一つの銘柄（番号 1〜36 か銘柄名）または全 36 銘柄の株数を\n"
+    "                設定します: COUNT は 10 株単位で 0〜32767\n"
+    "  remove-loan   SLOT（1〜5）の借金を免除します。後ろの借金は繰り上がります\n"
     "\n"
-    "  --json        show: one JSON object per file, one per line\n"
-    "  --dry-run     say which bytes would change, write nothing\n"
-    "  --force       write even while the game is running\n"
-    "  --help        show this help and exit\n"
-    "  --version     show the version and the licence and exit\n"
-    "  --            take every later argument as a value or a file\n"
+    "  --json        show: ファイルごとに JSON オブジェクトを一行ずつ出力します\n"
+    "  --dry-run     変わるバイトを表示するだけで、何も書き込みません\n"
+    "  --force       ゲームの起動中でも書き込みます\n"
+    "  --language ja|en\n"
+    "                表示の言語: ja は日本語、en は英語。環境変数\n"
+    "                KZ3_LANGUAGE=ja|en でも選べます。どちらもないときはシステムの\n"
+    "                言語（Linux では LANGUAGE、LC_ALL、LC_MESSAGES、LANG、Windows\n"
+    "                ではユーザーの表示言語）に従い、日本語か未設定なら日本語です。\n"
+    "                JSON とドライランのバイトの行はどちらの言語でも同じです\n"
+    "  --help        このヘルプを表示して終了します\n"
+    "  --version     バージョンとライセンスを表示して終了します\n"
+    "  --            以降の引数を、'-' で始まっていても値かファイルとします\n"
     "\n"
-    "Exit status: 0 every file done, 1 a file refused or a write failed, 2 a mistake in the\n"
-    "command line (nothing is read or written then).\n";
+    "終了ステータス: 0 すべてのファイルを処理した、1 拒否したファイルがあるか\n"
+    "書き込みに失敗した、2 コマンドラインの誤り（このときは何も読み書きしません）。\n");
 
 // Mistakes in the command line: "kz3save: <problem> (see kz3save --help)".
-inline constexpr char UsageLine[] = "kz3save: %1 (see kz3save --help)\n";
-inline constexpr char NoCommand[] = "no command given";
-inline constexpr char UnknownCommand[] = "unknown command '%1'";
-inline constexpr char UnknownOption[] = "unknown option '%1'";
-inline constexpr char OptionNotForCommand[] = "%1 does not go with %2";
-inline constexpr char MissingAmount[] = "set-cash needs an AMOUNT and at least one FILE";
-inline constexpr char MissingShares[] = "set-shares needs a STOCK, a COUNT and at least one FILE";
-inline constexpr char MissingSlot[] = "remove-loan needs a SLOT and at least one FILE";
-inline constexpr char MissingFile[] = "no FILE given";
-inline constexpr char EmptyFileName[] = "a file name is empty";
-inline constexpr char NotANumber[] = "'%1' is not a number: write the digits 0 to 9 only";
-inline constexpr char CashOutOfRange[] =
-    "the cash %1 is out of range: it goes from 0 to 2147483647 (units of 10 yen)";
-inline constexpr char SharesOutOfRange[] =
-    "the share count %1 is out of range: it goes from 0 to 32767 (units of 10 shares)";
-inline constexpr char SlotOutOfRange[] = "there is no loan slot %1: the slots are 1 to 5";
-inline constexpr char UnknownStock[] =
-    "there is no stock '%1': give its number (1 to 36), its name as kz3save show lists it, or all";
+inline constexpr TText UsageLine = KZ3_TEXT("SaveTexts", "kz3save: %1（kz3save --help を参照）\n");
+inline constexpr TText NoCommand = KZ3_TEXT("SaveTexts", "コマンドが指定されていません");
+inline constexpr TText UnknownCommand = KZ3_TEXT("SaveTexts", "不明なコマンドです: '%1'");
+inline constexpr TText UnknownOption = KZ3_TEXT("SaveTexts", "不明なオプションです: '%1'");
+inline constexpr TText UnknownLanguage =
+    KZ3_TEXT("SaveTexts", "--language には ja か en を指定します（'%1'）");
+inline constexpr TText OptionNotForCommand = KZ3_TEXT("SaveTexts", "%1 は %2 と一緒には使えません");
+inline constexpr TText MissingAmount =
+    KZ3_TEXT("SaveTexts", "set-cash には AMOUNT と一つ以上の FILE が必要です");
+inline constexpr TText MissingShares =
+    KZ3_TEXT("SaveTexts", "set-shares には STOCK と COUNT と一つ以上の FILE が必要です");
+inline constexpr TText MissingSlot =
+    KZ3_TEXT("SaveTexts", "remove-loan には SLOT と一つ以上の FILE が必要です");
+inline constexpr TText MissingFile = KZ3_TEXT("SaveTexts", "FILE が指定されていません");
+inline constexpr TText EmptyFileName = KZ3_TEXT("SaveTexts", "ファイル名が空です");
+inline constexpr TText NotANumber =
+    KZ3_TEXT("SaveTexts", "'%1' は数値ではありません: 0〜9 の数字だけで書いてください");
+inline constexpr TText CashOutOfRange =
+    KZ3_TEXT("SaveTexts", "資金 %1 は範囲外です: 0〜2147483647（10 円単位）で指定します");
+inline constexpr TText SharesOutOfRange =
+    KZ3_TEXT("SaveTexts", "株数 %1 は範囲外です: 0〜32767（10 株単位）で指定します");
+inline constexpr TText SlotOutOfRange =
+    KZ3_TEXT("SaveTexts", "借金の番号 %1 はありません: 番号は 1〜5 です");
+inline constexpr TText UnknownStock =
+    KZ3_TEXT("SaveTexts", "銘柄 '%1' はありません: 番号（1〜36）、kz3save show が表示する銘柄名、"
+                          "または all を指定します");
 
 // Refusals of one file: "kz3save: <file>: <why>".
 inline constexpr char FileLine[] = "kz3save: %1: %2\n";
-inline constexpr char Missing[] = "no such file";
-inline constexpr char IsFolder[] = "is a folder, not a save";
-inline constexpr char NotRegular[] =
-    "is not a regular file (a FIFO, a device or a socket), not a save";
-inline constexpr char CannotOpen[] =
-    "cannot be opened for reading and writing (read-only, or held by another program)";
-inline constexpr char TooShort[] = "is %1 bytes long, too short to be a save (at least 6272)";
-inline constexpr char ReadFailed[] = "could not be read";
-inline constexpr char EmptySlot[] = "loan slot %1 holds no loan";
-inline constexpr char ChangedMeanwhile[] =
-    "changed after kz3save read it, or became too short: nothing written";
-inline constexpr char WriteFailed[] = "writing failed: the file holds what it held before";
-inline constexpr char WriteFailedPartly[] =
-    "writing failed and the old bytes could not be put back: the file may hold part of the change";
-inline constexpr char CloseFailed[] = "the change is written, but the file could not be closed";
-inline constexpr char GameRunning[] =
-    "kz3save: the game is running, and its next save would overwrite the change: nothing "
-    "written (close the game, or give --force)\n";
+inline constexpr TText Missing = KZ3_TEXT("SaveTexts", "ファイルがありません");
+inline constexpr TText IsFolder = KZ3_TEXT("SaveTexts", "フォルダです。セーブデータではありません");
+inline constexpr TText NotRegular =
+    KZ3_TEXT("SaveTexts", "通常のファイルではありません（FIFO、デバイス、ソケットのいずれか）。"
+                          "セーブデータではありません");
+inline constexpr TText CannotOpen =
+    KZ3_TEXT("SaveTexts", "読み書き用に開けません（読み取り専用か、他のプログラムが使用中です）");
+inline constexpr TText TooShort = KZ3_TEXT(
+    "SaveTexts", "%1 バイトしかなく、セーブデータとしては短すぎます（6272 バイト以上必要です）");
+inline constexpr TText ReadFailed = KZ3_TEXT("SaveTexts", "読み込めませんでした");
+inline constexpr TText EmptySlot = KZ3_TEXT("SaveTexts", "借金の番号 %1 には借金がありません");
+inline constexpr TText ChangedMeanwhile =
+    KZ3_TEXT("SaveTexts", "kz3save が読み込んだ後に変更されたか、短くなりました。"
+                          "何も書き込んでいません");
+inline constexpr TText WriteFailed =
+    KZ3_TEXT("SaveTexts", "書き込みに失敗しました。ファイルの内容は元のままです");
+inline constexpr TText WriteFailedPartly =
+    KZ3_TEXT("SaveTexts", "書き込みに失敗し、元のバイトを戻せませんでした。"
+                          "ファイルが一部だけ変更されている可能性があります");
+inline constexpr TText CloseFailed =
+    KZ3_TEXT("SaveTexts", "変更は書き込みましたが、ファイルを閉じることができませんでした");
+inline constexpr TText GameRunning = KZ3_TEXT(
+    "SaveTexts",
+    "kz3save: カザミドリ３が起動中です。ゲームが次にセーブすると、この変更は上書きされます。"
+    "何も書き込んでいません（ゲームを終了するか、--force を指定してください）\n");
 
 // What was done, one line per file on standard output: "<file>: <change>". In units of 10 yen
-// and 10 shares.
+// and 10 shares. A dry run says the same change, so a change reads as done and as proposed.
 inline constexpr char Done[] = "%1: %2\n";
-inline constexpr char CashChange[] = "cash %1 -> %2 (units of 10 yen)";
-inline constexpr char SharesChange[] =
-    "shares of %1 %2 -> %3 (units of 10 shares); value of holdings %4 -> %5";
-inline constexpr char AllSharesChange[] =
-    "shares of all 36 stocks -> %1 (units of 10 shares); value of holdings %2 -> %3";
-inline constexpr char LoanChange[] =
-    "loan %1 removed (due %2, rate %3, %4 yen), the loans behind it moved up; debt total "
-    "%5 -> %6 (units of 10 yen)";
-// A dry run says the same change, then each block the command would write.
-inline constexpr char DryRun[] = "%1: dry run, nothing written: %2\n";
+inline constexpr TText CashChange = KZ3_TEXT("SaveTexts", "資金 %1 → %2（10 円単位）");
+inline constexpr TText SharesChange =
+    KZ3_TEXT("SaveTexts", "%1 の株数 %2 → %3（10 株単位）、株式評価額 %4 → %5");
+inline constexpr TText AllSharesChange =
+    KZ3_TEXT("SaveTexts", "全 36 銘柄の株数 → %1（10 株単位）、株式評価額 %2 → %3");
+inline constexpr TText LoanChange =
+    KZ3_TEXT("SaveTexts", "借金 %1 を免除（返済日 %2、利率 %3、%4 円）、後ろの借金を繰り上げ。"
+                          "借金の合計 %5 → %6（10 円単位）");
+// A dry run says the change, then each block the command would write: those lines are data,
+// the same in every language.
+inline constexpr TText DryRun =
+    KZ3_TEXT("SaveTexts", "%1: ドライラン、何も書き込んでいません: %2\n");
 inline constexpr char Block[] = "  %1 bytes at %2 (%3): %4 -> %5\n";
 
-// show, as text.
-inline constexpr char ShowDate[] = "  date        %1\n";
-inline constexpr char ShowName[] = "  name        %1\n";
-inline constexpr char ShowCash[] = "  cash        %1 x 10 yen = %2 yen\n";
-inline constexpr char ShowStocksHead[] = "  stocks      no.  price  held (x 10 shares)  name\n";
+// show, as text: for a person (a script reads --json). The columns line up in a terminal, where
+// a Japanese character is two columns wide.
+inline constexpr TText ShowDate = KZ3_TEXT("SaveTexts", "  日付        %1\n");
+inline constexpr TText ShowName = KZ3_TEXT("SaveTexts", "  名前        %1\n");
+inline constexpr TText ShowCash = KZ3_TEXT("SaveTexts", "  資金        %1 × 10 円 = %2 円\n");
+inline constexpr TText ShowStocksHead =
+    KZ3_TEXT("SaveTexts", "  株式        No.   株価    保有（10株単位）  銘柄名\n");
 inline constexpr char ShowStock[] = "              %1  %2  %3  %4\n";
-inline constexpr char ShowHoldingsValue[] =
-    "  value of holdings, as stored: %1 (shares held x price)\n";
-inline constexpr char ShowLoansHead[] = "  loans       slot  due         rate  amount (yen)\n";
+inline constexpr TText ShowHoldingsValue =
+    KZ3_TEXT("SaveTexts", "  株式評価額（セーブデータ上の値）: %1（保有株数 × 株価）\n");
+inline constexpr TText ShowLoansHead =
+    KZ3_TEXT("SaveTexts", "  借金        番号  返済日      利率  返済額（円）\n");
 inline constexpr char ShowLoan[] = "              %1     %2  %3  %4\n";
-inline constexpr char ShowNoLoans[] = "  loans       none\n";
-inline constexpr char ShowDebt[] = "  debt total, as stored: %1 x 10 yen = %2 yen\n";
+inline constexpr TText ShowNoLoans = KZ3_TEXT("SaveTexts", "  借金        なし\n");
+inline constexpr TText ShowDebt =
+    KZ3_TEXT("SaveTexts", "  借金の合計（セーブデータ上の値）: %1 × 10 円 = %2 円\n");
 
 inline constexpr char VersionHead[] = "kz3save %1\n\n";
 
@@ -121,6 +153,11 @@ inline std::string Fill(std::string_view pattern, std::initializer_list<std::str
         text += c;
     }
     return text;
+}
+
+// A text of the catalogue, in the program's language, filled in.
+inline std::string Fill(const TText& pattern, std::initializer_list<std::string_view> values) {
+    return Fill(std::string_view(static_cast<const char*>(pattern)), values);
 }
 
 } // namespace SaveTexts

@@ -74,7 +74,33 @@ bool IsOption(std::string_view word) {
     return !(word[1] >= '0' && word[1] <= '9');
 }
 
+constexpr std::string_view LanguageOption = "--language";
+
+bool IsLanguageOption(std::string_view word) {
+    return word == LanguageOption || word.substr(0, LanguageOption.size() + 1) == "--language=";
+}
+
+// The value of the --language at arguments[i] ("--language=en" or "--language en"); `i` moves
+// past it. Empty when it has none.
+std::string_view LanguageValue(const std::vector<std::string>& arguments, std::size_t& i) {
+    const std::string_view word = arguments[i];
+    if (word.size() > LanguageOption.size())
+        return word.substr(LanguageOption.size() + 1);
+    if (i + 1 < arguments.size())
+        return arguments[++i];
+    return {};
+}
+
 } // namespace
+
+std::optional<TLanguage> ChosenLanguage(const std::vector<std::string>& arguments) {
+    std::optional<TLanguage> chosen;
+    for (std::size_t i = 0; i < arguments.size() && arguments[i] != "--"; ++i)
+        if (IsLanguageOption(arguments[i]))
+            if (const auto named = LanguageNamed(LanguageValue(arguments, i)))
+                chosen = named;
+    return chosen;
+}
 
 std::string_view StockName(int index) {
     if (index < 0 || index > savedata::AllStocksIndex)
@@ -99,13 +125,21 @@ TInvocation ParseInvocation(const std::vector<std::string>& arguments) {
     TInvocation invocation;
     std::vector<std::string> words;
     bool json = false, dryRun = false, force = false, optionsEnded = false;
-    for (const std::string& argument : arguments) {
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
         if (!optionsEnded && argument == "--") {
             optionsEnded = true;
             continue;
         }
         if (optionsEnded || !IsOption(argument)) {
             words.push_back(argument);
+            continue;
+        }
+        // Chosen before anything is said (ChosenLanguage); here only checked.
+        if (IsLanguageOption(argument)) {
+            const std::string_view value = LanguageValue(arguments, i);
+            if (!LanguageNamed(value))
+                return Refuse(Fill(SaveTexts::UnknownLanguage, {value}));
             continue;
         }
         // --help and --version answer whatever else is given.
@@ -127,7 +161,7 @@ TInvocation ParseInvocation(const std::vector<std::string>& arguments) {
             return Refuse(Fill(SaveTexts::UnknownOption, {argument}));
     }
     if (words.empty())
-        return Refuse(SaveTexts::NoCommand);
+        return Refuse(SaveTexts::NoCommand.Str());
 
     const std::string& command = words.front();
     std::size_t values = 0;
@@ -155,13 +189,13 @@ TInvocation ParseInvocation(const std::vector<std::string>& arguments) {
     if (words.size() < 1 + values + 1) {
         switch (invocation.Action) {
         case TAction::SetCash:
-            return Refuse(SaveTexts::MissingAmount);
+            return Refuse(SaveTexts::MissingAmount.Str());
         case TAction::SetShares:
-            return Refuse(SaveTexts::MissingShares);
+            return Refuse(SaveTexts::MissingShares.Str());
         case TAction::RemoveLoan:
-            return Refuse(SaveTexts::MissingSlot);
+            return Refuse(SaveTexts::MissingSlot.Str());
         default:
-            return Refuse(SaveTexts::MissingFile);
+            return Refuse(SaveTexts::MissingFile.Str());
         }
     }
 
@@ -210,7 +244,7 @@ TInvocation ParseInvocation(const std::vector<std::string>& arguments) {
 
     for (std::size_t i = 1 + values; i < words.size(); ++i) {
         if (words[i].empty())
-            return Refuse(SaveTexts::EmptyFileName);
+            return Refuse(SaveTexts::EmptyFileName.Str());
         invocation.Files.push_back(words[i]);
     }
     invocation.Json = json;

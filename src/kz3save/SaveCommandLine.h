@@ -3,6 +3,8 @@
 // Everything is checked here, before any file is touched, so that a mistake reads or writes
 // nothing.
 
+#include "Language.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -25,6 +27,11 @@ struct TInvocation {
 
 // `arguments` are those after the program's name.
 TInvocation ParseInvocation(const std::vector<std::string>& arguments);
+
+// The language --language names ("--language en", "--language=ja"; the last one that names one),
+// looked for before anything else so that even --help and the refusal of a mistake before it
+// are in that language. Nothing when none is given.
+std::optional<TLanguage> ChosenLanguage(const std::vector<std::string>& arguments);
 
 // The stock a word names: its number 1 to 36, its name as the window lists it (fullwidth and
 // halfwidth letters alike, any case), or "all" / the window's all-stocks entry: 0 to 35, or 36

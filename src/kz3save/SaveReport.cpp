@@ -70,7 +70,7 @@ std::string ShowText(const std::string& file, TSaveImage& save) {
     text += Fill(SaveTexts::ShowName, {NameOf(header)});
     const std::int32_t cash = save.Totals.Funds.get();
     text += Fill(SaveTexts::ShowCash, {std::to_string(cash), Grouped(Yen(cash))});
-    text += SaveTexts::ShowStocksHead;
+    text += SaveTexts::ShowStocksHead.Str();
     for (int i = 0; i < StockCount; ++i)
         text += Fill(SaveTexts::ShowStock,
                      {Padded(std::to_string(i + 1), 3),
@@ -84,7 +84,7 @@ std::string ShowText(const std::string& file, TSaveImage& save) {
         if (loan.Amount.get() < 1)
             continue;
         if (!anyLoan)
-            text += SaveTexts::ShowLoansHead;
+            text += SaveTexts::ShowLoansHead.Str();
         anyLoan = true;
         text += Fill(SaveTexts::ShowLoan,
                      {std::to_string(k + 1),
@@ -93,7 +93,7 @@ std::string ShowText(const std::string& file, TSaveImage& save) {
                       Padded(Grouped(Yen(loan.Amount.get())), 14)});
     }
     if (!anyLoan)
-        text += SaveTexts::ShowNoLoans;
+        text += SaveTexts::ShowNoLoans.Str();
     const std::int32_t debt = save.Totals.DebtTotal.get();
     text += Fill(SaveTexts::ShowDebt, {std::to_string(debt), Grouped(Yen(debt))});
     return text;

@@ -5,15 +5,24 @@
 #include "Language.h"
 #include "EditorFixture.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -187,6 +196,69 @@ TEST(QtTexts, TheBoxesButtonsAreInTheLanguage) {
     EXPECT_EQ(box.button(QMessageBox::Ok)->text().remove(u'&').toStdString(), "OK");
     EXPECT_EQ(box.button(QMessageBox::Cancel)->text().remove(u'&').toStdString(),
               (TBoth{"キャンセル", "Cancel"}.Expected()));
+}
+
+// The open dialog of 選択, the real QFileDialog: what it adds to Qt's dialog (the game's folder
+// in the side bar, the hidden folders' check box) is in the language, and so are Qt's own texts.
+TEST_F(TLanguageTest, TheOpenDialogsOwnTextsAreInTheLanguage) {
+    StartEditor();
+    const std::filesystem::path usr = Folder / "KZ3" / "USR";
+    std::filesystem::create_directories(usr / "SUB");
+    Window->OpenDialog1->InitialDir = usr.string();
+    const auto look = [](QFileDialog* dialog) {
+        EXPECT_EQ(dialog->windowTitle().toStdString(),
+                  (TBoth{"データ選択", "Choose a save"}.Expected()));
+        auto* check = dialog->findChild<QCheckBox*>(QStringLiteral("showHiddenCheck"));
+        ASSERT_NE(check, nullptr);
+        EXPECT_EQ(check->text().toStdString(),
+                  (TBoth{"隠しフォルダを表示(&H)", "Show &hidden folders"}.Expected()));
+        auto* sidebar = dialog->findChild<QAbstractItemView*>(QStringLiteral("sidebar"));
+        ASSERT_NE(sidebar, nullptr);
+        QStringList places;
+        for (int row = 0; row < sidebar->model()->rowCount(); ++row)
+            places << sidebar->model()->index(row, 0).data(Qt::AccessibleTextRole).toString();
+        EXPECT_TRUE(places.contains(
+            QString::fromStdString(TBoth{"カザミドリ３ USR", "Kazamidori 3 USR"}.Expected())))
+            << places.join(QLatin1String(", ")).toStdString();
+        // Qt's own, from Qt's catalogue: the buttons, and the type of a folder in the list.
+        auto* tree = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_NE(tree, nullptr);
+        QString type;
+        (void)QTest::qWaitFor(
+            [&] {
+                const QModelIndex root = tree->rootIndex();
+                for (int row = 0; row < tree->model()->rowCount(root); ++row)
+                    if (tree->model()->index(row, 0, root).data().toString() == "SUB")
+                        type = tree->model()->index(row, 2, root).data().toString();
+                return !type.isEmpty();
+            },
+            5000);
+        EXPECT_EQ(type.toStdString(), (TBoth{"フォルダ", "Folder"}.Expected()));
+        auto* box = dialog->findChild<QDialogButtonBox*>();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->button(QDialogButtonBox::Cancel)->text().remove(u'&').toStdString(),
+                  (TBoth{"キャンセル", "Cancel"}.Expected()));
+    };
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        QFileDialog* dialog = nullptr;
+        (void)QTest::qWaitFor(
+            [&] {
+                for (QWidget* widget : QApplication::topLevelWidgets())
+                    if (auto* found = qobject_cast<QFileDialog*>(widget);
+                        found && found->isVisible())
+                        dialog = found;
+                return dialog != nullptr;
+            },
+            5000);
+        if (dialog == nullptr)
+            return;
+        shown = true;
+        look(dialog);
+        dialog->reject();
+    });
+    Click(Window->Button1);
+    EXPECT_TRUE(shown);
 }
 
 struct TRun {

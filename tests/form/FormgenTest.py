@@ -76,6 +76,55 @@ class FormgenTest(unittest.TestCase):
         self.assertEqual(self.run_formgen(form()).returncode, 0)
         self.assertEqual(os.stat(self.out).st_mtime, 1000000000)
 
+    def write_catalogue(self, contexts):
+        ts = os.path.join(self.dir.name, "texts_en.ts")
+        body = "".join(
+            f"<context>\n    <name>{name}</name>\n" + "".join(
+                f"    <message>\n        <source>{src}</source>\n"
+                f"        <translation>{en}</translation>\n    </message>\n"
+                for src, en in messages) + "</context>\n"
+            for name, messages in contexts)
+        with open(ts, "w", encoding="utf-8") as f:
+            f.write('<?xml version="1.0" encoding="utf-8"?>\n<!DOCTYPE TS>\n'
+                    '<TS version="2.1" language="en" sourcelanguage="ja">\n' + body + "</TS>\n")
+        return ts
+
+    def test_a_catalogue_of_some_contexts_holds_their_texts_alone(self):
+        ts = self.write_catalogue([("TForm1", [("選択", "Open")]),
+                                   ("SaveTexts", [("資金", "cash")])])
+        out = os.path.join(self.dir.name, "catalogue.cpp")
+        r = subprocess.run([sys.executable, FORMGEN, "--catalogue", ts, out,
+                            "--context", "SaveTexts"], capture_output=True, text=True)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        with open(out, encoding="utf-8") as f:
+            text = f.read()
+        # 資金 is E8 B3 87 E9 87 91, 選択 E9 81 B8 E6 8A 9E in UTF-8.
+        self.assertIn(r'{"SaveTexts", "\350\263\207\351\207\221", "cash"}', text)
+        self.assertNotIn("Open", text)
+        self.assertNotIn(r"\351\201\270", text)
+        # A context the catalogue does not have is a mistake, not an empty table.
+        r = subprocess.run([sys.executable, FORMGEN, "--catalogue", ts, out,
+                            "--context", "Nothing"], capture_output=True, text=True)
+        self.assertEqual(r.returncode, 1)
+        self.assertIn("Nothing", r.stderr)
+
+    def test_the_title_and_its_english_for_the_version_resource(self):
+        with open(self.ui, "w", encoding="utf-8") as f:
+            f.write(form(form_props='  <property name="windowTitle"><string>カザミドリ３ Editor'
+                                    '</string></property>'))
+        ts = self.write_catalogue([("Texts", [("カザミドリ３ Editor", "Wrong context")]),
+                                   ("TForm1", [("選択", "Open"),
+                                               ("カザミドリ３ Editor", "Kazamidori 3 Editor")])])
+        r = subprocess.run([sys.executable, FORMGEN, "--title", self.ui, ts],
+                           capture_output=True)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual(r.stdout.decode("utf-8"), "カザミドリ３ Editor\nKazamidori 3 Editor\n")
+        ts = self.write_catalogue([("TForm1", [("選択", "Open")])])
+        r = subprocess.run([sys.executable, FORMGEN, "--title", self.ui, ts],
+                           capture_output=True, text=True)
+        self.assertEqual(r.returncode, 1)
+        self.assertIn("no English for the title", r.stderr)
+
     def test_what_it_does_not_know_stops_it(self):
         accessible = """  <widget class="QPushButton" name="Button8">
    <property name="accessibleName"><string>Select</string></property>

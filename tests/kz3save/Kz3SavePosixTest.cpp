@@ -106,6 +106,13 @@ TEST(Kz3SavePosix, WhileTheGameRunsAWriteIsRefusedUnlessForced) {
     EXPECT_EQ(refused.Err, "kz3save: the game is running, and its next save would overwrite the "
                            "change: nothing written (close the game, or give --force)\n");
     EXPECT_TRUE(ReadFile(file) == save);
+    const TProgramRun japanese = run({"--language", "ja", "set-cash", "777", file.string()});
+    EXPECT_EQ(japanese.ExitCode, 1);
+    EXPECT_EQ(japanese.Err,
+              "kz3save: カザミドリ３が起動中です。ゲームが次にセーブすると、この変更は"
+              "上書きされます。何も書き込んでいません（ゲームを終了するか、--force "
+              "を指定してください）\n");
+    EXPECT_TRUE(ReadFile(file) == save);
 
     // A look, or a dry run, writes nothing and needs no refusal.
     EXPECT_EQ(run({"show", file.string()}).ExitCode, 0);
@@ -117,6 +124,44 @@ TEST(Kz3SavePosix, WhileTheGameRunsAWriteIsRefusedUnlessForced) {
     TBytes expected = save;
     PutI32(expected, 5044, 777);
     EXPECT_TRUE(ReadFile(file) == expected);
+}
+
+// Without a language of its own the program follows the locale as gettext reads it: Japanese
+// under C and POSIX and where none is set, as the editor was designed; English for any other.
+TEST(Kz3SavePosix, TheLocaleChoosesTheLanguageAndTheCLocaleIsJapanese) {
+    const std::string japanese = "使い方: kz3save", english = "Usage: kz3save";
+    struct TCase {
+        const char* LcAll;
+        const char* Language;
+        const char* Lang;
+        std::string Begins;
+    };
+    const TCase cases[] = {
+        {"C", "", "", japanese},
+        {"C.UTF-8", "en_US", "en_US.UTF-8", japanese}, // LANGUAGE means nothing under C
+        {"POSIX", "", "", japanese},
+        {"", "", "", japanese},
+        {"", "", "ja_JP.UTF-8", japanese},
+        {"", "", "en_US.UTF-8", english},
+        {"de_DE.UTF-8", "", "", english},
+        {"en_US.UTF-8", "ja", "", japanese},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.LcAll) + " / " + c.Language + " / " + c.Lang);
+        const TProgramRun run = RunProgram(KZ3SAVE_PROGRAM, {"--help"},
+                                           {{"LC_ALL", c.LcAll},
+                                            {"LC_MESSAGES", ""},
+                                            {"LANGUAGE", c.Language},
+                                            {"LANG", c.Lang},
+                                            {"KZ3_LANGUAGE", ""}});
+        EXPECT_EQ(run.ExitCode, 0);
+        EXPECT_EQ(run.Out.rfind(c.Begins, 0), 0u) << run.Out;
+    }
+    // And the refusal of a mistake, under C.
+    const TProgramRun refused =
+        RunProgram(KZ3SAVE_PROGRAM, {"frobnicate"}, {{"LC_ALL", "C"}, {"KZ3_LANGUAGE", ""}});
+    EXPECT_EQ(refused.ExitCode, 2);
+    EXPECT_EQ(refused.Err, "kz3save: 不明なコマンドです: 'frobnicate'（kz3save --help を参照）\n");
 }
 
 } // namespace

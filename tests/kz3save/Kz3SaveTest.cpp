@@ -96,8 +96,11 @@ protected:
         return path;
     }
     // On Linux the game's registration is looked for in a home and a prefix of the test's own.
+    // `environment` comes on top (under Wine, the child's Windows environment: Wine's own
+    // variables are left alone there, or the child would start in another prefix).
     TProgramRun Run(const TArgs& arguments, const fs::path& program = Program(),
                     std::vector<std::pair<std::string, std::string>> environment = {}) {
+#ifndef _WIN32
         // No display, and a Qt platform that does not exist: a program that made an application
         // object would stop there.
         environment.insert(environment.begin(), {{"HOME", S(Folder / "home")},
@@ -105,6 +108,7 @@ protected:
                                                  {"DISPLAY", ""},
                                                  {"WAYLAND_DISPLAY", ""},
                                                  {"QT_QPA_PLATFORM", "no-such-platform"}});
+#endif
         return RunProgram(program, arguments, environment);
     }
     // A path as the program is given it and says it: UTF-8 (on Linux, its bytes).
@@ -470,6 +474,161 @@ TEST_F(TKz3Save, AJapaneseNameReachesTheFileAndComesBackAsUtf8) {
 
     const TProgramRun json = Run({"show", "--json", S(file)});
     EXPECT_EQ(nlohmann::json::parse(json.Out)["file"], S(file));
+}
+
+// In Japanese every message is Japanese, written out here as a player reads it; what scripts
+// read (the JSON, the dry run's lines of bytes, the version) is the same in both languages.
+TEST_F(TKz3Save, InJapaneseTheMessagesAreJapaneseAndTheDataIsTheSame) {
+    const TBytes save = StandardSave();
+    const fs::path file = Save("AV1.DAT");
+    const std::string f = S(file);
+    const TArgs ja{"--language", "ja"};
+    const auto inJapanese = [&](TArgs arguments) {
+        arguments.insert(arguments.begin(), ja.begin(), ja.end());
+        return Run(arguments);
+    };
+
+    struct TChange {
+        TArgs Arguments;  // before the file
+        std::string Said; // after "FILE: "
+    };
+    const TChange changes[] = {
+        {{"set-cash", "777"}, "資金 1000 → 777（10 円単位）\n"},
+        {{"set-shares", "3", "4321"},
+         "3 小林組 の株数 2 → 4321（10 株単位）、株式評価額 4242 → 518448\n"},
+        {{"set-shares", "all", "9999"},
+         "全 36 銘柄の株数 → 9999（10 株単位）、株式評価額 4242 → 42295770\n"},
+        {{"remove-loan", "1"},
+         "借金 1 を免除（返済日 1996-04-01、利率 5、5,000 円）、後ろの借金を繰り上げ。借金の合計 "
+         "1 → 12444（10 円単位）\n"},
+    };
+    for (const TChange& c : changes) {
+        SCOPED_TRACE(c.Arguments[0]);
+        WriteFile(file, save);
+        TArgs arguments = c.Arguments;
+        arguments.push_back(f);
+        const TProgramRun run = inJapanese(arguments);
+        EXPECT_EQ(run.ExitCode, 0) << run.Err;
+        EXPECT_EQ(run.Out, f + ": " + c.Said);
+        EXPECT_EQ(run.Err, "");
+    }
+
+    WriteFile(file, save);
+    const TProgramRun dry = inJapanese({"set-cash", "--dry-run", "777", f});
+    EXPECT_EQ(dry.Out, f + ": ドライラン、何も書き込んでいません: 資金 1000 → 777（10 円単位）\n"
+                           "  4 bytes at 5044 (0x13B4): e8030000 -> 09030000\n");
+    EXPECT_TRUE(ReadFile(file) == save);
+
+    const TProgramRun shown = inJapanese({"show", f});
+    EXPECT_EQ(shown.ExitCode, 0) << shown.Err;
+    for (const char* line : {"  日付        1995-04-01\n", "  名前        風見\n",
+                             "  資金        1000 × 10 円 = 10,000 円\n",
+                             "  株式        No.   株価    保有（10株単位）  銘柄名\n",
+                             "                3    102                   2  小林組\n",
+                             "  株式評価額（セーブデータ上の値）: 4242（保有株数 × 株価）\n",
+                             "  借金        番号  返済日      利率  返済額（円）\n",
+                             "              2     1997-05-02     7         123,450\n",
+                             "  借金の合計（セーブデータ上の値）: 1 × 10 円 = 10 円\n"})
+        EXPECT_NE(shown.Out.find(line), std::string::npos) << line << "\nin\n" << shown.Out;
+
+    const TBytes tooShort(save.begin(), save.begin() + 6271);
+    const fs::path shortFile = Save("AV2.DAT", tooShort);
+    const fs::path missing = Folder / "AV3.DAT";
+    const std::vector<std::pair<TArgs, std::string>> refused{
+        {{"set-cash", "5", S(shortFile)},
+         "kz3save: " + S(shortFile) +
+             ": 6271 バイトしかなく、セーブデータとしては短すぎます（6272 バイト以上必要です）\n"},
+        {{"show", S(missing)}, "kz3save: " + S(missing) + ": ファイルがありません\n"},
+        {{"remove-loan", "4", f}, "kz3save: " + f + ": 借金の番号 4 には借金がありません\n"},
+        {{"set-cash", "12x", f},
+         "kz3save: '12x' は数値ではありません: 0〜9 の数字だけで書いてください（kz3save --help "
+         "を参照）\n"},
+        {{"set-shares", "四菱", "5", f},
+         "kz3save: 銘柄 '四菱' はありません: 番号（1〜36）、kz3save show が表示する銘柄名、または "
+         "all を指定します（kz3save --help を参照）\n"},
+        {{"show", "--force", f},
+         "kz3save: --force は show と一緒には使えません（kz3save --help を参照）\n"},
+        {{}, "kz3save: コマンドが指定されていません（kz3save --help を参照）\n"},
+    };
+    for (const auto& [arguments, said] : refused) {
+        SCOPED_TRACE(said);
+        const TProgramRun run = inJapanese(arguments);
+        EXPECT_NE(run.ExitCode, 0);
+        EXPECT_EQ(run.Out, "");
+        EXPECT_EQ(run.Err, said);
+    }
+
+    const TProgramRun help = inJapanese({"--help"});
+    EXPECT_EQ(help.Out.rfind("使い方: kz3save show [--json] FILE...\n"
+                             "        kz3save set-cash [--dry-run] [--force] AMOUNT FILE...\n",
+                             0),
+              0u)
+        << help.Out;
+
+    // The data, byte for byte as in English.
+    for (const TArgs& data : {TArgs{"show", "--json", f}, TArgs{"--version"}}) {
+        SCOPED_TRACE(data[0]);
+        const TProgramRun japanese = inJapanese(data), english = Run(data);
+        EXPECT_EQ(japanese.Out, english.Out);
+        EXPECT_FALSE(english.Out.empty());
+    }
+    const TProgramRun loanDry = inJapanese({"remove-loan", "--dry-run", "2", f});
+    const TProgramRun loanDryEnglish = Run({"remove-loan", "--dry-run", "2", f});
+    const auto bytesLines = [](const std::string& out) { return out.substr(out.find('\n') + 1); };
+    EXPECT_EQ(bytesLines(loanDry.Out), bytesLines(loanDryEnglish.Out));
+    EXPECT_EQ(std::count(loanDry.Out.begin(), loanDry.Out.end(), '\n'), 4) << loanDry.Out;
+    EXPECT_TRUE(ReadFile(file) == save);
+}
+
+// The language as the editor chooses it: --language, else KZ3_LANGUAGE, else the system's (the
+// suite's is English). Seen by the first line of the help, and of a mistake before the option.
+TEST_F(TKz3Save, TheOptionThenTheVariableThenTheSystemChooseTheLanguage) {
+    const std::string japanese = "使い方: kz3save", english = "Usage: kz3save";
+    struct TCase {
+        TArgs Arguments;
+        std::vector<std::pair<std::string, std::string>> Environment;
+        std::string Begins;
+    };
+    const TCase cases[] = {
+        {{"--help"}, {}, english},
+        {{"--help", "--language", "ja"}, {}, japanese},
+        {{"--language=ja", "--help"}, {}, japanese},
+        {{"--language", "JA", "--help"}, {}, japanese},
+        {{"--help"}, {{"KZ3_LANGUAGE", "ja"}}, japanese},
+        {{"--help", "--language=en"}, {{"KZ3_LANGUAGE", "ja"}}, english},
+        {{"--language", "ja", "--language", "en", "--help"}, {}, english},
+        // A name that is none is no choice.
+        {{"--help"}, {{"KZ3_LANGUAGE", "fr"}}, english},
+        // After "--" it is a file.
+        {{"--help", "--", "--language=ja"}, {}, english},
+    };
+    for (const TCase& c : cases) {
+        std::string shown;
+        for (const std::string& a : c.Arguments)
+            shown += "[" + a + "] ";
+        SCOPED_TRACE(shown);
+        const TProgramRun run = Run(c.Arguments, Program(), c.Environment);
+        EXPECT_EQ(run.ExitCode, 0);
+        EXPECT_EQ(run.Out.rfind(c.Begins, 0), 0u) << run.Out;
+    }
+
+    // A mistake before the option is said in the option's language; a value that names no
+    // language is a mistake of its own, said in the system's.
+    const TProgramRun before = Run({"frobnicate", "--language", "ja"});
+    EXPECT_EQ(before.ExitCode, 2);
+    EXPECT_EQ(before.Err, "kz3save: 不明なコマンドです: 'frobnicate'（kz3save --help を参照）\n");
+    for (const TArgs& wrong : {TArgs{"--language", "fr", "show", "AV1.DAT"},
+                               TArgs{"show", "AV1.DAT", "--language=japanese"},
+                               TArgs{"show", "AV1.DAT", "--language"}}) {
+        SCOPED_TRACE(wrong.back());
+        const TProgramRun run = Run(wrong);
+        EXPECT_EQ(run.ExitCode, 2);
+        const std::string value = wrong[0] == "--language"       ? "fr"
+                                  : wrong.back() == "--language" ? ""
+                                                                 : "japanese";
+        EXPECT_EQ(run.Err,
+                  "kz3save: --language takes ja or en, not '" + value + "' (see kz3save --help)\n");
+    }
 }
 
 TEST_F(TKz3Save, HelpAndVersionGoToStandardOutput) {

@@ -14,7 +14,7 @@ struct TProgramRun {
 };
 
 // `arguments` are UTF-8 (on Linux, the bytes as given). `environment` is set for the child on
-// top of the test's own (Linux only). Standard input is empty.
+// top of the test's own. Standard input is empty.
 TProgramRun RunProgram(const std::filesystem::path& program,
                        const std::vector<std::string>& arguments,
                        const std::vector<std::pair<std::string, std::string>>& environment = {});

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -43,10 +44,40 @@ HANDLE Inheritable(const std::filesystem::path& path, DWORD access, DWORD dispos
 
 } // namespace
 
+// Variables set for the child, which inherits them, and put back when the child has ended.
+class TChildEnvironment {
+public:
+    explicit TChildEnvironment(const std::vector<std::pair<std::string, std::string>>& variables) {
+        for (const auto& [name, value] : variables) {
+            const std::wstring wide = Widen(name);
+            const DWORD size = ::GetEnvironmentVariableW(wide.c_str(), nullptr, 0);
+            std::optional<std::wstring> before;
+            if (size > 0) {
+                std::wstring old(size, L'\0');
+                old.resize(::GetEnvironmentVariableW(wide.c_str(), old.data(), size));
+                before = old;
+            }
+            Saved.emplace_back(wide, before);
+            ::SetEnvironmentVariableW(wide.c_str(), Widen(value).c_str());
+        }
+    }
+    ~TChildEnvironment() {
+        for (auto it = Saved.rbegin(); it != Saved.rend(); ++it)
+            ::SetEnvironmentVariableW(it->first.c_str(),
+                                      it->second ? it->second->c_str() : nullptr);
+    }
+    TChildEnvironment(const TChildEnvironment&) = delete;
+    TChildEnvironment& operator=(const TChildEnvironment&) = delete;
+
+private:
+    std::vector<std::pair<std::wstring, std::optional<std::wstring>>> Saved;
+};
+
 TProgramRun RunProgram(const std::filesystem::path& program,
                        const std::vector<std::string>& arguments,
-                       const std::vector<std::pair<std::string, std::string>>&) {
+                       const std::vector<std::pair<std::string, std::string>>& environment) {
     const TTempDir folder;
+    const TChildEnvironment variables(environment);
     // The build names its programs by their Unix paths, which Wine's drive Z: holds.
     std::wstring name = program.wstring();
     if (!name.empty() && (name[0] == L'/' || name[0] == L'\\'))

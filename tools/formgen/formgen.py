@@ -2,11 +2,14 @@
 """Turns a Qt Designer form file (Unit1.ui) into a C++ table of its controls (FormTable.h).
 
     formgen.py FORM.ui OUTPUT.h [--namespace NAME]
-    formgen.py --catalogue TEXTS.ts OUTPUT.cpp
+    formgen.py --catalogue TEXTS.ts OUTPUT.cpp [--context NAME]...
+    formgen.py --title FORM.ui TEXTS.ts
 
-The second form turns a Qt Linguist catalogue into the program's Translate() for a back end
-without Qt, so that a text is translated once, in the .ts, for both builds. An entry without its
-translation, or one the catalogue marks obsolete, stops the build.
+The second form turns a Qt Linguist catalogue into the program's Translate() for a program
+without Qt, so that a text is translated once, in the .ts, for both builds; with --context, of
+those contexts' texts alone (kz3save carries only its own). An entry without its translation, or
+one the catalogue marks obsolete, stops the build. The third prints the form's title and its
+English, one a line, for the Windows version resource.
 
 The Qt build reads the same form through uic; a back end without Qt builds its controls from this
 table, so a control added to the form file appears in both. Only what the form uses today is
@@ -497,18 +500,23 @@ def cstring(text):
     return "".join(out)
 
 
-def catalogue(path):
-    """Translate() over the finished entries of the .ts at `path`, as C++ source."""
+def catalogue_entries(path, contexts=None):
+    """(context, source, translation) of every entry of the .ts at `path`, or of those in
+    `contexts`; each must be finished."""
     root = parse(path)
     if root.tag != "TS":
         raise FormError(f"{path}:{root.line}: not a Qt Linguist catalogue")
     entries = []
+    found = set()
     for context in root.children:
         if context.tag != "context":
             raise FormError(f"{path}:{context.line}: <{context.tag}> is not known here")
         name = context.child("name")
         if name is None:
             raise FormError(f"{path}:{context.line}: <context> without <name>")
+        if contexts is not None and name.text not in contexts:
+            continue
+        found.add(name.text)
         for message in context.children:
             if message.tag == "name":
                 continue
@@ -522,8 +530,16 @@ def catalogue(path):
             if translation.attrs.get("type") or not translation.text:
                 raise FormError(f"{path}:{translation.line}: {source.text!r} has no finished "
                                 "translation")
-            entries.append("    {%s, %s, %s},\n" % (cstring(name.text), cstring(source.text),
-                                                   cstring(translation.text)))
+            entries.append((name.text, source.text, translation.text))
+    for missing in sorted(set(contexts or ()) - found):
+        raise FormError(f"{path}: no context {missing}")
+    return entries
+
+
+def catalogue(path, contexts=None):
+    """Translate() over the finished entries of the .ts at `path`, as C++ source."""
+    entries = ["    {%s, %s, %s},\n" % (cstring(c), cstring(s), cstring(t))
+               for c, s, t in catalogue_entries(path, contexts)]
     return ("// Generated from %s by tools/formgen/formgen.py. Change the catalogue, not this.\n"
             "\n#include \"Language.h\"\n\n#include <cstring>\n\nnamespace {\n\n"
             "struct TEntry {\n    const char* Context;\n    const char* Source;\n"
@@ -538,11 +554,39 @@ def catalogue(path):
             % (os.path.basename(path), "".join(entries)))
 
 
+def title(form_path, ts_path):
+    """The form's title and its English."""
+    form = parse(form_path).child("widget")
+    japanese = None
+    for p in form.children if form is not None else ():
+        if p.tag == "property" and p.attrs.get("name") == "windowTitle":
+            japanese = p.children[0].text if p.children else None
+    if japanese is None:
+        raise FormError(f"{form_path}: the form has no title")
+    form_class = form.attrs.get("name")
+    for context, source, translation in catalogue_entries(ts_path, {form_class}):
+        if source == japanese:
+            return f"{japanese}\n{translation}\n"
+    raise FormError(f"{ts_path}: no English for the title {japanese!r}")
+
+
 def main(argv):
     args = argv[1:]
-    if len(args) == 3 and args[0] == "--catalogue":
+    if len(args) >= 3 and args[0] == "--catalogue":
+        contexts = args[3:]
+        if len(contexts) % 2 or any(c != "--context" for c in contexts[::2]):
+            print("usage: formgen.py --catalogue TEXTS.ts OUTPUT.cpp [--context NAME]...",
+                  file=sys.stderr)
+            return 2
         try:
-            return write(catalogue(args[1]), args[2])
+            return write(catalogue(args[1], set(contexts[1::2]) or None), args[2])
+        except (FormError, OSError) as e:
+            print(f"formgen: error: {e}", file=sys.stderr)
+            return 1
+    if len(args) == 3 and args[0] == "--title":
+        try:
+            sys.stdout.buffer.write(title(args[1], args[2]).encode("utf-8"))
+            return 0
         except (FormError, OSError) as e:
             print(f"formgen: error: {e}", file=sys.stderr)
             return 1

@@ -22,6 +22,27 @@ QTranslator& Catalogue() {
     return *catalogue;
 }
 
+// Qt 6 asks for the names of the file types ("Folder", "Drive", "Unknown", …) under
+// QAbstractFileIconProvider; a Japanese catalogue made for Qt 5, as Debian's is, holds them under
+// QFileDialog, where they were, and the dialog's type column stayed English. Asked there too.
+class TMovedQtTexts : public QTranslator {
+public:
+    explicit TMovedQtTexts(const QTranslator& qtTexts) : QtTexts(qtTexts) {}
+
+    QString translate(const char* context, const char* source, const char* disambiguation,
+                      int n) const override {
+        if (qstrcmp(context, "QAbstractFileIconProvider") != 0)
+            return {};
+        if (QString text = QtTexts.translate(context, source, disambiguation, n); !text.isEmpty())
+            return text;
+        return QtTexts.translate("QFileDialog", source, disambiguation, n);
+    }
+    bool isEmpty() const override { return false; }
+
+private:
+    const QTranslator& QtTexts;
+};
+
 } // namespace
 
 const char* Translate(const char* context, const char* source) {
@@ -52,8 +73,12 @@ void InstallTranslators(QCoreApplication& application) {
     // where it has none the boxes keep Qt's English.
     static QTranslator qtTexts;
     if (qtTexts.load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
-                     QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+                     QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         application.installTranslator(&qtTexts);
+        // Asked before Qt's own, which it asks in turn.
+        static TMovedQtTexts moved(qtTexts);
+        application.installTranslator(&moved);
+    }
 }
 
 } // namespace qt

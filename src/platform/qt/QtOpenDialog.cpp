@@ -1,6 +1,7 @@
 #include "OpenDialog.h"
 
 #include "DialogScript.h"
+#include "Language.h"
 #include "QtForm.h"
 #include "QtOpenDialog.h"
 #include "WinePaths.h"
@@ -19,6 +20,7 @@
 #include <QFileSystemModel>
 #include <QGridLayout>
 #include <QHash>
+#include <QHeaderView>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,6 +29,7 @@
 #include <QSplitter>
 #include <QStyledItemDelegate>
 #include <QTimer>
+#include <QTreeView>
 #include <QUrl>
 #include <algorithm>
 #include <filesystem>
@@ -37,12 +40,12 @@ namespace {
 
 // Every text the dialog adds to Qt's own. Launchers' names are their own, in every language.
 namespace texts {
-constexpr char ShowHidden[] = "隠しフォルダを表示(&H)"; // Show hidden folders
+constexpr TText ShowHidden = KZ3_TEXT("TOpenDialog", "隠しフォルダを表示(&H)");
 // A prefix's C: drive in the side bar: the launcher, the prefix's or its game's name.
 constexpr char PrefixDrive[] = "%1: %2 — C:";
 constexpr char SteamApp[] = "appid %1"; // a Steam prefix's name: the game's number
 // The game's save folder in the side bar, by its own name ("USR").
-constexpr char GameFolder[] = "カザミドリ３ %1";
+constexpr TText GameFolder = KZ3_TEXT("TOpenDialog", "カザミドリ３ %1");
 
 const char* LauncherName(TLauncher launcher) {
     switch (launcher) {
@@ -103,7 +106,8 @@ void AddPlaces(QFileDialog& dialog, const QString& gameFolder) {
         names.insert(url, name);
     };
     if (!gameFolder.isEmpty() && QDir(gameFolder).exists())
-        add(gameFolder, QString::fromUtf8(texts::GameFolder).arg(QFileInfo(gameFolder).fileName()));
+        add(gameFolder,
+            QString::fromUtf8(texts::GameFolder.Str()).arg(QFileInfo(gameFolder).fileName()));
     for (const TLauncherPrefix& prefix : FoundPrefixes(HomeFolder())) {
         const QString name = QFile::decodeName(QByteArray::fromStdString(prefix.Name));
         const bool steam =
@@ -143,7 +147,7 @@ void AddShowHidden(QFileDialog& dialog) {
     auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
     if (grid == nullptr)
         return;
-    auto* check = new QCheckBox(QString::fromUtf8(texts::ShowHidden), &dialog);
+    auto* check = new QCheckBox(QString::fromUtf8(texts::ShowHidden.Str()), &dialog);
     check->setObjectName(QStringLiteral("showHiddenCheck"));
     check->setChecked(dialog.filter().testFlag(QDir::Hidden));
     grid->addWidget(check, grid->rowCount(), 0, 1, grid->columnCount());
@@ -154,6 +158,28 @@ void AddShowHidden(QFileDialog& dialog) {
         QObject::connect(menu, &QAction::toggled, check, &QCheckBox::setChecked);
     auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_H), &dialog);
     QObject::connect(shortcut, &QShortcut::activated, check, &QCheckBox::toggle);
+}
+
+// The details' columns as wide as what they show, each time a folder is read: Qt's fixed widths
+// cut the date short in English ("12/21/...:24 AM") and leave it no room to spare in Japanese.
+// The name takes what is left; the columns can still be dragged.
+void FitColumns(QFileDialog& dialog) {
+    auto* tree = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    auto* model = dialog.findChild<QFileSystemModel*>();
+    if (tree == nullptr || model == nullptr)
+        return;
+    QObject::connect(model, &QFileSystemModel::directoryLoaded, tree, [tree] {
+        int others = 0;
+        for (int column = 1; column < tree->header()->count(); ++column) {
+            if (tree->isColumnHidden(column))
+                continue;
+            tree->resizeColumnToContents(column);
+            others += tree->columnWidth(column);
+        }
+        // Public in every view but QTreeView, which makes it protected.
+        const int name = static_cast<QAbstractItemView*>(tree)->sizeHintForColumn(0);
+        tree->setColumnWidth(0, std::max(name, tree->viewport()->width() - others));
+    });
 }
 
 // A path typed or pasted whole, also one from the home folder ("~/…", as a shell and the
@@ -390,6 +416,7 @@ bool TOpenDialog::Execute() {
     if (!FileName.empty())
         dialog.selectFile(last.fileName());
     AddShowHidden(dialog);
+    FitColumns(dialog);
 
     if (dialog.exec() != QDialog::Accepted)
         return false;

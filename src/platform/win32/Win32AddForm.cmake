@@ -35,13 +35,8 @@ endfunction()
 # kz3_add_catalogue(<target> <file.ts> SOURCES …): the same .ts as the Qt build's, which formgen
 # makes into <target>'s Translate(). (SOURCES are for lupdate, which the Qt build runs.)
 function(kz3_add_catalogue target ts)
-    get_filename_component(ts ${ts} ABSOLUTE)
     get_filename_component(base ${ts} NAME_WE)
     set(output ${CMAKE_CURRENT_BINARY_DIR}/${target}_catalogue/${base}.cpp)
-    add_custom_command(OUTPUT ${output}
-        COMMAND ${Python3_EXECUTABLE} ${KZ3_FORMGEN} --catalogue ${ts} ${output}
-        DEPENDS ${KZ3_FORMGEN} ${ts}
-        COMMENT "Catalogue from ${base}.ts"
-        VERBATIM)
+    kz3_catalogue_source(${ts} ${output})
     target_sources(${target} PRIVATE ${output})
 endfunction()

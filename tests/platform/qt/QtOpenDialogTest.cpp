@@ -10,10 +10,12 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <QUrl>
 #include <functional>
 #include <gtest/gtest.h>
@@ -190,6 +192,35 @@ TEST_F(TOpenDialogTest, CancelKeepsTheFileNameAndTheNextUseStartsAtIt) {
     });
     EXPECT_FALSE(Dialog->Execute());
     EXPECT_EQ(Dialog->FileName, earlier.toStdString());
+}
+
+// Every column of the details shows its texts whole: the size, the type and the date (in
+// English "12/21/26 7:29 AM", which Qt's own widths cut short), and the names.
+TEST_F(TOpenDialogTest, TheDetailsShowEveryTextWhole) {
+    bool looked = false;
+    WhenShown([&](QFileDialog* dialog) {
+        dialog->setViewMode(QFileDialog::Detail);
+        const QStringList expected{QStringLiteral("AV1.DAT"), QStringLiteral("av2.dat")};
+        ASSERT_EQ(ListedOnceLoaded(dialog, expected), expected);
+        auto* tree = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_NE(tree, nullptr);
+        ASSERT_TRUE(tree->isVisible());
+        const QFontMetrics metrics(tree->font());
+        const QModelIndex root = tree->rootIndex();
+        ASSERT_EQ(tree->model()->rowCount(root), 2);
+        for (int row = 0; row < 2; ++row)
+            for (int column = 0; column < 4; ++column) {
+                const QString text = tree->model()->index(row, column, root).data().toString();
+                // The text and the margins the style leaves at each side (and the icon in the
+                // first column).
+                const int needs = metrics.horizontalAdvance(text) + 6 + (column == 0 ? 24 : 0);
+                EXPECT_FALSE(text.isEmpty()) << row << " " << column;
+                EXPECT_GE(tree->columnWidth(column), needs) << text.toStdString();
+            }
+        looked = true;
+    });
+    EXPECT_FALSE(Dialog->Execute());
+    EXPECT_TRUE(looked);
 }
 
 TEST_F(TOpenDialogTest, AMissingInitialDirIsIgnored) {
