@@ -110,6 +110,10 @@ QT_QPA_PLATFORM and QT_STYLE_OVERRIDE, are.
         <translation>a file name is empty</translation>
     </message>
     <message>
+        <source>ファイル名として使えない引数があります: UTF-16 として不正な文字を含みます</source>
+        <translation>an argument cannot be used as a file name: it holds a character that is not valid UTF-16</translation>
+    </message>
+    <message>
         <source>&apos;%1&apos; は数値ではありません: 0〜9 の数字だけで書いてください</source>
         <translation>&apos;%1&apos; is not a number: write the digits 0 to 9 only</translation>
     </message>

@@ -5,13 +5,16 @@
 #include "Kz3Save.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 // The arguments after the program's name: on Linux the bytes as given, on Windows read from the
 // wide command line as UTF-8 (the ANSI one loses what the system's code page cannot hold).
-// `argv` may be the end of the program's own, after what a test variant took for itself.
-std::vector<std::string> ConsoleArguments(int argc, char** argv);
+// `argv` may be the end of the program's own, after what a test variant took for itself. A word
+// UTF-8 cannot spell (on Windows, a lone surrogate) is empty-handed: read lossily it would name
+// another file.
+std::vector<std::optional<std::string>> ConsoleArguments(int argc, char** argv);
 
 // A name as the arguments give it, for std::filesystem.
 std::filesystem::path NativePath(const std::string& name);

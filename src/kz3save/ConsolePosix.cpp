@@ -4,8 +4,11 @@
 
 #include <cstdio>
 
-std::vector<std::string> ConsoleArguments(int argc, char** argv) {
-    return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
+std::vector<std::optional<std::string>> ConsoleArguments(int argc, char** argv) {
+    std::vector<std::optional<std::string>> arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.emplace_back(argv[i]);
+    return arguments;
 }
 
 std::filesystem::path NativePath(const std::string& name) {

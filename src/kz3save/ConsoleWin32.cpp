@@ -5,6 +5,7 @@
 #include "Console.h"
 
 #include "Win32CommandLine.h"
+#include "Win32Text.h"
 
 #include <windows.h>
 
@@ -13,15 +14,6 @@
 #include <io.h>
 
 namespace {
-
-std::string Narrow(const wchar_t* wide) {
-    const int length = ::WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-    if (length <= 1)
-        return {};
-    std::string text(static_cast<std::size_t>(length - 1), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, wide, -1, text.data(), length, nullptr, nullptr);
-    return text;
-}
 
 std::wstring Widen(std::string_view text) {
     if (text.empty())
@@ -52,11 +44,16 @@ void Write(DWORD which, FILE* stream, std::string_view text) {
 
 } // namespace
 
-std::vector<std::string> ConsoleArguments(int argc, char** argv) {
+std::vector<std::optional<std::string>> ConsoleArguments(int argc, char** argv) {
     // Split as the editor splits its own (Win32CommandLine.h).
-    std::vector<std::string> arguments;
-    for (const std::wstring& word : win32::ArgumentWords(argc, argv))
-        arguments.push_back(Narrow(word.c_str()));
+    std::vector<std::optional<std::string>> arguments;
+    for (const std::wstring& word : win32::ArgumentWords(argc, argv)) {
+        std::string narrow = win32::NarrowExact(word);
+        if (narrow.empty() && !word.empty())
+            arguments.emplace_back(std::nullopt);
+        else
+            arguments.emplace_back(std::move(narrow));
+    }
     return arguments;
 }
 

@@ -225,6 +225,20 @@ int RunKz3Save(const std::vector<std::string>& arguments, TStreams& streams,
     return TRun(invocation, streams, gameRuns).Files();
 }
 
+int RunKz3Save(const std::vector<std::optional<std::string>>& words, TStreams& streams,
+               const std::function<bool()>& gameRuns) {
+    std::vector<std::string> arguments;
+    for (const std::optional<std::string>& word : words)
+        if (word)
+            arguments.push_back(*word);
+    if (arguments.size() == words.size())
+        return RunKz3Save(arguments, streams, gameRuns);
+    // The refusal in the language the words that can be read choose.
+    SetLanguage(ChooseLanguage(ChosenLanguage(arguments)));
+    streams.Err(Fill(SaveTexts::UsageLine, {SaveTexts::UnspellableArgument.Str()}));
+    return 2;
+}
+
 bool GameRunsOnThisMachine() {
     return IsGameRunning(ReadGameRegistration());
 }

@@ -3,6 +3,7 @@
 // its own process.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,11 @@ public:
 // is asked at most once, and only before a command that would write. Gives the exit status:
 // 0 every file done, 1 a file refused or a write failed, 2 a mistake in the command line.
 int RunKz3Save(const std::vector<std::string>& arguments, TStreams& streams,
+               const std::function<bool()>& gameRuns);
+
+// The same from the console's words, where one UTF-8 cannot spell (nullopt) is a mistake in the
+// command line: refused before anything is read.
+int RunKz3Save(const std::vector<std::optional<std::string>>& words, TStreams& streams,
                const std::function<bool()>& gameRuns);
 
 // The check a real run makes: the game's registration on this machine, and its processes.

@@ -62,6 +62,8 @@ inline constexpr TText MissingSlot =
     KZ3_TEXT("SaveTexts", "remove-loan には SLOT と一つ以上の FILE が必要です");
 inline constexpr TText MissingFile = KZ3_TEXT("SaveTexts", "FILE が指定されていません");
 inline constexpr TText EmptyFileName = KZ3_TEXT("SaveTexts", "ファイル名が空です");
+inline constexpr TText UnspellableArgument = KZ3_TEXT(
+    "SaveTexts", "ファイル名として使えない引数があります: UTF-16 として不正な文字を含みます");
 inline constexpr TText NotANumber =
     KZ3_TEXT("SaveTexts", "'%1' は数値ではありません: 0〜9 の数字だけで書いてください");
 inline constexpr TText CashOutOfRange =

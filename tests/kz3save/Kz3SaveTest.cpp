@@ -476,6 +476,21 @@ TEST_F(TKz3Save, AJapaneseNameReachesTheFileAndComesBackAsUtf8) {
     EXPECT_EQ(nlohmann::json::parse(json.Out)["file"], S(file));
 }
 
+#ifdef _WIN32
+// A Windows name may hold a lone surrogate, which UTF-8 cannot spell; read lossily it would be
+// U+FFFD and name another file. The word is a mistake in the command line; the other file stays.
+TEST_F(TKz3Save, AWordUtf8CannotSpellIsRefusedNotTakenForAnotherFile) {
+    const fs::path other = Save(fs::path(L"AV\uFFFD.DAT"));
+    const std::wstring lone = (Folder.Path() / L"AV").wstring() + L'\xD800' + L".DAT";
+    const TProgramRun run = RunProgramWide(Program(), {L"set-cash", L"12", lone});
+    EXPECT_EQ(run.ExitCode, 2);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_EQ(run.Err, "kz3save: an argument cannot be used as a file name: it holds a character "
+                       "that is not valid UTF-16 (see kz3save --help)\n");
+    EXPECT_TRUE(ReadFile(other) == StandardSave());
+}
+#endif
+
 // In Japanese every message is Japanese, written out here as a player reads it; what scripts
 // read (the JSON, the dry run's lines of bytes, the version) is the same in both languages.
 TEST_F(TKz3Save, InJapaneseTheMessagesAreJapaneseAndTheDataIsTheSame) {

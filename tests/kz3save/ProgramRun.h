@@ -18,3 +18,10 @@ struct TProgramRun {
 TProgramRun RunProgram(const std::filesystem::path& program,
                        const std::vector<std::string>& arguments,
                        const std::vector<std::pair<std::string, std::string>>& environment = {});
+
+#ifdef _WIN32
+// The same with the words as UTF-16, for those UTF-8 cannot spell (a lone surrogate).
+TProgramRun
+RunProgramWide(const std::filesystem::path& program, const std::vector<std::wstring>& arguments,
+               const std::vector<std::pair<std::string, std::string>>& environment = {});
+#endif

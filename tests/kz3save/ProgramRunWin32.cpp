@@ -76,6 +76,15 @@ private:
 TProgramRun RunProgram(const std::filesystem::path& program,
                        const std::vector<std::string>& arguments,
                        const std::vector<std::pair<std::string, std::string>>& environment) {
+    std::vector<std::wstring> words;
+    for (const std::string& argument : arguments)
+        words.push_back(Widen(argument));
+    return RunProgramWide(program, words, environment);
+}
+
+TProgramRun RunProgramWide(const std::filesystem::path& program,
+                           const std::vector<std::wstring>& arguments,
+                           const std::vector<std::pair<std::string, std::string>>& environment) {
     const TTempDir folder;
     const TChildEnvironment variables(environment);
     // The build names its programs by their Unix paths, which Wine's drive Z: holds.
@@ -84,8 +93,8 @@ TProgramRun RunProgram(const std::filesystem::path& program,
         name = L"Z:" + name;
     std::replace(name.begin(), name.end(), L'/', L'\\');
     std::wstring line = Quoted(name);
-    for (const std::string& argument : arguments)
-        line += L" " + Quoted(Widen(argument));
+    for (const std::wstring& argument : arguments)
+        line += L" " + Quoted(argument);
     TProgramRun run;
     const HANDLE in = Inheritable(L"NUL", GENERIC_READ, OPEN_EXISTING);
     const HANDLE out = Inheritable(folder / "out", GENERIC_WRITE, CREATE_ALWAYS);
