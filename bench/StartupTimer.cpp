@@ -1,13 +1,15 @@
 // Start-up to first paint: the editor's window against a bare Qt window with the same widgets,
-// each started as a process of its own, in alternation, so that both meet the same machine.
+// each a program of its own (kz3_startup_editor and kz3_bare_window, beside this one), started
+// in alternation, so that both meet the same machine. The bare window links only Qt, so what the
+// editor's own code costs to load and link counts against it.
 //   kz3_startup_timer [--runs N] [--hive-mb M | --hive-keys K] [--key-at F] [--instructions]
 //       N starts of each after one warm-up of each; prints the medians of the time to the first
 //       paint and of the peak memory there, and their ratios. With --instructions every start
 //       runs under callgrind (valgrind on the PATH) and its instructions are counted instead.
-//   kz3_startup_timer --child editor|bare
-//       one start; prints the platform's name, the CLOCK_MONOTONIC time at which the window's
-//       first paint event arrives and the peak memory then, and ends the process right there
-// The time of a start runs from just before the parent spawns the child to that paint event.
+// Each window prints the platform's name, the CLOCK_MONOTONIC times at which main() was entered,
+// the window was built and its first paint event arrived, and the peak memory (VmHWM) then, and
+// ends right there (FirstPaint.h). The time of a start runs from just before the spawn to that
+// paint event.
 // The editor reads the Wine prefix named by WINEPREFIX; when none is named, a prefix that
 // registers the game is made for the run. Its hive holds other keys besides, K of them or as many
 // as make it M MiB (default none), with the game's key at the fraction F of them (default 0.6:
@@ -18,19 +20,6 @@
 //       (default 10000 keys, 1.7 MiB, as in a fresh Wine 8 prefix); only the one changed first
 //       (default) or last registers the game.
 
-#include "EditorMain.h"
-#include "QtApplication.h"
-#include "QtForm.h"
-#include "QtProgramIcon.h"
-
-#include <QApplication>
-#include <QComboBox>
-#include <QFont>
-#include <QFrame>
-#include <QLabel>
-#include <QPushButton>
-#include <QSpinBox>
-#include <QTreeWidget>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -41,7 +30,6 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <limits>
 #include <optional>
 #include <spawn.h>
 #include <string>
@@ -58,128 +46,6 @@ std::int64_t MonotonicNs() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
-
-// The process's peak resident memory so far, in KiB (VmHWM), or -1.
-long PeakKiB() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::atol(line.c_str() + 6);
-    }
-    return -1;
-}
-
-// When main() was entered, and when the application object and the window had been built.
-std::int64_t MainEntered = 0;
-std::int64_t Built = 0;
-
-// Ends the start at the window's first paint event: what comes after it (the loop, the teardown)
-// is not part of a start, and under callgrind it would be counted.
-class TFirstPaint : public QObject {
-public:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            const std::int64_t at = MonotonicNs();
-            std::printf("platform %s\nmain %lld\nbuilt %lld\npainted %lld\npeak %ld\n",
-                        QGuiApplication::platformName().toUtf8().constData(),
-                        static_cast<long long>(MainEntered), static_cast<long long>(Built),
-                        static_cast<long long>(at), PeakKiB());
-            std::fflush(stdout);
-            std::_Exit(0);
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-int StartEditor(char* program) {
-    TFirstPaint firstPaint;
-    int argc = 1;
-    char* argv[] = {program, nullptr};
-    return RunEditor(argc, argv, [&firstPaint](TApplication& application) {
-        Built = MonotonicNs();
-        qt::Widget(*application.MainForm())->installEventFilter(&firstPaint);
-    });
-}
-
-// The editor's window in plain Qt: the same kinds and numbers of widgets at the same places,
-// with the same texts in the same 12-pixel faces and the same icon, so that what differs is only
-// the editor's own machinery (the form, its stand-ins, the registry, the work areas).
-int StartBare(char* program) {
-    int argc = 1;
-    char* argv[] = {program, nullptr};
-    QApplication application(argc, argv);
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("カザミドリ３ Editor"));
-    window.setFixedSize(441, 297);
-    window.setWindowIcon(ProgramIcon());
-    QFont face(QStringLiteral("IPAGothic"));
-    face.setPixelSize(12);
-    window.setFont(face);
-
-    const struct {
-        int X, Y, Width;
-        const char* Text;
-    } labels[] = {{16, 20, 24, "情報"},     {64, 20, 186, "---年--月--日：－－－－－－－－"},
-                  {16, 68, 24, "資金"},     {16, 116, 24, "銘柄"},
-                  {16, 148, 24, "株数"},    {16, 196, 24, "借金"},
-                  {160, 68, 48, "× 10 円"}, {160, 148, 48, "× 10 株"}};
-    for (const auto& l : labels) {
-        auto* label = new QLabel(QString::fromUtf8(l.Text), &window);
-        label->move(l.X, l.Y);
-        label->adjustSize();
-    }
-
-    for (const int y : {48, 96, 176}) {
-        auto* bevel = new QFrame(&window);
-        bevel->setFrameShape(QFrame::HLine);
-        bevel->setFrameShadow(QFrame::Sunken);
-        bevel->setGeometry(8, y, 425, 2);
-    }
-
-    const struct {
-        int X, Y;
-        const char* Text;
-    } buttons[] = {{272, 16, "選択"},      {352, 16, "終了"},      {272, 64, "210億円"},
-                   {352, 64, "資金調達"},  {272, 112, "99,990株"}, {352, 112, "株式購入"},
-                   {352, 192, "借金免除"}, {352, 256, "元に戻す"}};
-    for (const auto& b : buttons)
-        (new QPushButton(QString::fromUtf8(b.Text), &window))->setGeometry(b.X, b.Y, 73, 21);
-    // The undo button starts disabled, as the editor's does.
-    window.findChildren<QPushButton*>().last()->setEnabled(false);
-
-    auto* funds = new QSpinBox(&window);
-    funds->setRange(0, std::numeric_limits<int>::max());
-    funds->setGeometry(64, 64, 89, 21);
-    auto* shares = new QSpinBox(&window);
-    shares->setRange(0, 32767);
-    shares->setGeometry(64, 144, 89, 21);
-
-    auto* stocks = new QComboBox(&window);
-    stocks->setEditable(true);
-    stocks->setInsertPolicy(QComboBox::NoInsert);
-    // Their widths are measured for the combo box's size, so the names are the form's own.
-    stocks->addItems(
-        QString::fromUtf8(
-            "四菱商事 住玉金属 小林組 赤紅 阪神製鉄 嘉島建設 日商岩山 山鉄 林ビル 加藤忠 "
-            "神部製鉄 大勢建設 宇田興産 松上電気 藤不動産 古川電気 東柴 呉田化学 ＡＤＫ "
-            "トヨ自工 関東ガス ＮＴＤ 京ネラ 大阪電力 弁天堂 伝通 日本電機 ＥＳＫ 不二通 "
-            "サニー 左川急便 全日航 森長製菓 味の末 蛇の口 日木石油 [全銘柄]")
-            .split(u' '));
-    stocks->setGeometry(64, 112, 89, 20);
-
-    auto* loans = new QTreeWidget(&window);
-    loans->setRootIsDecorated(false);
-    loans->setHeaderLabels({QStringLiteral("番号"), QStringLiteral("返済日"),
-                            QStringLiteral("利率"), QStringLiteral("返済額")});
-    loans->setGeometry(64, 192, 265, 85);
-
-    Built = MonotonicNs();
-    TFirstPaint firstPaint;
-    window.installEventFilter(&firstPaint);
-    window.show();
-    return application.exec();
 }
 
 // Runs `argv` with its standard output into a pipe and gives what it wrote, or nothing when it
@@ -223,9 +89,9 @@ struct TStart {
     std::string Platform;
 };
 
-std::optional<TStart> TimeOneStart(const std::string& self, const char* kind) {
+std::optional<TStart> TimeOneStart(const std::string& program) {
     std::int64_t started = 0;
-    const std::optional<std::string> text = RunChild({self, "--child", kind}, started);
+    const std::optional<std::string> text = RunChild({program}, started);
     if (!text)
         return std::nullopt;
     long long entered = 0, built = 0, painted = 0;
@@ -242,11 +108,10 @@ std::optional<TStart> TimeOneStart(const std::string& self, const char* kind) {
 }
 
 // The instructions of one start under callgrind, from the spawn to the first paint.
-std::optional<double> CountOneStart(const std::string& self, const char* kind,
-                                    const std::filesystem::path& log) {
+std::optional<double> CountOneStart(const std::string& program, const std::filesystem::path& log) {
     std::int64_t started = 0;
     if (!RunChild({"valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null",
-                   "--log-file=" + log.string(), self, "--child", kind},
+                   "--log-file=" + log.string(), program},
                   started))
         return std::nullopt;
     std::ifstream in(log);
@@ -329,10 +194,20 @@ struct TOptions {
     bool GameNewest = false;
 };
 
-int Measure(const std::string& self, const TOptions& options, const std::string& prefixShown);
+// The two windows' programs, built beside the timer.
+struct TPrograms {
+    std::string Editor, Bare;
+};
+
+TPrograms ProgramsBeside() {
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
+    return {(self.parent_path() / "kz3_startup_editor").string(),
+            (self.parent_path() / "kz3_bare_window").string()};
+}
+
+int Measure(const TOptions& options, const std::string& prefixShown);
 
 int Compare(const TOptions& options) {
-    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     TOwnPrefix ownPrefix;
     std::string prefixShown;
     if (const char* named = std::getenv("WINEPREFIX")) {
@@ -356,17 +231,19 @@ int Compare(const TOptions& options) {
         prefixShown = shown;
     }
 
-    return Measure(self, options, prefixShown);
+    return Measure(options, prefixShown);
 }
 
-int Measure(const std::string& self, const TOptions& options, const std::string& prefixShown) {
+int Measure(const TOptions& options, const std::string& prefixShown) {
+    const TPrograms programs = ProgramsBeside();
     if (options.Instructions) {
         std::vector<double> editor, bare;
         const std::filesystem::path log =
             std::filesystem::temp_directory_path() / ("kz3timer-" + std::to_string(getpid()));
         for (int round = 0; round < options.Runs; ++round) {
-            for (const bool isEditor : {true, false}) {
-                const auto count = CountOneStart(self, isEditor ? "editor" : "bare", log);
+            const bool editorFirst = round % 2 == 0;
+            for (const bool isEditor : {editorFirst, !editorFirst}) {
+                const auto count = CountOneStart(isEditor ? programs.Editor : programs.Bare, log);
                 if (!count) {
                     std::fprintf(stderr, "a %s start under callgrind failed\n",
                                  isEditor ? "editor" : "bare");
@@ -396,7 +273,7 @@ int Measure(const std::string& self, const TOptions& options, const std::string&
     for (int round = 0; round <= options.Runs; ++round) {
         const bool editorFirst = round % 2 == 0;
         for (const bool isEditor : {editorFirst, !editorFirst}) {
-            const auto start = TimeOneStart(self, isEditor ? "editor" : "bare");
+            const auto start = TimeOneStart(isEditor ? programs.Editor : programs.Bare);
             if (!start) {
                 std::fprintf(stderr, "a %s start failed\n", isEditor ? "editor" : "bare");
                 return 1;
@@ -530,7 +407,6 @@ std::filesystem::path MakeLauncherHome(int count, int fillerKeys, double keyAt, 
 }
 
 int CompareWithLaunchers(const TOptions& options) {
-    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     const int fillerKeys = options.FillerKeys < 0 ? 10000 : options.FillerKeys;
     TOwnPrefix ownHome;
     ownHome.Path =
@@ -553,19 +429,12 @@ int CompareWithLaunchers(const TOptions& options) {
                   "%s",
                   options.Prefixes, static_cast<double>(hiveBytes) / (1024 * 1024),
                   options.GameNewest ? "last" : "first");
-    return Measure(self, options, shown);
+    return Measure(options, shown);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    MainEntered = MonotonicNs();
-    if (argc == 3 && std::strcmp(argv[1], "--child") == 0) {
-        if (std::strcmp(argv[2], "editor") == 0)
-            return StartEditor(argv[0]);
-        if (std::strcmp(argv[2], "bare") == 0)
-            return StartBare(argv[0]);
-    }
     TOptions options;
     bool understood = true;
     for (int i = 1; i < argc; ++i) {

@@ -1,12 +1,15 @@
-// Any bytes as a Lutris game file, as Steam's libraryfolders.vdf and as Heroic's configuration
-// of a game, and any bytes as a path written into each file the ways their writers write it.
-// The readers never crash or hang, and a written path comes back exactly as it went in.
+// Any bytes as a Lutris game file, as Steam's libraryfolders.vdf and app manifest and as Heroic's
+// configuration of a game, and any bytes as a path or a name written into each file the ways
+// their writers write it. The readers never crash or hang, and a written path comes back exactly
+// as it went in; a written name as it is to be shown.
 //
 // The first byte says how the rest is used: 0 as the whole file for every reader; 1 as a path
 // in a double-quoted YAML scalar, 2 in a single-quoted one, both folded over lines the ways
-// YAML allows; 3 as a library path in libraryfolders.vdf; 4 as the winePrefix in Heroic's JSON.
-// The second byte of modes 1 to 3 picks where lines are folded; of mode 4, whether characters
-// beyond ASCII are escaped, and whether the game's settings come before or after another's.
+// YAML allows; 3 as a library path in libraryfolders.vdf; 4 as the winePrefix in Heroic's JSON;
+// 5 as the game's name in an app manifest. The second byte of modes 1 to 3 picks where lines are
+// folded; of mode 4, whether characters beyond ASCII are escaped, and whether the game's
+// settings come before or after another's; of mode 5, whether tabs and line breaks are escaped,
+// and whether a depot's block with a name of its own comes first.
 
 #include "FuzzSupport.h"
 
@@ -84,9 +87,13 @@ std::string SingleQuoted(const std::string& path, std::uint8_t folds) {
     return out + '\'';
 }
 
-std::string VdfQuoted(const std::string& path) {
+std::string VdfQuoted(const std::string& path, bool escapeBreaks = false) {
     std::string out = "\"";
     for (const char c : path) {
+        if (escapeBreaks && (c == '\n' || c == '\t')) {
+            out += c == '\n' ? "\\n" : "\\t";
+            continue;
+        }
         if (c == '"' || c == '\\')
             out += '\\';
         out += c;
@@ -170,13 +177,40 @@ std::optional<std::string> JsonQuoted(const std::string& path, bool asciiOnly) {
     return out + '"';
 }
 
+// What the side bar is to show for a name Steam wrote: each control character (C0, DEL, C1) a
+// space, no blanks at the ends; nothing when no character is left, or when it is no UTF-8.
+std::optional<std::string> ShownName(const std::string& name) {
+    std::string shown;
+    for (std::size_t i = 0; i < name.size();) {
+        std::uint32_t code = 0;
+        const std::size_t length = Utf8Length(name, i, code);
+        if (length == 0)
+            return std::nullopt;
+        const bool control = code < 0x20 || (code >= 0x7F && code < 0xA0);
+        shown += control ? std::string(" ") : name.substr(i, length);
+        i += length;
+    }
+    while (!shown.empty() && shown.front() == ' ')
+        shown.erase(0, 1);
+    while (!shown.empty() && shown.back() == ' ')
+        shown.pop_back();
+    if (shown.empty())
+        return std::nullopt;
+    return shown;
+}
+
+// A name as the side bar may show one: UTF-8, no control character, no blank at either end.
+bool IsShowable(const std::string& name) {
+    return !name.empty() && name.front() != ' ' && name.back() != ' ' && ShownName(name) == name;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2)
         return 0;
     const std::string rest(reinterpret_cast<const char*>(data + 1), size - 1);
-    const int mode = data[0] % 5;
+    const int mode = data[0] % 6;
     if (mode == 0) {
         if (const std::optional<std::string> prefix = LutrisGamePrefix(rest)) {
             FUZZ_CHECK(!prefix->empty());
@@ -184,6 +218,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         for (const std::string& path : SteamLibraryPaths(rest))
             FUZZ_CHECK(!path.empty());
+        if (const std::optional<std::string> name = SteamAppName(rest))
+            FUZZ_CHECK(IsShowable(*name));
         if (const std::optional<std::string> prefix = HeroicGamePrefix(rest, "Kz3")) {
             FUZZ_CHECK(!prefix->empty());
             FUZZ_CHECK(prefix->find('\0') == std::string::npos);
@@ -193,6 +229,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::uint8_t folds = data[1];
     const std::string path = rest.substr(1);
+    if (mode == 5) {
+        // As Steam writes a manifest; the depot's and the user's blocks hold names that are not
+        // the game's.
+        const std::string depot =
+            "\t\"InstalledDepots\"\n\t{\n\t\t\"7\"\n\t\t{\n"
+            "\t\t\t\"name\"\t\t\"Depot\"\n\t\t\t\"size\"\t\t\"1\"\n\t\t}\n\t}\n";
+        const std::string acf =
+            "\"AppState\"\n{\n\t\"appid\"\t\t\"7\"\n" + ((folds & 2) != 0 ? depot : std::string()) +
+            "\t\"name\"\t\t" + VdfQuoted(path, (folds & 1) != 0) + "\n\t\"StateFlags\"\t\t\"4\"\n" +
+            depot + "\t\"UserConfig\"\n\t{\n\t\t\"name\"\t\t\"User\"\n\t}\n}\n";
+        FUZZ_CHECK(SteamAppName(acf) == ShownName(path));
+        return 0;
+    }
     if (mode == 4) {
         const std::optional<std::string> quoted = JsonQuoted(path, (folds & 1) != 0);
         if (!quoted)

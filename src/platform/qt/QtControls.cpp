@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QSignalBlocker>
@@ -29,6 +30,11 @@ TQtComboBox::TQtComboBox(QWidget* parent) : QComboBox(parent) {
     // must hold exactly what was typed.
     setCompleter(nullptr);
     setMaxVisibleItems(12);
+    // Each entry is one line in the box's own face, so the list need not measure them one by
+    // one: it lays them out again at every font change, and the form sets the font after its
+    // entries (the stock names, 37 of them), which cost start-up 5 M instructions.
+    if (auto* list = qobject_cast<QListView*>(view()))
+        list->setUniformItemSizes(true);
 
     connect(this, &QComboBox::activated, this, &TQtComboBox::OnChange);
     connect(lineEdit(), &QLineEdit::textEdited, this, &TQtComboBox::TextTyped);
@@ -71,7 +77,8 @@ TQtListView::TQtListView(QWidget* parent) : QTreeWidget(parent) {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSortingEnabled(false);
     setUniformRowHeights(true);
-    setHeaderHidden(false);
+    // The header shows by default; showing it again here only costs start-up, laying it out
+    // before the form has set its font.
     header()->setSectionsMovable(false);
 
     KeepSelectionVisible();

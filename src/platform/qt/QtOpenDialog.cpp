@@ -109,13 +109,17 @@ void AddPlaces(QFileDialog& dialog, const QString& gameFolder) {
         add(gameFolder,
             QString::fromUtf8(texts::GameFolder.Str()).arg(QFileInfo(gameFolder).fileName()));
     for (const TLauncherPrefix& prefix : FoundPrefixes(HomeFolder())) {
-        const QString name = QFile::decodeName(QByteArray::fromStdString(prefix.Name));
-        const bool steam =
-            prefix.Launcher == TLauncher::Steam || prefix.Launcher == TLauncher::SteamFlatpak;
+        // The game's name where the launcher gives one; else the folder's, which for Steam is
+        // the game's number (a game added to Steam from elsewhere has no other).
+        QString name = QString::fromStdString(prefix.Title);
+        if (name.isEmpty()) {
+            name = QFile::decodeName(QByteArray::fromStdString(prefix.Name));
+            if (prefix.Launcher == TLauncher::Steam || prefix.Launcher == TLauncher::SteamFlatpak)
+                name = QString::fromUtf8(texts::SteamApp).arg(name);
+        }
         add(QFile::decodeName(QByteArray::fromStdString(prefix.Path + "/drive_c")),
             QString::fromUtf8(texts::PrefixDrive)
-                .arg(QString::fromUtf8(texts::LauncherName(prefix.Launcher)),
-                     steam ? QString::fromUtf8(texts::SteamApp).arg(name) : name));
+                .arg(QString::fromUtf8(texts::LauncherName(prefix.Launcher)), name));
     }
     dialog.setSidebarUrls(urls);
 

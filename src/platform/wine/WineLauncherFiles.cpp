@@ -8,6 +8,7 @@
 namespace {
 
 using wine::AppendUtf8;
+using wine::DecodeUtf8;
 using wine::HexValue;
 
 bool IsSpace(char c) {
@@ -446,6 +447,63 @@ std::vector<std::string> SteamLibraryPaths(std::string_view vdf) {
             paths.push_back(value);
     }
     return paths;
+}
+
+std::optional<std::string> SteamAppName(std::string_view acf) {
+    TVdfTokens tokens(acf);
+    // As in SteamLibraryPaths, only the depth and the outer block's name are kept.
+    std::size_t depth = 0;
+    bool inApp = false;
+    std::string key, value;
+    std::optional<std::string> raw;
+    while (!raw) {
+        TToken token = tokens.Next(key);
+        if (token == TToken::End)
+            break;
+        if (token == TToken::Close) {
+            if (depth > 0 && --depth == 0)
+                inApp = false;
+            continue;
+        }
+        if (token == TToken::Open) {
+            ++depth;
+            continue;
+        }
+        token = tokens.Next(value);
+        if (token == TToken::End)
+            break;
+        if (token == TToken::Open) {
+            if (depth++ == 0)
+                inApp = SameAsciiCase(key, "AppState");
+            continue;
+        }
+        if (token == TToken::Close) {
+            if (depth > 0 && --depth == 0)
+                inApp = false;
+            continue;
+        }
+        if (inApp && depth == 1 && SameAsciiCase(key, "name"))
+            raw = std::move(value);
+    }
+    if (!raw)
+        return std::nullopt;
+
+    std::string name;
+    for (std::size_t pos = 0; pos < raw->size();) {
+        const std::size_t at = pos;
+        const char32_t c = DecodeUtf8(*raw, pos);
+        // A malformed sequence decodes as U+FFFD one byte long; the character itself is three.
+        if (c == 0xFFFD && pos - at == 1)
+            return std::nullopt;
+        if (c < 0x20 || (c >= 0x7F && c < 0xA0))
+            name += ' ';
+        else
+            name.append(*raw, at, pos - at);
+    }
+    const std::size_t first = name.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return std::nullopt;
+    return name.substr(first, name.find_last_not_of(' ') - first + 1);
 }
 
 std::optional<std::string> HeroicGamePrefix(std::string_view json, std::string_view appName) {

@@ -1,7 +1,8 @@
 #pragma once
 // Small readers for the launchers' own files that name Wine prefixes: a Lutris game file (YAML,
 // as PyYAML writes it), Steam's list of libraries (libraryfolders.vdf, Valve's KeyValues text)
-// and Heroic's configuration of one game (GamesConfig/<appName>.json).
+// and its manifest of one game (appmanifest_<appid>.acf, the same format), and Heroic's
+// configuration of one game (GamesConfig/<appName>.json).
 // They read only what the prefix search needs, take any bytes, and run in time linear in the
 // text; what they cannot read they pass over.
 
@@ -20,6 +21,12 @@ std::optional<std::string> LutrisGamePrefix(std::string_view yaml);
 // the value of a numbered entry, as older Steam wrote it. Key names are compared without regard
 // to ASCII case; empty paths are left out.
 std::vector<std::string> SteamLibraryPaths(std::string_view vdf);
+
+// The game's name as Steam shows it: the "name" of the "AppState" block (the first, as Steam's
+// own reader takes it), as UTF-8 text to show, each control character (a line break, a tab) a
+// space and blanks at its ends dropped. Key names are compared without regard to ASCII case.
+// Nothing when there is none, when nothing but blanks is left, or when it is no UTF-8.
+std::optional<std::string> SteamAppName(std::string_view acf);
 
 // The "winePrefix" of the object named `appName` at the top of Heroic's configuration of that
 // game, as UTF-8 text. Nothing when the text is no JSON, when there is no such string, or when

@@ -94,6 +94,11 @@ std::string ExpandHome(const std::string& path, const std::string& home) {
     return path;
 }
 
+bool IsNumber(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 // A relative path would depend on where the editor was started from.
 bool IsAbsolute(const std::string& path) {
     return !path.empty() && path[0] == '/';
@@ -183,7 +188,7 @@ void Add(std::vector<TLauncherPrefix>& to, TLauncher launcher, TFolders paths) {
         if (name.ends_with("/pfx"))
             name.remove_suffix(4);
         name = name.substr(name.rfind('/') + 1);
-        to.push_back({launcher, std::string(name), std::move(path)});
+        to.push_back({launcher, std::string(name), std::move(path), {}});
     }
 }
 
@@ -234,6 +239,26 @@ TFolders LauncherPrefixes(const std::string& home) {
     return paths;
 }
 
+namespace {
+
+// The name Steam gives the game of a Proton prefix <library>/steamapps/compatdata/<appid>/pfx:
+// its manifest is <library>/steamapps/appmanifest_<appid>.acf. A game added to Steam from
+// elsewhere has no manifest, and no name Proton keeps; nor has an app that is uninstalled while
+// its prefix stays.
+std::string SteamTitle(const TLauncherPrefix& prefix) {
+    const std::string tail = "/steamapps/compatdata/" + prefix.Name + "/pfx";
+    if (!IsNumber(prefix.Name) || !prefix.Path.ends_with(tail))
+        return {};
+    const std::string manifest = prefix.Path.substr(0, prefix.Path.size() - tail.size()) +
+                                 "/steamapps/appmanifest_" + prefix.Name + ".acf";
+    const std::optional<std::string> text = ReadSmallFile(manifest, MaxLauncherFileBytes);
+    if (!text)
+        return {};
+    return SteamAppName(*text).value_or(std::string());
+}
+
+} // namespace
+
 std::vector<TLauncherPrefix> FoundPrefixes(const std::string& home) {
     std::vector<TLauncherPrefix> found;
     std::set<std::pair<dev_t, ino_t>> seen;
@@ -244,6 +269,8 @@ std::vector<TLauncherPrefix> FoundPrefixes(const std::string& home) {
             ::stat((prefix.Path + "/drive_c").c_str(), &drive) != 0 || !S_ISDIR(drive.st_mode) ||
             !seen.insert({hive.st_dev, hive.st_ino}).second)
             continue;
+        if (prefix.Launcher == TLauncher::Steam || prefix.Launcher == TLauncher::SteamFlatpak)
+            prefix.Title = SteamTitle(prefix);
         found.push_back(std::move(prefix));
     }
     return found;

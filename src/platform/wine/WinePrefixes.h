@@ -38,13 +38,17 @@ struct TLauncherPrefix {
     // that holds it: Steam's appid, Heroic's game.
     std::string Name;
     std::string Path;
+    // The game's name as the launcher shows it, as UTF-8, where the launcher's files give one
+    // (Steam's manifest of the app in the same library); empty otherwise. Only FoundPrefixes
+    // reads it.
+    std::string Title;
 };
 
 // LauncherPrefixes(home), each with who made it.
 std::vector<TLauncherPrefix> LauncherPrefixList(const std::string& home);
 
 // Of LauncherPrefixList(home), those that are prefixes (a system.reg that is a regular file and
-// a drive_c folder), each once, in the same order.
+// a drive_c folder), each once, in the same order, with their games' names where known.
 std::vector<TLauncherPrefix> FoundPrefixes(const std::string& home);
 
 // Of `prefixes`, the one whose system.reg holds HKEY_LOCAL_MACHINE\machineSubKey (by the

@@ -1,4 +1,5 @@
 #include "QtControls.h"
+#include "QtColours.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -7,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
+#include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
@@ -250,6 +252,45 @@ TEST_F(TListViewTest, OnlyOneRowIsEverSelected) {
     QTest::mouseClick(List->viewport(), Qt::LeftButton, Qt::ShiftModifier, CentreOf(1));
     ASSERT_EQ(List->selectedItems().size(), 1);
     EXPECT_EQ(List->selectedItems().front(), List->topLevelItem(1));
+}
+
+// Colours
+
+// WCAG 2's contrast ratio, (L1 + 0.05) / (L2 + 0.05) of the relative luminances, with the sRGB
+// channels made linear (c / 12.92 up to 0.04045, else ((c + 0.055) / 1.055) ^ 2.4). The expected
+// values are that formula's, worked out apart from the editor; the first pairs are the ones
+// WCAG's own examples give (21 : 1, #767676 the lightest grey to read on white at 4.5 : 1).
+// QColor gives its channels as floats, hence the tolerance.
+TEST(Colours, ContrastRatioIsWcags) {
+    const struct {
+        QColor First, Second;
+        double Ratio;
+    } cases[] = {
+        {QColor(0, 0, 0), QColor(255, 255, 255), 21.0},
+        {QColor(0x76, 0x76, 0x76), QColor(255, 255, 255), 4.542224959605253},
+        {QColor(0x77, 0x77, 0x77), QColor(255, 255, 255), 4.478089453577214},
+        {QColor(255, 0, 0), QColor(255, 255, 255), 3.9984767707539985},
+        {QColor(255, 255, 255), QColor(0, 0, 255), 8.592471358428805},
+        {QColor(0, 0, 0x80), QColor(0x2d, 0x2d, 0x2d), 1.1624772885865604},
+        {QColor(10, 10, 10), QColor(0, 0, 0), 1.0607053967097675},
+        {QColor(0x33, 0x66, 0x99), QColor(0xee, 0xee, 0xee), 5.169478814280447},
+        {QColor(0x12, 0x34, 0x56), QColor(0x12, 0x34, 0x56), 1.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.First.name().toStdString() + " on " + c.Second.name().toStdString());
+        EXPECT_NEAR(ContrastRatio(c.First, c.Second), c.Ratio, 1e-6);
+    }
+}
+
+// Every channel value, through the same formula with the C library's pow.
+TEST(Colours, ContrastRatioHoldsForEveryGrey) {
+    for (int value = 0; value < 256; ++value) {
+        const double c = value / 255.0;
+        const double linear = c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        SCOPED_TRACE(value);
+        EXPECT_NEAR(ContrastRatio(QColor(255, 255, 255), QColor(value, value, value)),
+                    1.05 / (linear + 0.05), 1e-6);
+    }
 }
 
 } // namespace

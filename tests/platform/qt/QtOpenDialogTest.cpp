@@ -332,6 +332,25 @@ TEST_F(TOpenDialogHomeTest, TheSideBarNamesTheGamesFolderAndEveryPrefixsDrive) {
     EXPECT_FALSE(Dialog->Execute());
 }
 
+// Steam names its games in the manifest of each, in the library that holds the prefix.
+TEST_F(TOpenDialogHomeTest, ASteamPrefixIsNamedByItsGameWhereSteamHasItsName) {
+    const std::string manifest =
+        "\"AppState\"\n{\n\t\"appid\"\t\t\"12345\"\n\t\"Universe\"\t\t\"1\"\n"
+        "\t\"name\"\t\t\"カザミドリ３\"\n\t\"StateFlags\"\t\t\"4\"\n"
+        "\t\"installdir\"\t\t\"Kazamidori3\"\n}\n";
+    WriteFile(Home / ".local/share/Steam/steamapps/appmanifest_12345.acf",
+              TBytes(manifest.begin(), manifest.end()));
+    WhenShown([&](QFileDialog* dialog) {
+        const std::vector<std::pair<QString, QString>> places = AddedPlaces(dialog);
+        ASSERT_EQ(places.size(), 4u);
+        EXPECT_EQ(
+            places[2],
+            std::pair(QtPath(Home / ".local/share/Steam/steamapps/compatdata/12345/pfx/drive_c"),
+                      QStringLiteral("Steam: カザミドリ３ — C:")));
+    });
+    EXPECT_FALSE(Dialog->Execute());
+}
+
 TEST_F(TOpenDialogHomeTest, HiddenFoldersAreShownByTheCheckBoxAndCtrlH) {
     Dialog->InitialDir = Home.string();
     const QStringList shown{QStringLiteral("Documents"), QStringLiteral("Games")};

@@ -119,6 +119,66 @@ TEST(SteamLibraryPathsTest, ReadsEveryLibraryInBothLayouts) {
     }
 }
 
+// Steam's manifest of an installed app, steamapps/appmanifest_<appid>.acf, as Steam writes it
+// (tab-separated, blocks for the depots and the user's settings) or as a person might edit it;
+// the expected names are what Steam shows.
+TEST(SteamAppNameTest, ReadsTheNameOfTheApp) {
+    const std::string head =
+        "\"AppState\"\n{\n"
+        "\t\"appid\"\t\t\"1234560\"\n"
+        "\t\"Universe\"\t\t\"1\"\n"
+        "\t\"LauncherPath\"\t\t\"/home/u/.local/share/Steam/ubuntu12_32/steam\"\n";
+    const std::string tail = "\t\"StateFlags\"\t\t\"4\"\n"
+                             "\t\"installdir\"\t\t\"Kazamidori3\"\n"
+                             "\t\"SizeOnDisk\"\t\t\"123456789\"\n"
+                             "\t\"InstalledDepots\"\n\t{\n"
+                             "\t\t\"1234561\"\n\t\t{\n"
+                             "\t\t\t\"manifest\"\t\t\"8124929965194586177\"\n"
+                             "\t\t\t\"size\"\t\t\"123456789\"\n\t\t}\n\t}\n"
+                             "\t\"UserConfig\"\n\t{\n\t\t\"language\"\t\t\"japanese\"\n\t}\n}\n";
+    const auto manifest = [&](const std::string& nameLine) { return head + nameLine + tail; };
+    const std::string written = manifest("\t\"name\"\t\t\"Kazamidori 3\"\n");
+    const struct {
+        const char* Name;
+        std::string Acf;
+        std::optional<std::string> AppName;
+    } cases[] = {
+        {"as Steam writes it", written, "Kazamidori 3"},
+        {"in Japanese", manifest("\t\"name\"\t\t\"カザミドリ３\"\n"), "カザミドリ３"},
+        {"escapes; a tab and a line break shown as spaces",
+         manifest("\t\"name\"\t\t\"Kaza \\\"mi\\\" \\\\dori\\t3\\n\"\n"), "Kaza \"mi\" \\dori 3"},
+        {"a zero byte shown as a space", manifest(std::string("\t\"name\"\t\"K\0z3\"\n", 15)),
+         "K z3"},
+        {"Windows line ends", "\"AppState\"\r\n{\r\n\t\"name\"\t\t\"Kz3\"\r\n}\r\n", "Kz3"},
+        {"other case, bare words, a comment, a condition",
+         "// by hand\nappstate { NAME Kz3 [$LINUX] }", "Kz3"},
+        {"the first of two", manifest("\t\"name\"\t\t\"First\"\n\t\"name\"\t\t\"Second\"\n"),
+         "First"},
+        {"a depot's name before the app's",
+         "\"AppState\"\n{\n\t\"InstalledDepots\"\n\t{\n\t\t\"1\"\n\t\t{\n"
+         "\t\t\t\"name\"\t\t\"Depot\"\n\t\t}\n\t}\n\t\"name\"\t\t\"Kz3\"\n}\n",
+         "Kz3"},
+        {"only in a nested block", "\"AppState\" { \"UserConfig\" { \"name\" \"x\" } }",
+         std::nullopt},
+        {"another root", "\"AppInfo\" { \"name\" \"x\" }", std::nullopt},
+        {"no name", head + tail, std::nullopt},
+        {"empty", manifest("\t\"name\"\t\t\"\"\n"), std::nullopt},
+        {"only blanks", manifest("\t\"name\"\t\t\" \\t \"\n"), std::nullopt},
+        {"a block in the name's place", "\"AppState\" { \"name\" { \"a\" \"b\" } }", std::nullopt},
+        {"cut short in the name", written.substr(0, written.find("Kazamidori") + 4), std::nullopt},
+        {"cut short after the name", written.substr(0, written.find("StateFlags") + 3),
+         "Kazamidori 3"},
+        {"Shift_JIS, not UTF-8", manifest("\t\"name\"\t\t\"\x83J\x83U\x83~\"\n"), std::nullopt},
+        {"Latin-1, not UTF-8", manifest("\t\"name\"\t\t\"Caf\xE9\"\n"), std::nullopt},
+        {"a stray brace first", "} \"AppState\" { \"name\" \"Kz3\" }", "Kz3"},
+        {"nothing", "", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(SteamAppName(c.Acf), c.AppName);
+    }
+}
+
 // Heroic's configuration of one game, GamesConfig/<appName>.json, as Heroic writes it (its
 // settings under the game's appName, two-space indents, JSON's escapes) or as a person might
 // edit it; the expected values are what a JSON reader reads.
@@ -169,6 +229,8 @@ TEST(LauncherFilesTest, HostileFilesAreReadQuickly) {
     const std::vector<std::string> texts = {
         std::string(size, '{'),
         "\"libraryfolders\"" + std::string(size, '{'),
+        "\"AppState\"" + std::string(size, '{'),
+        "\"AppState\" { \"name\" \"" + std::string(size, '\\'),
         std::string(size, '"'),
         std::string(size, '['),
         "game:\n  prefix: \"" + std::string(size, ' '),
@@ -181,6 +243,7 @@ TEST(LauncherFilesTest, HostileFilesAreReadQuickly) {
     const auto start = std::chrono::steady_clock::now();
     for (const std::string& text : texts) {
         EXPECT_TRUE(SteamLibraryPaths(text).empty());
+        EXPECT_FALSE(SteamAppName(text).has_value());
         LutrisGamePrefix(text);
         EXPECT_FALSE(HeroicGamePrefix(text, "a").has_value());
     }

@@ -4,6 +4,7 @@
 #include "TestFiles.h"
 #include "WinePaths.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -258,6 +259,55 @@ TEST_F(WinePrefixesTest, WinePrefixWhenSetAloneCounts) {
     // Set but empty counts as unset, as it did before the launchers were looked at.
     PrefixEnv.Set("");
     EXPECT_EQ(Chosen(), Q(Home / ".wine"));
+}
+
+// A Steam manifest as Steam writes it, for the app `appid` named `name`.
+std::string AppManifest(const std::string& appid, const std::string& name) {
+    return "\"AppState\"\n{\n\t\"appid\"\t\t\"" + appid +
+           "\"\n\t\"Universe\"\t\t\"1\"\n"
+           "\t\"name\"\t\t\"" +
+           name +
+           "\"\n\t\"StateFlags\"\t\t\"4\"\n"
+           "\t\"UserConfig\"\n\t{\n\t\t\"language\"\t\t\"japanese\"\n\t}\n}\n";
+}
+
+// Each Steam prefix is named by the manifest of its app in its own library, and only there; no
+// other launcher's prefix gets a name. Nothing is written.
+TEST_F(WinePrefixesTest, SteamPrefixesAreNamedByTheirAppsManifests) {
+    const std::vector<fs::path> prefixes = BuildLaunchers();
+    for (const fs::path& prefix : prefixes)
+        fs::create_directories(prefix / "drive_c");
+    const fs::path home = Home / ".local/share/Steam/steamapps";
+    const fs::path library = Elsewhere / "SteamLibrary/steamapps";
+    const fs::path flatpak = Home / ".var/app/com.valvesoftware.Steam/.local/share/Steam/steamapps";
+    WriteText(home / "appmanifest_2000.acf", AppManifest("2000", "カザミドリ３"));
+    WriteText(library / "appmanifest_3000.acf", AppManifest("3000", "Kaza \\\"3\\\""));
+    // Another library's manifest of 3000 is not this prefix's.
+    WriteText(home / "appmanifest_3000.acf", AppManifest("3000", "Wrong library"));
+    // Too large to be a manifest (more than a megabyte): not read.
+    WriteText(flatpak / "appmanifest_4000.acf",
+              AppManifest("4000", "Large") + std::string(1024 * 1024, ' '));
+    // 5000 has none, as a game added to Steam from elsewhere; its library has another app's.
+    WriteText(Elsewhere / "OldLibrary/steamapps/appmanifest_5001.acf",
+              AppManifest("5001", "Other app"));
+    const TSnapshot before = Snapshot(Temp.Path());
+
+    const std::map<std::string, std::string> titles = {
+        {Q(Home / ".steam/steam/steamapps/compatdata/2000/pfx"), "カザミドリ３"},
+        {Q(Elsewhere / "SteamLibrary/steamapps/compatdata/3000/pfx"), "Kaza \"3\""},
+        {Q(flatpak / "compatdata/4000/pfx"), ""},
+        {Q(Elsewhere / "OldLibrary/steamapps/compatdata/5000/pfx"), ""},
+    };
+    std::vector<std::string> found;
+    for (const TLauncherPrefix& prefix : FoundPrefixes(Home.string())) {
+        SCOPED_TRACE(prefix.Path);
+        found.push_back(prefix.Path);
+        const auto title = titles.find(prefix.Path);
+        EXPECT_EQ(prefix.Title, title == titles.end() ? std::string() : title->second);
+    }
+    for (const auto& [path, title] : titles)
+        EXPECT_NE(std::find(found.begin(), found.end(), path), found.end()) << path;
+    EXPECT_EQ(Snapshot(Temp.Path()), before);
 }
 
 TEST_F(WinePrefixesTest, FilesThatCannotBeReadArePassedOver) {
