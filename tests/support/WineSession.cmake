@@ -1,5 +1,5 @@
-# cmake -DACTION=start|stop -DWINE=… -DWINESERVER=… -DLOG=… -P WineSession.cmake, with WINEPREFIX
-# set. Everything Wine prints goes to LOG: the server and the services it starts outlive this
+# cmake -DACTION=start|stop -DWINE=… -DWINESERVER=… -DLOG=… [-DLOGPIXELS=DPI] -P WineSession.cmake,
+# with WINEPREFIX set. Everything Wine prints goes to LOG: the server and the services it starts outlive this
 # script and would otherwise hold CTest's output pipe open until the end of the run.
 if(NOT DEFINED ENV{WINEPREFIX})
     message(FATAL_ERROR "WINEPREFIX is not set")
@@ -32,6 +32,15 @@ if(ACTION STREQUAL "start")
     run(${WINE} reg add "HKCU\\Software\\Wine\\X11 Driver" /v Managed /d N /f)
     if(NOT result EQUAL 0)
         message(FATAL_ERROR "wine reg add failed (${result}); see ${LOG}.err")
+    endif()
+    # A prefix of its own for a screen at another resolution: Wine reads the user's LogPixels
+    # when a program starts.
+    if(DEFINED LOGPIXELS)
+        run(${WINE} reg add "HKCU\\Control Panel\\Desktop" /v LogPixels /t REG_DWORD
+            /d ${LOGPIXELS} /f)
+        if(NOT result EQUAL 0)
+            message(FATAL_ERROR "wine reg add failed (${result}); see ${LOG}.err")
+        endif()
     endif()
 elseif(ACTION STREQUAL "stop")
     run(${WINESERVER} -k)
