@@ -23,7 +23,7 @@ foreach(action start stop)
     set_tests_properties(xvfb_${action} PROPERTIES TIMEOUT 30)
 endforeach()
 set_tests_properties(xvfb_start PROPERTIES FIXTURES_SETUP xvfb)
-set_tests_properties(xvfb_stop PROPERTIES FIXTURES_CLEANUP xvfb DEPENDS wine_stop)
+set_tests_properties(xvfb_stop PROPERTIES FIXTURES_CLEANUP xvfb)
 
 foreach(action start stop)
     add_test(NAME wine_${action}
@@ -35,3 +35,27 @@ foreach(action start stop)
 endforeach()
 set_tests_properties(wine_start PROPERTIES FIXTURES_SETUP wine FIXTURES_REQUIRED xvfb)
 set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine FIXTURES_REQUIRED xvfb)
+
+# The window at another DPI: a second prefix whose screen is at 144 DPI, with a Wine server of its
+# own (the fixture "wine_144dpi"); a test moves into it with kz3_test_at_144dpi(<test>).
+set(KZ3_WINE_144DPI_PREFIX ${CMAKE_BINARY_DIR}/wineprefix-144dpi)
+string(REPLACE "WINEPREFIX=${KZ3_WINE_PREFIX}" "WINEPREFIX=${KZ3_WINE_144DPI_PREFIX}"
+    KZ3_WINE_144DPI_ENVIRONMENT "${KZ3_WINE_TEST_ENVIRONMENT}")
+foreach(action start stop)
+    add_test(NAME wine_144dpi_${action}
+        COMMAND ${KZ3_WITH_DISPLAY} ${CMAKE_COMMAND} -DACTION=${action} -DWINE=${KZ3_WINE}
+                -DWINESERVER=${KZ3_WINESERVER} -DLOGPIXELS=144
+                -DLOG=${CMAKE_BINARY_DIR}/wine-144dpi-${action}.log
+                -P ${CMAKE_CURRENT_LIST_DIR}/WineSession.cmake)
+    set_tests_properties(wine_144dpi_${action} PROPERTIES
+        ENVIRONMENT "${KZ3_WINE_144DPI_ENVIRONMENT}" TIMEOUT 180)
+endforeach()
+set_tests_properties(wine_144dpi_start PROPERTIES FIXTURES_SETUP wine_144dpi FIXTURES_REQUIRED xvfb)
+set_tests_properties(wine_144dpi_stop PROPERTIES FIXTURES_CLEANUP wine_144dpi FIXTURES_REQUIRED xvfb)
+set_tests_properties(xvfb_stop PROPERTIES DEPENDS "wine_stop;wine_144dpi_stop")
+
+function(kz3_test_at_144dpi test)
+    set_tests_properties(${test} PROPERTIES
+        ENVIRONMENT "${KZ3_WINE_144DPI_ENVIRONMENT}"
+        FIXTURES_REQUIRED "wine_144dpi;xvfb")
+endfunction()

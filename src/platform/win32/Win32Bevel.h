@@ -12,6 +12,9 @@ public:
     static std::unique_ptr<TWin32Control> Create(const form::TRow& row, const TCreation& at);
 
     std::unique_ptr<::TControl> MakeNeutral() override;
+
+private:
+    void Rescale(UINT dpi, HFONT font) override;
 };
 
 } // namespace win32

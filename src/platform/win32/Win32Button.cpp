@@ -54,7 +54,7 @@ std::unique_ptr<TWin32Control> TWin32Button::Create(const form::TRow& row, const
     auto button = std::make_unique<TWin32Button>();
     const std::wstring text = Widen(row.Text != nullptr ? row.Text : "");
     button->Adopt(at.Child(row, 0, WC_BUTTONW, text.c_str(), BS_PUSHBUTTON, row.Geometry->Height),
-                  row);
+                  row, at.Dpi);
     if (row.Enabled == false)
         ::EnableWindow(button->Wnd, FALSE);
     if (row.Shortcut != nullptr) {

@@ -12,32 +12,45 @@ std::unique_ptr<TWin32Control> TWin32ComboBox::Create(const form::TRow& row, con
     auto combo = std::make_unique<TWin32ComboBox>();
     if (row.Editable == false)
         throw std::runtime_error(std::string("a combo box that is not editable: ") + row.Name);
-    const int height = row.Geometry->Height;
     const int visible = row.MaxVisibleItems.value_or(12);
     // The height of a combo box's window is that of its field with the list dropped down.
+    combo->DroppedHeight = row.Geometry->Height + visible * 16 + 4;
     combo->Adopt(at.Child(row, 0, WC_COMBOBOXW, L"", CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL,
-                          height + visible * 16 + 4),
-                 row);
+                          combo->DroppedHeight),
+                 row, at.Dpi);
     for (const char* entry : row.Items) {
         const std::wstring wide = Widen(entry);
         ::SendMessageW(combo->Wnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
     }
     ::SendMessageW(combo->Wnd, CB_SETMINVISIBLE, static_cast<WPARAM>(visible), 0);
+    combo->FitHeight();
+    return combo;
+}
+
+void TWin32ComboBox::FitHeight() {
     // The field is as high as the form says: the system sizes it from the font otherwise. The
     // frame around the item is the system's own (and Wine reads back 2 more than it was given),
     // so the height asked for is corrected until the whole comes out right.
-    int item =
-        static_cast<int>(::SendMessageW(combo->Wnd, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
+    const int height = Scaled(Place.Height, Dpi);
+    int item = static_cast<int>(::SendMessageW(Wnd, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
     for (int attempt = 0; attempt < 4; ++attempt) {
         RECT closed{};
-        ::GetWindowRect(combo->Wnd, &closed);
+        ::GetWindowRect(Wnd, &closed);
         const int adjust = height - (closed.bottom - closed.top);
         if (adjust == 0 || item + adjust <= 0)
             break;
         item += adjust;
-        ::SendMessageW(combo->Wnd, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), item);
+        ::SendMessageW(Wnd, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), item);
     }
-    return combo;
+}
+
+void TWin32ComboBox::Rescale(UINT dpi, HFONT font) {
+    Dpi = dpi;
+    // A new font sizes the field from the font again.
+    if (font != nullptr)
+        ::SendMessageW(Wnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    PlaceAt(DroppedHeight);
+    FitHeight();
 }
 
 int TWin32ComboBox::ItemIndex() const {

@@ -26,7 +26,12 @@ public:
 
 private:
     void Command(WORD code) override;
+    void Rescale(UINT dpi, HFONT font) override;
+    // The closed field as high as the form says, at the DPI.
+    void FitHeight();
     void TextTyped();
+    // The height of its window with the list dropped down, in the form's pixels.
+    int DroppedHeight = 0;
 };
 
 } // namespace win32

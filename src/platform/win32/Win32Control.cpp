@@ -12,9 +12,9 @@ HWND TCreation::Child(const form::TRow& row, DWORD extended, const wchar_t* wind
     // over them, whichever paints last.
     HWND child = ::CreateWindowExW(
         extended, windowClass, caption,
-        WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | (tabStop ? WS_TABSTOP : 0) | style, at.X, at.Y,
-        at.Width, height, Parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(Id)),
-        ::GetModuleHandleW(nullptr), nullptr);
+        WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | (tabStop ? WS_TABSTOP : 0) | style,
+        Scaled(at.X, Dpi), Scaled(at.Y, Dpi), Scaled(at.Width, Dpi), Scaled(height, Dpi), Parent,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(Id)), ::GetModuleHandleW(nullptr), nullptr);
     if (child == nullptr)
         throw std::runtime_error(std::string("CreateWindowExW failed for ") + row.Name);
     if (Font != nullptr)
@@ -32,9 +32,23 @@ std::wstring WindowText(HWND wnd) {
     return text;
 }
 
-void TWin32Control::Adopt(HWND wnd, const form::TRow& row) {
+void TWin32Control::Adopt(HWND wnd, const form::TRow& row, UINT dpi) {
     Wnd = wnd;
     ControlName = row.Name;
+    Place = row.Geometry.value_or(form::TRect{});
+    Dpi = dpi;
+}
+
+void TWin32Control::PlaceAt(int height) const {
+    ::SetWindowPos(Wnd, nullptr, Scaled(Place.X, Dpi), Scaled(Place.Y, Dpi),
+                   Scaled(Place.Width, Dpi), Scaled(height, Dpi), SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TWin32Control::Rescale(UINT dpi, HFONT font) {
+    Dpi = dpi;
+    if (font != nullptr)
+        ::SendMessageW(Wnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    PlaceAt(Place.Height);
 }
 
 bool TWin32Control::Enabled() const {

@@ -7,6 +7,7 @@
 
 #include "Controls.h"
 #include "FormTable.h"
+#include "Win32Dpi.h"
 
 #include <windows.h>
 
@@ -27,15 +28,18 @@ namespace win32 {
 class TWin32Form;
 
 // Where a control is made: the form's window, the font its text is set in, its id (a second
-// window of it takes the id + 1000) and the form, for what a control adds to it.
+// window of it takes the id + 1000), the form, for what a control adds to it, and the window's
+// DPI, which the form's pixels are scaled by.
 struct TCreation {
     HWND Parent = nullptr;
     HFONT Font = nullptr;
     int Id = 0;
     TWin32Form* Form = nullptr;
+    UINT Dpi = FormDpi;
 
-    // A visible child window at the row's place, `height` high, a tab stop when the row has a
-    // place in the tab order, in the font. Throws std::runtime_error when the system refuses it.
+    // A visible child window at the row's place, `height` form pixels high, a tab stop when the
+    // row has a place in the tab order, in the font, all scaled to the DPI. Throws
+    // std::runtime_error when the system refuses it.
     HWND Child(const form::TRow& row, DWORD extended, const wchar_t* windowClass,
                const wchar_t* caption, DWORD style, int height) const;
 };
@@ -80,12 +84,19 @@ protected:
     // Its windows are gone: whatever still holds it gets null handles, which every call refuses,
     // never a handle the system has given to another window since.
     virtual void Detach() { Wnd = nullptr; }
+    // The window has moved to a monitor of another DPI: the control in its new font, at the
+    // form's rectangle scaled to `dpi`.
+    virtual void Rescale(UINT dpi, HFONT font);
 
-    // The window made for `row`.
-    void Adopt(HWND wnd, const form::TRow& row);
+    // The window made for `row` at `dpi`.
+    void Adopt(HWND wnd, const form::TRow& row, UINT dpi);
+    // The form's rectangle of the control at its DPI, `height` form pixels high.
+    void PlaceAt(int height) const;
 
     HWND Wnd = nullptr;
     std::string ControlName;
+    form::TRect Place{};
+    UINT Dpi = FormDpi;
 };
 
 // The window's whole text.

@@ -2,6 +2,7 @@
 
 #include "DialogScript.h"
 
+#include "Win32Dpi.h"
 #include "Win32Fonts.h"
 #include "Win32Text.h"
 
@@ -62,7 +63,9 @@ void MakeReadable(TWaitingBox& box) {
     if (FaceDraws(font.lfFaceName, drawn))
         return;
     const std::wstring face = DrawableFace(L"ＭＳ ゴシック", drawn);
-    const int pixels = std::max<LONG>(font.lfHeight < 0 ? -font.lfHeight : font.lfHeight, 12);
+    // No smaller than the form's 9 points at the box's DPI.
+    const int pixels = std::max<LONG>(font.lfHeight < 0 ? -font.lfHeight : font.lfHeight,
+                                      Scaled(12, WindowDpi(box.Wnd)));
     box.Font = MakeFont(face, static_cast<int>(pixels));
     if (box.Font == nullptr)
         return;

@@ -4,6 +4,7 @@
 #include "Language.h"
 #include "OpenDialog.h"
 #include "Win32Dialogs.h"
+#include "Win32Dpi.h"
 #include "Win32Fonts.h"
 #include "Win32Native.h"
 #include "Win32Text.h"
@@ -25,6 +26,10 @@ constexpr wchar_t FormClassName[] = L"Kz3Form";
 constexpr int IconId = 1;
 // Control ids start above IDOK and IDCANCEL, which the dialog keys send on Enter and Escape.
 constexpr int FirstControlId = 100;
+
+constexpr DWORD FormStyle =
+    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+constexpr DWORD FormExtendedStyle = WS_EX_CONTROLPARENT;
 
 void Fail(const std::string& what) {
     throw std::runtime_error(what);
@@ -111,17 +116,23 @@ TWin32Form::TWin32Form(std::span<const form::TRow> rows) {
         Fail("the form table has no form");
     FormName = formSpec->Name;
 
-    constexpr DWORD style =
-        WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
-    constexpr DWORD extended = WS_EX_CONTROLPARENT;
-    RECT frame{0, 0, formSpec->Geometry->Width, formSpec->Geometry->Height};
-    ::AdjustWindowRectEx(&frame, style, FALSE, extended);
+    Client = {formSpec->Geometry->Width, formSpec->Geometry->Height};
+    // Made at the form's size; where the monitor it lands on is not at 96 DPI, scaled to it.
+    RECT frame{0, 0, Client.cx, Client.cy};
+    ::AdjustWindowRectEx(&frame, FormStyle, FALSE, FormExtendedStyle);
     const std::wstring title = Widen(Shown(formSpec->Name, formSpec->Text));
-    Wnd = ::CreateWindowExW(extended, FormClassName, title.c_str(), style, CW_USEDEFAULT,
-                            CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top,
-                            nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    Wnd =
+        ::CreateWindowExW(FormExtendedStyle, FormClassName, title.c_str(), FormStyle, CW_USEDEFAULT,
+                          CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top,
+                          nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
     if (Wnd == nullptr)
         Fail("CreateWindowExW failed for the form");
+    CurrentDpi = WindowDpi(Wnd);
+    if (CurrentDpi != FormDpi) {
+        const SIZE size = FrameHolding(CurrentDpi);
+        ::SetWindowPos(Wnd, nullptr, 0, 0, size.cx, size.cy,
+                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     ::SetWindowLongPtrW(Wnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     ::SetWindowLongPtrW(Wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TWin32Form::WindowProc));
     ::DragAcceptFiles(Wnd, TRUE);
@@ -136,7 +147,9 @@ TWin32Form::TWin32Form(std::span<const form::TRow> rows) {
         for (const form::TColumn& column : row.Columns)
             Texts += Widen(column.Text != nullptr ? column.Text : "");
     }
-    FormFont = FontFor(*formSpec);
+    if (formSpec->Font && formSpec->Font->Family != nullptr)
+        FormFontName = TFontName{formSpec->Font->Family, formSpec->Font->PointSize};
+    FormFont = FontFor(FormFontName);
     if (FormFont != nullptr)
         ::SendMessageW(Wnd, WM_SETFONT, reinterpret_cast<WPARAM>(FormFont), FALSE);
 
@@ -152,10 +165,8 @@ TWin32Form::TWin32Form(std::span<const form::TRow> rows) {
         return left < right;
     });
     int id = FirstControlId;
-    for (const form::TRow* row : order) {
-        HFONT font = FontFor(*row);
-        MakeControl(*row, font != nullptr ? font : FormFont, id++);
-    }
+    for (const form::TRow* row : order)
+        MakeControl(*row, id++);
 }
 
 TWin32Form::~TWin32Form() {
@@ -168,20 +179,56 @@ TWin32Form::~TWin32Form() {
         ::DeleteObject(font);
 }
 
-HFONT TWin32Form::FontFor(const form::TRow& spec) {
-    if (!spec.Font || spec.Font->Family == nullptr)
+HFONT TWin32Form::FontFor(const std::optional<TFontName>& name) {
+    if (!name)
         return nullptr;
-    // The form is laid out in pixels: its 9 points are the 12 pixels they are on a 96-dpi screen,
-    // whatever the screen's resolution.
-    const int pixels = (spec.Font->PointSize * 96 + 36) / 72;
-    const std::string key = std::string(spec.Font->Family) + "/" + std::to_string(pixels);
+    // The form is laid out in pixels: its 9 points are the 12 pixels they are on a 96-dpi
+    // screen, scaled with the rest of the layout.
+    const int pixels = Scaled((name->PointSize * 96 + 36) / 72, CurrentDpi);
+    const std::string key = name->Family + "/" + std::to_string(pixels);
     if (const auto known = Fonts.find(key); known != Fonts.end())
         return known->second;
     // By what is installed and can draw the form's texts, whatever the system's language.
-    HFONT font = MakeFont(DrawableFace(Widen(spec.Font->Family), Texts), pixels);
+    HFONT font = MakeFont(DrawableFace(Widen(name->Family), Texts), pixels);
     if (font != nullptr)
         Fonts.emplace(key, font);
     return font;
+}
+
+SIZE TWin32Form::FrameAt(UINT dpi) const {
+    return FrameSize({Scaled(Client.cx, dpi), Scaled(Client.cy, dpi)}, FormStyle, FormExtendedStyle,
+                     dpi);
+}
+
+SIZE TWin32Form::FrameHolding(UINT dpi) const {
+    // The frame the window has now, at the DPI it is drawn at now: by the time WM_DPICHANGED
+    // comes, the system draws the frame at the new DPI.
+    RECT frame{};
+    RECT client{};
+    if (::IsIconic(Wnd) || !::GetWindowRect(Wnd, &frame) || !::GetClientRect(Wnd, &client))
+        return FrameAt(dpi);
+    return {Scaled(Client.cx, dpi) + (frame.right - frame.left) - client.right,
+            Scaled(Client.cy, dpi) + (frame.bottom - frame.top) - client.bottom};
+}
+
+void TWin32Form::ScaleTo(UINT dpi, POINT origin) {
+    CurrentDpi = dpi;
+    std::map<std::string, HFONT, std::less<>> old;
+    old.swap(Fonts);
+    FormFont = FontFor(FormFontName);
+    if (FormFont != nullptr)
+        ::SendMessageW(Wnd, WM_SETFONT, reinterpret_cast<WPARAM>(FormFont), FALSE);
+    const SIZE size = FrameHolding(dpi);
+    ::SetWindowPos(Wnd, nullptr, origin.x, origin.y, size.cx, size.cy,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+    for (std::size_t i = 0; i < Controls.size(); ++i) {
+        const HFONT font = FontFor(ControlFontNames[i]);
+        Controls[i]->Rescale(dpi, font != nullptr ? font : FormFont);
+    }
+    // The controls hold the new fonts now.
+    for (const auto& [key, font] : old)
+        ::DeleteObject(font);
+    ::RedrawWindow(Wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 namespace {
@@ -203,7 +250,7 @@ constexpr TMaker Makers[] = {
 
 } // namespace
 
-void TWin32Form::MakeControl(const form::TRow& row, HFONT font, int id) {
+void TWin32Form::MakeControl(const form::TRow& row, int id) {
     const std::string cls = row.Class != nullptr ? row.Class : "";
     if (cls == "TOpenDialog") {
         // A component, not a window: the neutral form (Form.h) makes it.
@@ -224,11 +271,17 @@ void TWin32Form::MakeControl(const form::TRow& row, HFONT font, int id) {
     for (form::TColumn& column : columns)
         column.Text = Shown(row.Parent, column.Text);
     shown.Columns = columns;
-    std::unique_ptr<TWin32Control> control = maker->Create(shown, {Wnd, font, id, this});
+    std::optional<TFontName> fontName;
+    if (row.Font && row.Font->Family != nullptr)
+        fontName = TFontName{row.Font->Family, row.Font->PointSize};
+    const HFONT font = FontFor(fontName);
+    std::unique_ptr<TWin32Control> control =
+        maker->Create(shown, {Wnd, font != nullptr ? font : FormFont, id, this, CurrentDpi});
     ByName.emplace(row.Name, control.get());
     for (HWND wnd : control->Windows())
         ByWnd.emplace(wnd, control.get());
     Controls.push_back(std::move(control));
+    ControlFontNames.push_back(std::move(fontName));
 }
 
 std::string TWin32Form::Caption() const {
@@ -423,6 +476,24 @@ LRESULT TWin32Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             ::SendMessageW(child, message, wParam, lParam);
         ::RedrawWindow(Wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
         break;
+    case WmGetDpiScaledSize: {
+        // The size the window wants at the new DPI, so that the one WM_DPICHANGED suggests
+        // holds the scaled client area exactly.
+        auto* size = reinterpret_cast<SIZE*>(lParam);
+        *size = FrameAt(static_cast<UINT>(LOWORD(wParam)));
+        return TRUE;
+    }
+    case WM_DPICHANGED: {
+        // Moved to a monitor of another DPI (or its scaling changed): the suggested rectangle's
+        // corner, at the size that holds the scaled client area.
+        const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+        RECT frame{};
+        ::GetWindowRect(Wnd, &frame);
+        const POINT origin = suggested != nullptr ? POINT{suggested->left, suggested->top}
+                                                  : POINT{frame.left, frame.top};
+        ScaleTo(LOWORD(wParam), origin);
+        return 0;
+    }
     case WM_ACTIVATE:
         // The focus comes back to the control that had it when the window was left.
         if (LOWORD(wParam) == WA_INACTIVE) {

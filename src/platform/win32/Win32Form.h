@@ -2,8 +2,10 @@
 // A form on Win32, made from the form table that tools/formgen writes from the form file: a fixed
 // top-level window (client area as the form says, minimise and close, no maximise, centred on its
 // first show, the program's icon) holding comctl32 controls, each made by its own kind from its
-// row (Win32Control.h). The table's connections bind the controls' events to handlers by name, so
-// a form class can hand its methods over by name.
+// row (Win32Control.h). The form's pixels are those of a 96-DPI screen: the layout, the fonts
+// and the client area are scaled by the window's DPI, and again when it moves to a monitor of
+// another DPI (WM_DPICHANGED). The table's connections bind the controls' events to handlers by
+// name, so a form class can hand its methods over by name.
 
 #include "FormTable.h"
 #include "Win32Bevel.h"
@@ -20,6 +22,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -49,6 +52,8 @@ public:
 
     HWND WindowHandle() const { return Wnd; }
     const std::string& Name() const { return FormName; }
+    // The DPI the window is laid out for.
+    UINT Dpi() const { return CurrentDpi; }
 
     std::string Caption() const;
     void SetCaption(std::string_view caption);
@@ -88,13 +93,30 @@ public:
 private:
     static LRESULT CALLBACK WindowProc(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
-    void MakeControl(const form::TRow& row, HFONT font, int id);
-    HFONT FontFor(const form::TRow& row);
+    void MakeControl(const form::TRow& row, int id);
+    // The font a row names, at the window's DPI; null when it names none.
+    struct TFontName {
+        std::string Family;
+        int PointSize = 0;
+    };
+    HFONT FontFor(const std::optional<TFontName>& name);
+    // The window at `dpi`: new fonts, every control where the form puts it at that DPI, the
+    // client area scaled, the frame's top-left corner at `origin`.
+    void ScaleTo(UINT dpi, POINT origin);
+    // The window's size for the form's client area at `dpi`: with the frame the system gives at
+    // that DPI, or with the frame it has now.
+    SIZE FrameAt(UINT dpi) const;
+    SIZE FrameHolding(UINT dpi) const;
     TWin32Control* ControlOf(HWND wnd) const;
     static std::function<void(const std::exception&)>& ExceptionHandler();
 
     HWND Wnd = nullptr;
     std::string FormName;
+    UINT CurrentDpi = FormDpi;
+    SIZE Client{};
+    // The form's own font and each control's, as the form file names them.
+    std::optional<TFontName> FormFontName;
+    std::vector<std::optional<TFontName>> ControlFontNames; // by Controls' order
     HFONT FormFont = nullptr;
     bool Centred = false;
     bool IsClosed = false;

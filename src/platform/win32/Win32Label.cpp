@@ -12,7 +12,7 @@ std::unique_ptr<TWin32Control> TWin32Label::Create(const form::TRow& row, const 
     const std::wstring text = Widen(row.Text != nullptr ? row.Text : "");
     label->Adopt(
         at.Child(row, 0, WC_STATICW, text.c_str(), SS_LEFT | SS_NOPREFIX, row.Geometry->Height),
-        row);
+        row, at.Dpi);
     for (const form::TPaletteColor& entry : row.Palette)
         if (entry.Group == form::TColorGroup::Active &&
             entry.Role == form::TColorRole::WindowText) {
@@ -52,6 +52,11 @@ void TWin32Label::FitToText() {
     ::SetWindowPos(Wnd, nullptr, 0, 0, size.cx, metrics.tmHeight,
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     ::InvalidateRect(::GetParent(Wnd), nullptr, TRUE);
+}
+
+void TWin32Label::Rescale(UINT dpi, HFONT font) {
+    TWin32Control::Rescale(dpi, font);
+    FitToText();
 }
 
 void TWin32Label::SetFocusControl(const TWin32Control& field) {

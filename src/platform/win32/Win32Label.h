@@ -21,6 +21,7 @@ public:
 
 private:
     HBRUSH ColorStatic(HDC dc) override;
+    void Rescale(UINT dpi, HFONT font) override;
     void FitToText();
 
     bool HasColor = false;

@@ -44,7 +44,7 @@ std::unique_ptr<TWin32Control> TWin32ListView::Create(const form::TRow& row, con
     list->Adopt(at.Child(row, WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
                          LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER,
                          place.Height),
-                row);
+                row, at.Dpi);
     ListView_SetExtendedListViewStyle(list->Wnd, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
     ::SetWindowSubclass(list->Wnd, &KeepKeyColumnHidden, 0, 0);
     int column = 0;
@@ -56,7 +56,8 @@ std::unique_ptr<TWin32Control> TWin32ListView::Create(const form::TRow& row, con
         // Column 0 holds the row's key and is never seen; the others share the width until the
         // form gives them theirs.
         const int shown = static_cast<int>(row.Columns.size()) - 1;
-        entry.cx = column == 0 || shown <= 0 ? 0 : (place.Width - 4) / shown;
+        list->Widths.push_back(column == 0 || shown <= 0 ? 0 : (place.Width - 4) / shown);
+        entry.cx = Scaled(list->Widths.back(), at.Dpi);
         entry.pszText = heading.data();
         entry.iSubItem = column;
         ::SendMessageW(list->Wnd, LVM_INSERTCOLUMNW, static_cast<WPARAM>(column),
@@ -127,12 +128,26 @@ int TWin32ListView::Selected() const {
     return ListView_GetNextItem(Wnd, -1, LVNI_SELECTED);
 }
 
+// Widths in the form's pixels, as the neutral code knows them; the list's are at the DPI.
 int TWin32ListView::ColumnWidth(int column) const {
-    return ListView_GetColumnWidth(Wnd, column);
+    return Unscaled(ListView_GetColumnWidth(Wnd, column), Dpi);
 }
 
 void TWin32ListView::SetColumnWidth(int column, int width) {
-    ListView_SetColumnWidth(Wnd, column, width);
+    // The list's own widths (LVSCW_AUTOSIZE and its kin) are negative and not scaled.
+    if (width < 0) {
+        ListView_SetColumnWidth(Wnd, column, width);
+        return;
+    }
+    if (column >= 0 && static_cast<std::size_t>(column) < Widths.size())
+        Widths[static_cast<std::size_t>(column)] = width;
+    ListView_SetColumnWidth(Wnd, column, Scaled(width, Dpi));
+}
+
+void TWin32ListView::Rescale(UINT dpi, HFONT font) {
+    TWin32Control::Rescale(dpi, font);
+    for (std::size_t column = 0; column < Widths.size(); ++column)
+        ListView_SetColumnWidth(Wnd, static_cast<int>(column), Scaled(Widths[column], Dpi));
 }
 
 LRESULT TWin32ListView::Notify(const NMHDR& header, bool& handled) {

@@ -5,6 +5,7 @@
 #include "Win32Control.h"
 
 #include <array>
+#include <vector>
 
 namespace win32 {
 
@@ -35,7 +36,10 @@ public:
 
 private:
     LRESULT Notify(const NMHDR& header, bool& handled) override;
+    void Rescale(UINT dpi, HFONT font) override;
     std::string Text(int row, int column) const;
+    // Each column's width in the form's pixels, as last set.
+    std::vector<int> Widths;
 };
 
 } // namespace win32

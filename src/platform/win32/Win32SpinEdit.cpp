@@ -15,7 +15,7 @@ std::unique_ptr<TWin32Control> TWin32CSpinEdit::Create(const form::TRow& row, co
     const form::TRect& place = *row.Geometry;
     spin->Adopt(
         at.Child(row, WS_EX_CLIENTEDGE, WC_EDITW, L"0", ES_LEFT | ES_AUTOHSCROLL, place.Height),
-        row);
+        row, at.Dpi);
     // UDS_ALIGNRIGHT takes the arrows' width from the edit, so both fill the form's rectangle.
     spin->UpDown = ::CreateWindowExW(
         0, UPDOWN_CLASSW, L"",
@@ -25,26 +25,47 @@ std::unique_ptr<TWin32Control> TWin32CSpinEdit::Create(const form::TRow& row, co
     if (spin->UpDown == nullptr)
         throw std::runtime_error(std::string("CreateWindowExW failed for the arrows of ") +
                                  row.Name);
-    ::SendMessageW(spin->UpDown, UDM_SETBUDDY, reinterpret_cast<WPARAM>(spin->Wnd), 0);
-    // The arrows sit over the edit's border, so the pair ends short of the form's right edge by
-    // that border: both are moved out to it.
-    RECT arrows{};
-    ::GetWindowRect(spin->UpDown, &arrows);
-    ::MapWindowPoints(nullptr, at.Parent, reinterpret_cast<POINT*>(&arrows), 2);
-    if (const int gap = place.X + place.Width - arrows.right; gap != 0) {
-        RECT edit{};
-        ::GetWindowRect(spin->Wnd, &edit);
-        ::SetWindowPos(spin->Wnd, nullptr, 0, 0, edit.right - edit.left + gap, place.Height,
-                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-        ::SetWindowPos(spin->UpDown, nullptr, arrows.left + gap, arrows.top, 0, 0,
-                       SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+    spin->Align();
     // Up is +1 only when the range rises; the position itself is never used.
     ::SendMessageW(spin->UpDown, UDM_SETRANGE32, 0, 100);
     ::SendMessageW(spin->UpDown, UDM_SETPOS32, 0, 50);
     if (row.MaxValue)
         spin->SetMaxValue(static_cast<int>(*row.MaxValue));
     return spin;
+}
+
+void TWin32CSpinEdit::Align() {
+    const HWND parent = ::GetParent(Wnd);
+    const auto placeOf = [parent](HWND wnd) {
+        RECT rect{};
+        ::GetWindowRect(wnd, &rect);
+        ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
+        return rect;
+    };
+    // The buddy takes the form's rectangle, and the up-down makes room for itself in it.
+    PlaceAt(Place.Height);
+    ::SendMessageW(UpDown, UDM_SETBUDDY, reinterpret_cast<WPARAM>(Wnd), 0);
+    const RECT edit = placeOf(Wnd);
+    const RECT arrows = placeOf(UpDown);
+    // The arrows sit over the edit's border, so the pair ends short of the form's right edge by
+    // that border: both are moved out to it. The up-down's width is the system's at 96 DPI,
+    // scaled with the rest; the border it covers stays as thick.
+    const int right = Scaled(Place.X + Place.Width, Dpi);
+    const int width = Scaled(arrows.right - arrows.left, Dpi);
+    const int overlap = edit.right - arrows.left;
+    if (right != arrows.right || width != arrows.right - arrows.left) {
+        ::SetWindowPos(Wnd, nullptr, 0, 0, right - width + overlap - edit.left,
+                       edit.bottom - edit.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        ::SetWindowPos(UpDown, nullptr, right - width, arrows.top, width,
+                       arrows.bottom - arrows.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+void TWin32CSpinEdit::Rescale(UINT dpi, HFONT font) {
+    Dpi = dpi;
+    if (font != nullptr)
+        ::SendMessageW(Wnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    Align();
 }
 
 int TWin32CSpinEdit::Value() {

@@ -34,6 +34,9 @@ private:
     void Command(WORD code) override;
     LRESULT Notify(const NMHDR& header, bool& handled) override;
     void Detach() override;
+    void Rescale(UINT dpi, HFONT font) override;
+    // The field and its arrows side by side in the form's rectangle at the DPI.
+    void Align();
     void SetText(const std::wstring& text);
 
     HWND UpDown = nullptr;

@@ -5,12 +5,20 @@
 #include "CommandLine.h"
 #include "Language.h"
 #include "Unit1.h"
+#include "Win32Native.h"
+#include "Win32Text.h"
+
+#include <windows.h>
+
+#include <commctrl.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -62,6 +70,92 @@ TEST_P(TLanguageWin32, EveryTextOfTheWindowIsInTheLanguage) {
                         "Kazamidori 3 saves|AV?.DAT|All files (*.*)|*.*"}));
     EXPECT_EQ(window->ComboBox1->Item(2), "小林組");
     EXPECT_EQ(window->ComboBox1->Item(36), "[全銘柄]");
+    window->Close();
+}
+
+RECT PlaceOf(HWND control) {
+    RECT rect{};
+    ::GetWindowRect(control, &rect);
+    ::MapWindowPoints(nullptr, ::GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+std::wstring ClassOf(HWND wnd) {
+    wchar_t name[64] = {};
+    ::GetClassNameW(wnd, name, 64);
+    return name;
+}
+
+// How wide `text` is in the font `control` really has.
+int TextWidth(HWND control, const std::wstring& text) {
+    HDC dc = ::GetDC(control);
+    const HGDIOBJ old =
+        ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(control, dc);
+    return size.cx;
+}
+
+std::wstring TextOf(HWND wnd) {
+    std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(wnd)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        ::GetWindowTextW(wnd, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+// The window keeps its size and layout in both languages: every caption, in the font its control
+// really has, fits its control. A label sizes itself to its text, so its room runs to the next
+// control on its right (or the window's edge); a push button's text keeps clear of its frame
+// (2 pixels) and of the focus rectangle inside it (2 more) on each side; a column's heading keeps
+// the header's margin of three edges (6 pixels) on each side.
+TEST_P(TLanguageWin32, EveryCaptionFitsItsControl) {
+    auto window = std::make_unique<TForm1>();
+    window->Show();
+    const HWND form = window->NativeForm()->Window.WindowHandle();
+    RECT client{};
+    ::GetClientRect(form, &client);
+    std::vector<HWND> children;
+    for (HWND child = ::GetWindow(form, GW_CHILD); child != nullptr;
+         child = ::GetWindow(child, GW_HWNDNEXT))
+        children.push_back(child);
+    int labels = 0;
+    int buttons = 0;
+    for (const HWND child : children) {
+        const std::wstring text = TextOf(child);
+        const RECT at = PlaceOf(child);
+        const std::string name = win32::Narrow(text);
+        if (ClassOf(child) == WC_STATICW && !text.empty()) {
+            ++labels;
+            LONG room = client.right - at.left;
+            for (const HWND other : children) {
+                const RECT there = PlaceOf(other);
+                if (other != child && ::IsWindowVisible(other) && there.left > at.left &&
+                    there.top < at.bottom && there.bottom > at.top)
+                    room = std::min(room, there.left - at.left);
+            }
+            const int width = TextWidth(child, text);
+            EXPECT_LE(width, room) << name;
+            EXPECT_GE(at.right - at.left, width) << name;
+        } else if (ClassOf(child) == WC_BUTTONW) {
+            ++buttons;
+            EXPECT_LE(TextWidth(child, text) + 8, at.right - at.left) << name;
+        } else if (ClassOf(child) == WC_LISTVIEWW) {
+            const HWND header = ListView_GetHeader(child);
+            for (int column = 1; column < Header_GetItemCount(header); ++column) {
+                wchar_t heading[64] = {};
+                HDITEMW item{};
+                item.mask = HDI_TEXT | HDI_WIDTH;
+                item.pszText = heading;
+                item.cchTextMax = 64;
+                Header_GetItem(header, column, &item);
+                EXPECT_LE(TextWidth(header, heading) + 12, item.cxy) << win32::Narrow(heading);
+            }
+        }
+    }
+    EXPECT_EQ(labels, 8);
+    EXPECT_EQ(buttons, 8);
     window->Close();
 }
 
