@@ -65,6 +65,16 @@ TEST(EditorProcessWin32, EveryWayOfClosingReleasesTheAreasOnceAndEndsWithZero) {
     }
 }
 
+TEST(EditorProcessWin32, TheOpenDialogsDllIsLoadedByTheFirstClickOnChooseNotAtStart) {
+    const TRun run = RunDriver({L"--click", L"Button1", L"--close", L"button"});
+    EXPECT_EQ(run.ExitCode, 0u);
+    const std::size_t paint = run.Report.find("paint comdlg32 0 ");
+    const std::size_t dialog = run.Report.find("dialog comdlg32 1 ");
+    EXPECT_NE(paint, std::string::npos) << run.Report;
+    EXPECT_NE(dialog, std::string::npos) << run.Report;
+    EXPECT_LT(paint, dialog) << run.Report;
+}
+
 TEST(EditorProcessWin32, AFailedAllocationEndsWithOneBeforeAnyWindowShows) {
     const TRun run = RunDriver({L"--fail-alloc", L"3"});
     EXPECT_EQ(run.ExitCode, 1u);
