@@ -76,6 +76,13 @@ LRESULT CALLBACK CancelDialogs(int code, WPARAM wParam, LPARAM lParam) {
         ::GetClassNameW(reinterpret_cast<HWND>(wParam), name, 16);
         if (std::wstring(name) == L"#32770") {
             std::fprintf(Report, "dialog %s\n", LoadedOnDemand().c_str());
+            wchar_t path[MAX_PATH] = {};
+            ::GetModuleFileNameW(::GetModuleHandleW(L"comdlg32.dll"), path, MAX_PATH);
+            wchar_t system[MAX_PATH] = {};
+            ::GetSystemDirectoryW(system, MAX_PATH);
+            std::fprintf(Report, "comdlg32 from the system folder %d\n",
+                         ::lstrcmpiW(path, (std::wstring(system) + L"\\comdlg32.dll").c_str()) ==
+                             0);
             ::PostMessageW(reinterpret_cast<HWND>(wParam), WM_COMMAND, IDCANCEL, 0);
         }
     }
