@@ -482,6 +482,10 @@ command line (nothing is read or written then).
         <translation>The change to undo has changed, so nothing was undone.</translation>
     </message>
     <message>
+        <source>ファイル選択ダイアログを開けませんでした（%s）。</source>
+        <translation>Could not open the file selection dialog (%s).</translation>
+    </message>
+    <message>
         <source>セーブデータが選択されていません。</source>
         <translation>No save data is chosen.</translation>
     </message>

@@ -46,6 +46,9 @@ inline constexpr TText LoanListChanged =
     KZ3_TEXT("Texts", "借金の一覧が変わったため、借金免除は実行しませんでした。");
 inline constexpr TText HistoryChanged =
     KZ3_TEXT("Texts", "元に戻す変更が変わったため、元に戻しませんでした。");
+// The open dialog could not be shown; %s is the system's name for why.
+inline constexpr TText DialogFailed =
+    KZ3_TEXT("Texts", "ファイル選択ダイアログを開けませんでした（%s）。");
 inline constexpr TText NoSave = KZ3_TEXT("Texts", "セーブデータが選択されていません。");
 inline constexpr TText NoStock = KZ3_TEXT("Texts", "銘柄が選択されていません。");
 inline constexpr TText NoLoan = KZ3_TEXT("Texts", "借金が選択されていません。");

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 using namespace savedata;
 
@@ -182,8 +183,16 @@ void TForm1::Button2Click() {
 void TForm1::Button1Click() {
     if (OpenDialog1->InitialDir.empty())
         OpenDialog1->InitialDir = GameRegistration().StartingFolder;
-    if (!OpenDialog1->Execute())
+    if (!OpenDialog1->Execute()) {
+        // The chosen save stays as it was, and so does where the dialog opens next.
+        if (!OpenDialog1->Failure.empty()) {
+            const std::string failure = OpenDialog1->Failure;
+            std::vector<char> text(std::strlen(Texts::DialogFailed) + failure.size() + 1);
+            std::snprintf(text.data(), text.size(), Texts::DialogFailed, failure.c_str());
+            Say(text.data(), MB_OK | MB_ICONERROR);
+        }
         return;
+    }
     ChooseSave(OpenDialog1->FileName);
 }
 

@@ -8,29 +8,33 @@
 
 namespace {
 
-std::deque<std::optional<std::string>>& Script() {
-    static std::deque<std::optional<std::string>> script;
+std::deque<TScriptedAnswer>& Script() {
+    static std::deque<TScriptedAnswer> script;
     return script;
 }
 
 } // namespace
 
 void TOpenDialog::SetNextFileName(std::string_view path) {
-    Script().emplace_back(std::string(path));
+    Script().push_back({std::string(path), 0});
 }
 
 void TOpenDialog::SetNextCancel() {
-    Script().emplace_back(std::nullopt);
+    Script().push_back({std::nullopt, 0});
+}
+
+void TOpenDialog::SetNextFailure(unsigned long code) {
+    Script().push_back({std::nullopt, code});
 }
 
 void TOpenDialog::ClearScript() {
     Script().clear();
 }
 
-std::optional<std::optional<std::string>> TakeScriptedAnswer() {
+std::optional<TScriptedAnswer> TakeScriptedAnswer() {
     if (Script().empty())
         return std::nullopt;
-    std::optional<std::string> answer = std::move(Script().front());
+    TScriptedAnswer answer = std::move(Script().front());
     Script().pop_front();
     return answer;
 }

@@ -5,6 +5,13 @@
 #include <optional>
 #include <string>
 
-// The next scripted answer, taken off the script: a file name, or nullopt for a cancel. Nothing
-// when no answer is scripted, and the real dialog is to be shown.
-std::optional<std::optional<std::string>> TakeScriptedAnswer();
+struct TScriptedAnswer {
+    // The file name confirmed; nothing for a cancel or a failure.
+    std::optional<std::string> FileName;
+    // Non-zero: the dialog failed with this error code of the system's.
+    unsigned long Failure = 0;
+};
+
+// The next scripted answer, taken off the script. Nothing when no answer is scripted, and the
+// real dialog is to be shown.
+std::optional<TScriptedAnswer> TakeScriptedAnswer();

@@ -21,6 +21,10 @@ public:
     std::string FileName;
     // The form the dialog is modal to, or none.
     TForm* Owner = nullptr;
+    // Empty unless the last Execute() could not show the dialog; then the system's name for why
+    // (on Windows CommDlgExtendedError's code, e.g. "FNERR_BUFFERTOOSMALL (0x3003)"). FileName
+    // stays as it was.
+    std::string Failure;
 
     // True when the user confirmed a file.
     bool Execute();
@@ -28,5 +32,7 @@ public:
     // Test seam: the next Execute() answers with this file name (or a cancel) without showing.
     static void SetNextFileName(std::string_view path);
     static void SetNextCancel();
+    // … or fails as the system's dialog does with this error code (CommDlgExtendedError's).
+    static void SetNextFailure(unsigned long code);
     static void ClearScript();
 };

@@ -16,6 +16,16 @@
 inline constexpr DWORD WriteRights =
     0x0002 | 0x0004 | 0x0020 | 0x00010000 | 0x00040000 | 0x00080000 | 0x10000000 | 0x40000000;
 
+// What RegOpenKeyExA refuses before it looks for the key, over either registry: nowhere to put
+// the key (else *result is cleared first), or a parent key that is not open. ERROR_SUCCESS when
+// they hold.
+inline LONG CheckOpenArguments(HKEY* result, bool parentOpen) {
+    if (result == nullptr)
+        return ERROR_INVALID_PARAMETER;
+    *result = nullptr;
+    return parentOpen ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
+}
+
 // What RegQueryValueExA refuses of its arguments, over either registry: a reserved word, or a
 // data buffer without its size. ERROR_SUCCESS when they hold.
 inline LONG CheckQueryArguments(const DWORD* reserved, const BYTE* data, const DWORD* dataSize) {

@@ -49,8 +49,9 @@ check(read.get("LICENSE.txt") == licence.replace(b"\n", b"\r\n"),
 
 
 
-def check_program(name, subsystem_wanted, kind):
-    """A PE32+ image for x86-64 of the given subsystem that imports only what Windows has."""
+def check_program(name, subsystem_wanted, kind, loaded_when_needed=()):
+    """A PE32+ image for x86-64 of the given subsystem that imports only what Windows has, and
+    none of the DLLs it loads itself when they are first needed."""
     exe = read.get(name, b"")
     try:
         (pe,) = struct.unpack_from("<I", exe, 0x3C)
@@ -75,11 +76,16 @@ def check_program(name, subsystem_wanted, kind):
     check(dump.returncode == 0 and dlls, f"objdump found no imports in {name}: {dump.stderr.strip()}")
     check(not [dll for dll in dlls if dll.lower().startswith("lib")],
           f"{name} needs a DLL that is not shipped: {dlls}")
+    imported = {dll.lower() for dll in dlls}
+    check(not imported & set(loaded_when_needed),
+          f"{name} imports what it should load only when needed: {sorted(imported & set(loaded_when_needed))}")
 
 
 # The editor is a GUI program: a console one would open a console window behind it. kz3save is a
 # console program: a GUI one would print nowhere and return before its work is done.
-check_program("kz3editor.exe", 2, "Windows GUI")
+# The open dialog's DLL is loaded by the first click on 選択, the one that reads a drop by the first
+# drop, not with the program.
+check_program("kz3editor.exe", 2, "Windows GUI", loaded_when_needed=("comdlg32.dll", "shell32.dll"))
 check_program("kz3save.exe", 3, "Windows console")
 
 for error in errors:

@@ -32,6 +32,7 @@
 #include <QTreeView>
 #include <QUrl>
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <vector>
@@ -356,10 +357,17 @@ TQtOpenDialog::TQtOpenDialog(QWidget* parent) : QWidget(parent) {
 } // namespace qt
 
 bool TOpenDialog::Execute() {
+    Failure.clear();
     if (const auto scripted = TakeScriptedAnswer()) {
-        if (!*scripted)
+        if (scripted->Failure != 0) {
+            // Qt's own dialog has no error codes; a scripted one is named by its number.
+            char name[24];
+            std::snprintf(name, sizeof name, "0x%lX", scripted->Failure);
+            Failure = name;
+        }
+        if (!scripted->FileName)
             return false;
-        FileName = **scripted;
+        FileName = *scripted->FileName;
         return true;
     }
 

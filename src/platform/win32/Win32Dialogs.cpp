@@ -4,11 +4,14 @@
 
 #include "Win32Dpi.h"
 #include "Win32Fonts.h"
+#include "Win32SystemLibrary.h"
 #include "Win32Text.h"
 
+#include <cderr.h>
 #include <commdlg.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 #include <vector>
 
@@ -174,12 +177,60 @@ std::wstring FilterForDialog(std::string_view filter) {
     return out;
 }
 
+std::string DialogErrorName(unsigned long code) {
+    static constexpr struct {
+        unsigned long Code;
+        const char* Name;
+    } names[] = {
+        {CDERR_DIALOGFAILURE, "CDERR_DIALOGFAILURE"},
+        {CDERR_STRUCTSIZE, "CDERR_STRUCTSIZE"},
+        {CDERR_INITIALIZATION, "CDERR_INITIALIZATION"},
+        {CDERR_NOTEMPLATE, "CDERR_NOTEMPLATE"},
+        {CDERR_NOHINSTANCE, "CDERR_NOHINSTANCE"},
+        {CDERR_LOADSTRFAILURE, "CDERR_LOADSTRFAILURE"},
+        {CDERR_FINDRESFAILURE, "CDERR_FINDRESFAILURE"},
+        {CDERR_LOADRESFAILURE, "CDERR_LOADRESFAILURE"},
+        {CDERR_LOCKRESFAILURE, "CDERR_LOCKRESFAILURE"},
+        {CDERR_MEMALLOCFAILURE, "CDERR_MEMALLOCFAILURE"},
+        {CDERR_MEMLOCKFAILURE, "CDERR_MEMLOCKFAILURE"},
+        {CDERR_NOHOOK, "CDERR_NOHOOK"},
+        {CDERR_REGISTERMSGFAIL, "CDERR_REGISTERMSGFAIL"},
+        {FNERR_SUBCLASSFAILURE, "FNERR_SUBCLASSFAILURE"},
+        {FNERR_INVALIDFILENAME, "FNERR_INVALIDFILENAME"},
+        {FNERR_BUFFERTOOSMALL, "FNERR_BUFFERTOOSMALL"},
+    };
+    char number[16];
+    std::snprintf(number, sizeof number, "0x%lX", code);
+    for (const auto& name : names)
+        if (name.Code == code)
+            return std::string(name.Name) + " (" + number + ")";
+    return number;
+}
+
 bool ExecuteOpenDialog(::TOpenDialog& component, HWND owner) {
+    component.Failure.clear();
     if (const auto scripted = TakeScriptedAnswer()) {
-        if (!*scripted)
+        if (scripted->Failure != 0)
+            component.Failure = DialogErrorName(scripted->Failure);
+        if (!scripted->FileName)
             return false;
-        component.FileName = **scripted;
+        component.FileName = *scripted->FileName;
         return true;
+    }
+
+    // comdlg32 is loaded by the first dialog, not at start.
+    using TGetOpenFileName = BOOL WINAPI(OPENFILENAMEW*);
+    using TExtendedError = DWORD WINAPI();
+    DWORD loadError = 0;
+    const auto getOpenFileName =
+        SystemFunctionAs<TGetOpenFileName>(L"comdlg32.dll", "GetOpenFileNameW", &loadError);
+    const auto extendedError =
+        SystemFunctionAs<TExtendedError>(L"comdlg32.dll", "CommDlgExtendedError", &loadError);
+    if (getOpenFileName == nullptr || extendedError == nullptr) {
+        char number[16];
+        std::snprintf(number, sizeof number, "%lu", static_cast<unsigned long>(loadError));
+        component.Failure = std::string("comdlg32.dll: ") + number;
+        return false;
     }
 
     // Room for the longest path Windows knows, so no name is ever cut.
@@ -211,8 +262,12 @@ bool ExecuteOpenDialog(::TOpenDialog& component, HWND owner) {
     // Neither the file nor its folder has to exist: the name is the editor's to judge. The
     // process's current folder stays where it was.
     dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_ENABLESIZING;
-    if (!::GetOpenFileNameW(&dialog))
+    if (!getOpenFileName(&dialog)) {
+        // Zero when the user cancelled.
+        if (const DWORD code = extendedError(); code != 0)
+            component.Failure = DialogErrorName(code);
         return false;
+    }
     component.FileName = NarrowExact(std::wstring_view(name.data()));
     return true;
 }

@@ -19,6 +19,10 @@ namespace win32 {
 // open in its folder; a confirmed file's full path comes back there.
 bool ExecuteOpenDialog(::TOpenDialog& dialog, HWND owner);
 
+// A failure code of CommDlgExtendedError as the failure is named: its name and number, e.g.
+// "FNERR_BUFFERTOOSMALL (0x3003)"; the number alone for a code without a name.
+std::string DialogErrorName(unsigned long code);
+
 // The filter as GetOpenFileNameW takes it: each part ended by a zero, one more zero at the end.
 // An odd last part (a description without patterns) is left out.
 std::wstring FilterForDialog(std::string_view filter);

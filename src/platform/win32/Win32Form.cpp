@@ -7,6 +7,7 @@
 #include "Win32Dpi.h"
 #include "Win32Fonts.h"
 #include "Win32Native.h"
+#include "Win32SystemLibrary.h"
 #include "Win32Text.h"
 
 #include <commctrl.h>
@@ -29,7 +30,8 @@ constexpr int FirstControlId = 100;
 
 constexpr DWORD FormStyle =
     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
-constexpr DWORD FormExtendedStyle = WS_EX_CONTROLPARENT;
+// Files can be dropped on it from the start; shell32, which reads a drop, is loaded by the first.
+constexpr DWORD FormExtendedStyle = WS_EX_CONTROLPARENT | WS_EX_ACCEPTFILES;
 
 void Fail(const std::string& what) {
     throw std::runtime_error(what);
@@ -135,7 +137,6 @@ TWin32Form::TWin32Form(std::span<const form::TRow> rows) {
     }
     ::SetWindowLongPtrW(Wnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     ::SetWindowLongPtrW(Wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TWin32Form::WindowProc));
-    ::DragAcceptFiles(Wnd, TRUE);
     // What the fonts must draw: every text of the form, and the digits and signs of the dates
     // and amounts it shows.
     Texts = L"0123456789,.-/:()% ";
@@ -512,17 +513,22 @@ LRESULT TWin32Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_DROPFILES: {
         const auto drop = reinterpret_cast<HDROP>(wParam);
+        using TQueryFile = UINT WINAPI(HDROP, UINT, LPWSTR, UINT);
+        using TFinish = void WINAPI(HDROP);
+        const auto queryFile = SystemFunctionAs<TQueryFile>(L"shell32.dll", "DragQueryFileW");
+        const auto finish = SystemFunctionAs<TFinish>(L"shell32.dll", "DragFinish");
         std::wstring path;
-        if (::DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0) == 1) {
-            path.resize(::DragQueryFileW(drop, 0, nullptr, 0) + 1);
-            path.resize(::DragQueryFileW(drop, 0, path.data(), static_cast<UINT>(path.size())));
+        if (queryFile != nullptr && queryFile(drop, 0xFFFFFFFF, nullptr, 0) == 1) {
+            path.resize(queryFile(drop, 0, nullptr, 0) + 1);
+            path.resize(queryFile(drop, 0, path.data(), static_cast<UINT>(path.size())));
             const DWORD attributes =
                 path.empty() ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributesW(path.c_str());
             if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
                 path.clear();
         }
         // Released before the handler runs: it may wait in a message box for long.
-        ::DragFinish(drop);
+        if (finish != nullptr)
+            finish(drop);
         if (!path.empty() && OnDropFile)
             OnDropFile(NarrowExact(path));
         return 0;

@@ -48,12 +48,10 @@ const HKEY HKEY_LOCAL_MACHINE = &MachineRoot;
 
 LONG RegOpenKeyExA(HKEY key, const char* subKey, DWORD /*options*/, DWORD samDesired,
                    HKEY* result) {
-    if (result == nullptr)
-        return ERROR_INVALID_PARAMETER;
-    *result = nullptr;
     const win32::TNativeKey parent = NativeOf(key);
-    if (parent == nullptr)
-        return ERROR_INVALID_HANDLE;
+    if (const LONG refused = CheckOpenArguments(result, parent != nullptr);
+        refused != ERROR_SUCCESS)
+        return refused;
 
     // Software\Classes is one for 32- and 64-bit programs, so the game's key is seen from here
     // as the game's own installer wrote it.

@@ -52,12 +52,10 @@ const HKEY HKEY_LOCAL_MACHINE = &MachineRoot;
 
 LONG RegOpenKeyExA(HKEY key, const char* subKey, DWORD /*options*/, DWORD samDesired,
                    HKEY* result) {
-    if (result == nullptr)
-        return ERROR_INVALID_PARAMETER;
-    *result = nullptr;
     const TRegKey* parent = OpenKeys().Find(key);
-    if (parent == nullptr)
-        return ERROR_INVALID_HANDLE;
+    if (const LONG refused = CheckOpenArguments(result, parent != nullptr);
+        refused != ERROR_SUCCESS)
+        return refused;
 
     auto opened = std::make_unique<TRegKey>();
     opened->Path = parent->Path;

@@ -172,6 +172,48 @@ TEST_F(TEditorWindowTest, StartsWithNoSaveAndTheFormsTexts) {
     EXPECT_TRUE(Boxes->Calls.empty());
 }
 
+TEST_F(TEditorWindowTest, AFailedOpenDialogSaysWhyInABoxAndTheChosenSaveStays) {
+    // Windows names CommDlgExtendedError's code; Qt's dialog has no codes of its own.
+#ifdef _WIN32
+    const std::string why = "FNERR_BUFFERTOOSMALL (0x3003)";
+#else
+    const std::string why = "0x3003";
+#endif
+    const TBoxes failed{{"ファイル選択ダイアログを開けませんでした（" + why + "）。", 16}};
+
+    // No save yet: the box, and still none.
+    Start();
+    TOpenDialog::SetNextFailure(0x3003);
+    driver::Click(*Window->Button1);
+    EXPECT_EQ(Shown(), failed);
+    EXPECT_FALSE(SaveSelected());
+    EXPECT_EQ(Window->Caption(), "カザミドリ３ Editor");
+    EXPECT_EQ(Window->Label2->Caption(), NoHeader);
+    EXPECT_TRUE(Window->OpenDialog1->FileName.empty());
+
+    // A save chosen: it stays, shown and held as it was, and the dialog still opens on it.
+    const auto path = Open(StandardSave());
+    const std::string title = Window->Caption();
+    const std::string header = Window->Label2->Caption();
+    const TMemory memory = InMemory();
+    TOpenDialog::SetNextFailure(0x3003);
+    driver::Click(*Window->Button1);
+    EXPECT_EQ(Shown(), failed);
+    EXPECT_TRUE(SaveSelected());
+    EXPECT_EQ(SavePath, Utf8(path));
+    EXPECT_EQ(Window->Caption(), title);
+    EXPECT_EQ(Window->Label2->Caption(), header);
+    EXPECT_EQ(InMemory(), memory);
+    EXPECT_EQ(Window->OpenDialog1->FileName, Utf8(path));
+
+    // A cancel after it says nothing.
+    Boxes->Calls.clear();
+    TOpenDialog::SetNextCancel();
+    driver::Click(*Window->Button1);
+    EXPECT_TRUE(Boxes->Calls.empty());
+    EXPECT_TRUE(Window->OpenDialog1->Failure.empty());
+}
+
 TEST_F(TEditorWindowTest, ChoosingASaveShowsItsNameDateCashShareCountAndLoans) {
     Start();
     const auto path = PutSave(TSaveBuilder()

@@ -6,7 +6,9 @@
 //                    boxes are answered OK
 //   --close HOW      then close the window: button (終了), window (the title bar)
 //   -- ARG…          the editor's own command line
-// Once the loop runs it writes what the window shows.
+// Once the loop runs it writes what the window shows. It also writes which of the DLLs loaded
+// only when needed are there at the window's first paint, and when an open dialog shows (which
+// it then cancels).
 
 #include "Application.h"
 #include "CommandLineWords.h"
@@ -37,6 +39,56 @@ void* Alloc(std::size_t size) {
 void Free(void* block) {
     ++Releases;
     std::free(block);
+}
+
+// The system DLLs that only the open dialog or a drop needs, as "comdlg32 0 shell32 1".
+std::string LoadedOnDemand() {
+    std::string loaded;
+    for (const wchar_t* dll : {L"comdlg32", L"shell32"}) {
+        const std::wstring name(dll);
+        loaded += (loaded.empty() ? "" : " ") + std::string(name.begin(), name.end()) +
+                  (::GetModuleHandleW((name + L".dll").c_str()) != nullptr ? " 1" : " 0");
+    }
+    return loaded;
+}
+
+// The first WM_PAINT of any window, whether it comes from the queue or is sent (UpdateWindow).
+bool Painted = false;
+void SeePaint(UINT message) {
+    if (!Painted && message == WM_PAINT) {
+        Painted = true;
+        std::fprintf(Report, "paint %s\n", LoadedOnDemand().c_str());
+    }
+}
+LRESULT CALLBACK WatchQueuedPaint(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HC_ACTION)
+        SeePaint(reinterpret_cast<const MSG*>(lParam)->message);
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+LRESULT CALLBACK WatchSentPaint(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HC_ACTION)
+        SeePaint(reinterpret_cast<const CWPSTRUCT*>(lParam)->message);
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// Boxes are answered by the hook, so a dialog window is the open dialog.
+LRESULT CALLBACK CancelDialogs(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_ACTIVATE) {
+        wchar_t name[16] = {};
+        ::GetClassNameW(reinterpret_cast<HWND>(wParam), name, 16);
+        if (std::wstring(name) == L"#32770") {
+            std::fprintf(Report, "dialog %s\n", LoadedOnDemand().c_str());
+            wchar_t path[MAX_PATH] = {};
+            ::GetModuleFileNameW(::GetModuleHandleW(L"comdlg32.dll"), path, MAX_PATH);
+            wchar_t system[MAX_PATH] = {};
+            ::GetSystemDirectoryW(system, MAX_PATH);
+            std::fprintf(Report, "comdlg32 from the system folder %d\n",
+                         ::lstrcmpiW(path, (std::wstring(system) + L"\\comdlg32.dll").c_str()) ==
+                             0);
+            ::PostMessageW(reinterpret_cast<HWND>(wParam), WM_COMMAND, IDCANCEL, 0);
+        }
+    }
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
 HWND HandleOf(const TControl& control) {
@@ -76,6 +128,9 @@ int main(int argc, char** argv) {
     }
     if (Report == nullptr)
         return 3;
+    ::SetWindowsHookExW(WH_GETMESSAGE, WatchQueuedPaint, nullptr, ::GetCurrentThreadId());
+    ::SetWindowsHookExW(WH_CALLWNDPROC, WatchSentPaint, nullptr, ::GetCurrentThreadId());
+    ::SetWindowsHookExW(WH_CBT, CancelDialogs, nullptr, ::GetCurrentThreadId());
     SetHeapFunctions(Alloc, Free);
     SetMessageBoxHook([](const TMessageBoxCall& call) {
         std::fprintf(Report, "box %u %s|%s\n", call.Style, call.Title.c_str(), call.Text.c_str());

@@ -46,11 +46,13 @@ HANDLE Inherited(const std::filesystem::path& file) {
 
 // With `redirected`, the driver's standard output and error are files, as `> out 2> err` makes
 // them; without, it is given none, as when a window program starts from a shortcut (nothing is
-// passed on of the test's own, which Wine would otherwise hand down).
-TRun RunDriver(const std::vector<std::wstring>& arguments, bool redirected = false) {
+// passed on of the test's own, which Wine would otherwise hand down). `driver`: the driver itself,
+// or a copy of it elsewhere.
+TRun RunDriver(const std::vector<std::wstring>& arguments, bool redirected = false,
+               const std::filesystem::path& driver = Driver()) {
     const TTempDir folder;
     const std::filesystem::path report = folder / "report.txt";
-    std::wstring line = Quoted(Driver().wstring()) + L" --report " + Quoted(report.wstring());
+    std::wstring line = Quoted(driver.wstring()) + L" --report " + Quoted(report.wstring());
     for (const std::wstring& argument : arguments)
         line += L" " + Quoted(argument);
     STARTUPINFOW startup{};
@@ -102,6 +104,35 @@ TEST(EditorProcessWin32, EveryWayOfClosingReleasesTheAreasOnceAndEndsWithZero) {
         EXPECT_NE(run.Report.find("released 5\n"), std::string::npos) << run.Report;
         EXPECT_EQ(run.Report.find("box "), std::string::npos) << run.Report;
     }
+}
+
+TEST(EditorProcessWin32, TheOpenDialogsDllIsLoadedByTheFirstClickOnChooseNotAtStart) {
+    const TRun run = RunDriver({L"--click", L"Button1", L"--close", L"button"});
+    EXPECT_EQ(run.ExitCode, 0u);
+    // Nor the one that reads a drop.
+    const std::size_t paint = run.Report.find("paint comdlg32 0 shell32 0\n");
+    const std::size_t dialog = run.Report.find("dialog comdlg32 1 ");
+    EXPECT_NE(paint, std::string::npos) << run.Report;
+    EXPECT_NE(dialog, std::string::npos) << run.Report;
+    EXPECT_LT(paint, dialog) << run.Report;
+}
+
+TEST(EditorProcessWin32, AComdlg32BesideTheProgramIsNotTheOneLoaded) {
+    // A DLL of that name, without the dialog's functions, beside a copy of the driver and in
+    // the folder it is started from.
+    const TTempDir folder;
+    const std::filesystem::path planted = Driver().parent_path() / "planted" / "comdlg32.dll";
+    std::filesystem::copy_file(Driver(), folder / "editor_win32_driver.exe");
+    std::filesystem::copy_file(planted, folder / "comdlg32.dll");
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(folder.Path());
+    const TRun run = RunDriver({L"--click", L"Button1", L"--close", L"button"}, false,
+                               folder / "editor_win32_driver.exe");
+    std::filesystem::current_path(before);
+    EXPECT_EQ(run.ExitCode, 0u);
+    EXPECT_NE(run.Report.find("comdlg32 from the system folder 1\n"), std::string::npos)
+        << run.Report;
+    EXPECT_EQ(run.Report.find("box "), std::string::npos) << run.Report;
 }
 
 TEST(EditorProcessWin32, AFailedAllocationEndsWithOneBeforeAnyWindowShows) {

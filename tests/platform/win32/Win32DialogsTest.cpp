@@ -2,8 +2,11 @@
 // the form's close, the dialog's filter, and the save name's CP932.
 
 #include "Win32Dialogs.h"
+#include "TestFiles.h"
 #include "Win32ControlDriver.h"
 #include "Win32Text.h"
+
+#include <commdlg.h>
 
 #include <gtest/gtest.h>
 
@@ -138,6 +141,33 @@ TEST(OpenDialogWin32, ScriptAnswersWithoutShowing) {
     EXPECT_EQ(dialog.FileName, "x");
 }
 
+TEST(OpenDialogWin32, AFailureIsNamedByItsCodeAndLeavesTheFileNameAlone) {
+    // The codes as CommDlgExtendedError gives them.
+    const struct {
+        unsigned long Code;
+        const char* Failure;
+    } cases[] = {
+        {0x3003, "FNERR_BUFFERTOOSMALL (0x3003)"},  {0x3002, "FNERR_INVALIDFILENAME (0x3002)"},
+        {0x3001, "FNERR_SUBCLASSFAILURE (0x3001)"}, {0xFFFF, "CDERR_DIALOGFAILURE (0xFFFF)"},
+        {0x0001, "CDERR_STRUCTSIZE (0x1)"},         {0x0002, "CDERR_INITIALIZATION (0x2)"},
+        {0x0004, "CDERR_NOHINSTANCE (0x4)"},        {0x0009, "CDERR_MEMALLOCFAILURE (0x9)"},
+        {0x000C, "CDERR_REGISTERMSGFAIL (0xC)"},    {0x4242, "0x4242"},
+    };
+    TOpenDialog dialog;
+    dialog.FileName = "C:\\USR\\AV1.DAT";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Failure);
+        TOpenDialog::SetNextFailure(c.Code);
+        EXPECT_FALSE(dialog.Execute());
+        EXPECT_EQ(dialog.Failure, c.Failure);
+        EXPECT_EQ(dialog.FileName, "C:\\USR\\AV1.DAT");
+    }
+    // The next answer forgets the failure.
+    TOpenDialog::SetNextCancel();
+    EXPECT_FALSE(dialog.Execute());
+    EXPECT_EQ(dialog.Failure, "");
+}
+
 TEST(OpenDialogWin32, FilterBecomesZeroSeparatedPairs) {
     using namespace std::string_literals;
     EXPECT_EQ(win32::FilterForDialog("セーブ|AV?.DAT|すべて (*.*)|*.*"),
@@ -209,6 +239,56 @@ TEST(OpenDialogWin32, RealDialogStartsInTheFolderAndAcceptsAMissingName) {
     EXPECT_EQ(filters, (std::vector<std::wstring>{L"カザミドリ３　セーブデータ",
                                                   L"すべてのファイル (*.*)"}));
     ::RemoveDirectoryW(folder.c_str());
+}
+
+// The folder a shown dialog is in, as it tells it.
+std::wstring FolderShownBy(HWND box) {
+    wchar_t folder[MAX_PATH] = {};
+    ::SendMessageW(box, CDM_GETFOLDERPATH, MAX_PATH, reinterpret_cast<LPARAM>(folder));
+    return folder;
+}
+
+TEST(OpenDialogWin32, WithoutAFileItStartsInTheStartingFolderEveryTimeWhereverTheLastOneWent) {
+    const TTempDir start;
+    const TTempDir elsewhere;
+    TOpenDialog dialog;
+    dialog.Title = "データ選択";
+    dialog.InitialDir = start.Path().string();
+    for (int time = 1; time <= 2; ++time) {
+        SCOPED_TRACE(time);
+        std::wstring startedIn = L"(no dialog)";
+        std::wstring movedTo = L"(not moved)";
+        int looks = 0;
+        std::function<void()> look = [&] {
+            const HWND box = DialogTitled(L"データ選択");
+            if (box == nullptr) {
+                if (++looks < 100)
+                    Meanwhile(look);
+                return;
+            }
+            if (startedIn == L"(no dialog)") {
+                startedIn = FolderShownBy(box);
+                // A folder typed as the name is gone into, as the user would.
+                HWND name = ::GetDlgItem(box, 0x47C);
+                if (const HWND inner = driver::ComboEdit(name); inner != nullptr)
+                    name = inner;
+                if (name == nullptr)
+                    name = ::GetDlgItem(box, 0x480);
+                ::SetWindowTextW(name, elsewhere.Path().c_str());
+                ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+                Meanwhile(look, 500);
+                return;
+            }
+            movedTo = FolderShownBy(box);
+            CancelEveryDialog();
+        };
+        Meanwhile(look);
+        EXPECT_FALSE(dialog.Execute());
+        EXPECT_EQ(dialog.Failure, "") << "a cancel is no failure";
+        EXPECT_EQ(startedIn, start.Path().wstring());
+        EXPECT_EQ(movedTo, elsewhere.Path().wstring());
+        EXPECT_EQ(dialog.FileName, "");
+    }
 }
 
 TEST(Cp932Win32, SaveNameDecodesWithReplacementAndStaysWithinSize) {

@@ -407,6 +407,8 @@ TEST(NeutralFormWin32, OneDroppedFileReachesOnDropFileInUtf8) {
     const auto form = ShownTestForm();
     std::vector<std::string> dropped;
     form->OnDropFile = [&dropped](const std::string& path) { dropped.push_back(path); };
+    // Without it the shell sends no drop at all.
+    EXPECT_NE(::GetWindowLongPtrW(form->WindowHandle(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES, 0);
 
     Drop(form->WindowHandle(), {save});
     ASSERT_EQ(dropped.size(), 1U);
