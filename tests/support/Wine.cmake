@@ -25,33 +25,30 @@ endforeach()
 set_tests_properties(xvfb_start PROPERTIES FIXTURES_SETUP xvfb)
 set_tests_properties(xvfb_stop PROPERTIES FIXTURES_CLEANUP xvfb)
 
-foreach(action start stop)
-    add_test(NAME wine_${action}
-        COMMAND ${KZ3_WITH_DISPLAY} ${CMAKE_COMMAND} -DACTION=${action} -DWINE=${KZ3_WINE}
-                -DWINESERVER=${KZ3_WINESERVER} -DLOG=${CMAKE_BINARY_DIR}/wine-${action}.log
-                -P ${CMAKE_CURRENT_LIST_DIR}/WineSession.cmake)
-    set_tests_properties(wine_${action} PROPERTIES
-        ENVIRONMENT "${KZ3_WINE_TEST_ENVIRONMENT}" TIMEOUT 180)
-endforeach()
-set_tests_properties(wine_start PROPERTIES FIXTURES_SETUP wine FIXTURES_REQUIRED xvfb)
-set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine FIXTURES_REQUIRED xvfb)
+# A Wine server for the tests that require the fixture `name`: started (the prefix made, when
+# new) before the first, stopped after the last, in the prefix `environment` names. Further
+# arguments go to WineSession.cmake.
+function(kz3_wine_session name environment)
+    foreach(action start stop)
+        add_test(NAME ${name}_${action}
+            COMMAND ${KZ3_WITH_DISPLAY} ${CMAKE_COMMAND} -DACTION=${action} -DWINE=${KZ3_WINE}
+                    -DWINESERVER=${KZ3_WINESERVER} ${ARGN}
+                    -DLOG=${CMAKE_BINARY_DIR}/${name}-${action}.log
+                    -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/WineSession.cmake)
+        set_tests_properties(${name}_${action} PROPERTIES
+            ENVIRONMENT "${environment}" TIMEOUT 180)
+    endforeach()
+    set_tests_properties(${name}_start PROPERTIES FIXTURES_SETUP ${name} FIXTURES_REQUIRED xvfb)
+    set_tests_properties(${name}_stop PROPERTIES FIXTURES_CLEANUP ${name} FIXTURES_REQUIRED xvfb)
+endfunction()
+kz3_wine_session(wine "${KZ3_WINE_TEST_ENVIRONMENT}")
 
 # The window at another DPI: a second prefix whose screen is at 144 DPI, with a Wine server of its
 # own (the fixture "wine_144dpi"); a test moves into it with kz3_test_at_144dpi(<test>).
 set(KZ3_WINE_144DPI_PREFIX ${CMAKE_BINARY_DIR}/wineprefix-144dpi)
 string(REPLACE "WINEPREFIX=${KZ3_WINE_PREFIX}" "WINEPREFIX=${KZ3_WINE_144DPI_PREFIX}"
     KZ3_WINE_144DPI_ENVIRONMENT "${KZ3_WINE_TEST_ENVIRONMENT}")
-foreach(action start stop)
-    add_test(NAME wine_144dpi_${action}
-        COMMAND ${KZ3_WITH_DISPLAY} ${CMAKE_COMMAND} -DACTION=${action} -DWINE=${KZ3_WINE}
-                -DWINESERVER=${KZ3_WINESERVER} -DLOGPIXELS=144
-                -DLOG=${CMAKE_BINARY_DIR}/wine-144dpi-${action}.log
-                -P ${CMAKE_CURRENT_LIST_DIR}/WineSession.cmake)
-    set_tests_properties(wine_144dpi_${action} PROPERTIES
-        ENVIRONMENT "${KZ3_WINE_144DPI_ENVIRONMENT}" TIMEOUT 180)
-endforeach()
-set_tests_properties(wine_144dpi_start PROPERTIES FIXTURES_SETUP wine_144dpi FIXTURES_REQUIRED xvfb)
-set_tests_properties(wine_144dpi_stop PROPERTIES FIXTURES_CLEANUP wine_144dpi FIXTURES_REQUIRED xvfb)
+kz3_wine_session(wine_144dpi "${KZ3_WINE_144DPI_ENVIRONMENT}" -DLOGPIXELS=144)
 set_tests_properties(xvfb_stop PROPERTIES DEPENDS "wine_stop;wine_144dpi_stop")
 
 function(kz3_test_at_144dpi test)

@@ -360,6 +360,46 @@ bool IsNumber(std::string_view text) {
     return true;
 }
 
+// Walks KeyValues text keeping only the depth and whether the outer block is named `outer` (in
+// any ASCII case), so nesting costs no memory. `take(key, value, depth)` sees each key with a
+// text inside that block, depth 1 for its own members; it gives false to end the walk.
+template <class TTake> void WalkVdfBlock(std::string_view vdf, std::string_view outer, TTake take) {
+    TVdfTokens tokens(vdf);
+    std::size_t depth = 0;
+    bool inside = false;
+    std::string key, value;
+    for (;;) {
+        TToken token = tokens.Next(key);
+        if (token == TToken::End)
+            return;
+        if (token == TToken::Close) {
+            // A stray '}' at the top is passed over.
+            if (depth > 0 && --depth == 0)
+                inside = false;
+            continue;
+        }
+        if (token == TToken::Open) {
+            ++depth; // a block without a name
+            continue;
+        }
+        token = tokens.Next(value);
+        if (token == TToken::End)
+            return;
+        if (token == TToken::Open) {
+            if (depth++ == 0)
+                inside = SameAsciiCase(key, outer);
+            continue;
+        }
+        if (token == TToken::Close) {
+            if (depth > 0 && --depth == 0)
+                inside = false;
+            continue;
+        }
+        if (inside && !take(key, value, depth))
+            return;
+    }
+}
+
 } // namespace
 
 std::optional<std::string> LutrisGamePrefix(std::string_view yaml) {
@@ -409,82 +449,26 @@ std::optional<std::string> LutrisGamePrefix(std::string_view yaml) {
 
 std::vector<std::string> SteamLibraryPaths(std::string_view vdf) {
     std::vector<std::string> paths;
-    TVdfTokens tokens(vdf);
-    // Only the depth and the names of the outer two levels matter, so nesting costs no memory.
-    std::size_t depth = 0;
-    bool inLibraries = false;
-    std::string key, value;
-    for (;;) {
-        TToken token = tokens.Next(key);
-        if (token == TToken::End)
-            break;
-        if (token == TToken::Close) {
-            // A stray '}' at the top is passed over.
-            if (depth > 0 && --depth == 0)
-                inLibraries = false;
-            continue;
-        }
-        if (token == TToken::Open) {
-            ++depth; // a block without a name
-            continue;
-        }
-        token = tokens.Next(value);
-        if (token == TToken::End)
-            break;
-        if (token == TToken::Open) {
-            if (depth++ == 0)
-                inLibraries = SameAsciiCase(key, "libraryfolders");
-            continue;
-        }
-        if (token == TToken::Close) {
-            if (depth > 0 && --depth == 0)
-                inLibraries = false;
-            continue;
-        }
-        const bool isPath =
-            (depth == 1 && IsNumber(key)) || (depth == 2 && SameAsciiCase(key, "path"));
-        if (inLibraries && isPath && !value.empty())
-            paths.push_back(value);
-    }
+    WalkVdfBlock(vdf, "libraryfolders",
+                 [&](const std::string& key, std::string& value, std::size_t depth) {
+                     const bool isPath = (depth == 1 && IsNumber(key)) ||
+                                         (depth == 2 && SameAsciiCase(key, "path"));
+                     if (isPath && !value.empty())
+                         paths.push_back(std::move(value));
+                     return true;
+                 });
     return paths;
 }
 
 std::optional<std::string> SteamAppName(std::string_view acf) {
-    TVdfTokens tokens(acf);
-    // As in SteamLibraryPaths, only the depth and the outer block's name are kept.
-    std::size_t depth = 0;
-    bool inApp = false;
-    std::string key, value;
     std::optional<std::string> raw;
-    while (!raw) {
-        TToken token = tokens.Next(key);
-        if (token == TToken::End)
-            break;
-        if (token == TToken::Close) {
-            if (depth > 0 && --depth == 0)
-                inApp = false;
-            continue;
-        }
-        if (token == TToken::Open) {
-            ++depth;
-            continue;
-        }
-        token = tokens.Next(value);
-        if (token == TToken::End)
-            break;
-        if (token == TToken::Open) {
-            if (depth++ == 0)
-                inApp = SameAsciiCase(key, "AppState");
-            continue;
-        }
-        if (token == TToken::Close) {
-            if (depth > 0 && --depth == 0)
-                inApp = false;
-            continue;
-        }
-        if (inApp && depth == 1 && SameAsciiCase(key, "name"))
-            raw = std::move(value);
-    }
+    WalkVdfBlock(acf, "AppState",
+                 [&](const std::string& key, std::string& value, std::size_t depth) {
+                     if (depth != 1 || !SameAsciiCase(key, "name"))
+                         return true;
+                     raw = std::move(value);
+                     return false;
+                 });
     if (!raw)
         return std::nullopt;
 
