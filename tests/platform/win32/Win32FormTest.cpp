@@ -295,3 +295,63 @@ TEST(FormWin32, AHandlerTheFormLacksIsReported) {
 }
 
 } // namespace
+
+namespace {
+
+// What the screen shows of the form's client rectangle `area`, pixel by pixel.
+std::vector<COLORREF> ShownPixels(HWND form, const RECT& area) {
+    const int width = area.right - area.left, height = area.bottom - area.top;
+    HDC screen = ::GetDC(form);
+    HDC copy = ::CreateCompatibleDC(screen);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, width, height);
+    const HGDIOBJ old = ::SelectObject(copy, bitmap);
+    ::BitBlt(copy, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            pixels.push_back(::GetPixel(copy, x, y));
+    ::SelectObject(copy, old);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(copy);
+    ::ReleaseDC(form, screen);
+    return pixels;
+}
+
+} // namespace
+
+// A long save name makes the date and name label reach under 選択 and 終了 (the form puts them
+// 22 pixels after its 186): the buttons still show whole, whichever of the two paints last.
+TEST(FormWin32, ALongNameNeverDrawsOverTheButtons) {
+    const auto form = driver::ShownForm();
+    auto* label = form->Find<win32::TWin32Label>("Label2");
+    ASSERT_NE(label, nullptr);
+    const HWND wnd = form->WindowHandle();
+    std::vector<RECT> buttons;
+    for (const char* name : {"Button1", "Button2"}) {
+        auto* button = form->Find<win32::TWin32Button>(name);
+        ASSERT_NE(button, nullptr);
+        buttons.push_back(ClientRectOf(button->WindowHandle()));
+    }
+    label->SetCaption("025年04月01日：ＡＢ");
+    ::RedrawWindow(wnd, nullptr, nullptr,
+                   RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Pump();
+    std::vector<std::vector<COLORREF>> whole;
+    for (const RECT& button : buttons)
+        whole.push_back(ShownPixels(wnd, button));
+
+    label->SetCaption("025年04月01日：カザミドリ商事カザミドリ商事カザミドリ商事");
+    ASSERT_GT(ClientRectOf(label->WindowHandle()).right, buttons[1].left);
+    struct TOrder {
+        const char* Name;
+        HWND Repainted;
+    } orders[] = {{"the whole window", wnd}, {"the label last", label->WindowHandle()}};
+    for (const TOrder& order : orders) {
+        SCOPED_TRACE(order.Name);
+        ::RedrawWindow(order.Repainted, nullptr, nullptr,
+                       RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        Pump();
+        for (std::size_t i = 0; i < buttons.size(); ++i)
+            EXPECT_TRUE(ShownPixels(wnd, buttons[i]) == whole[i]) << "button " << i + 1;
+    }
+}
