@@ -492,7 +492,12 @@ std::optional<std::string> SteamAppName(std::string_view acf) {
 
 std::optional<std::string> HeroicGamePrefix(std::string_view json, std::string_view appName) {
     // Without exceptions: text that is no JSON (or no UTF-8) comes back as a discarded value.
-    const nlohmann::json config = nlohmann::json::parse(json, nullptr, false);
+    // Only the outer object, the games' objects and their members are kept: what lies deeper is
+    // checked and dropped, so a hostile file of nested arrays builds no tree of a million levels.
+    const auto outerLevels = [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+        return depth <= 2;
+    };
+    const nlohmann::json config = nlohmann::json::parse(json, outerLevels, false);
     if (!config.is_object())
         return std::nullopt;
     const auto game = config.find(appName);

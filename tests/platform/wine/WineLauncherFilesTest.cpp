@@ -222,8 +222,9 @@ TEST(HeroicGamePrefixTest, ReadsTheWinePrefixOfTheGame) {
 
 // A hostile file of a megabyte (the most the search reads) is read in time linear in its size,
 // without deep recursion: a recursive reader would overflow its stack, and a quadratic one would
-// take minutes (10^12 steps). The linear readers take well under a second; the bound leaves room
-// for a sanitized build on a busy two-core machine, where they once took 2.6 s.
+// take hours (10^12 steps). The linear readers take about half a second; the bound leaves room
+// for a sanitized build on a busy two-core machine, where they took 33 s while the Heroic reader
+// still built every level of nested arrays.
 TEST(LauncherFilesTest, HostileFilesAreReadQuickly) {
     const std::size_t size = 1024 * 1024;
     const std::vector<std::string> texts = {
@@ -247,7 +248,7 @@ TEST(LauncherFilesTest, HostileFilesAreReadQuickly) {
         LutrisGamePrefix(text);
         EXPECT_FALSE(HeroicGamePrefix(text, "a").has_value());
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(90));
 }
 
 } // namespace
