@@ -22,7 +22,6 @@
 
 namespace {
 
-using TBytes = std::vector<std::uint8_t>;
 using savedata::TIoResult;
 using savedata::TIoStatus;
 
@@ -79,23 +78,6 @@ struct TInput {
         return w;
     }
 };
-
-int I16(const TBytes& b, std::size_t at) {
-    return static_cast<std::int16_t>(b[at] | b[at + 1] << 8);
-}
-std::int32_t I32(const TBytes& b, std::size_t at) {
-    return static_cast<std::int32_t>(std::uint32_t{b[at]} | std::uint32_t{b[at + 1]} << 8 |
-                                     std::uint32_t{b[at + 2]} << 16 |
-                                     std::uint32_t{b[at + 3]} << 24);
-}
-void Put16(TBytes& b, std::size_t at, int v) {
-    b[at] = static_cast<std::uint8_t>(v);
-    b[at + 1] = static_cast<std::uint8_t>(v >> 8);
-}
-void Put32(TBytes& b, std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
 
 // One write of a command: where, and the bytes.
 struct TWrite {

@@ -20,7 +20,6 @@
 
 namespace {
 
-using TBytes = std::vector<std::uint8_t>;
 using savedata::TIoResult;
 using savedata::TIoStatus;
 
@@ -40,23 +39,6 @@ const char* const StockNames[37] = {
     "東柴",     "呉田化学", "ＡＤＫ",   "トヨ自工", "関東ガス", "ＮＴＤ",   "京ネラ",   "大阪電力",
     "弁天堂",   "伝通",     "日本電機", "ＥＳＫ",   "不二通",   "サニー",   "左川急便", "全日航",
     "森長製菓", "味の末",   "蛇の口",   "日木石油", "[全銘柄]"};
-
-int I16(const TBytes& b, std::size_t at) {
-    return static_cast<std::int16_t>(b[at] | b[at + 1] << 8);
-}
-std::int32_t I32(const TBytes& b, std::size_t at) {
-    return static_cast<std::int32_t>(std::uint32_t{b[at]} | std::uint32_t{b[at + 1]} << 8 |
-                                     std::uint32_t{b[at + 2]} << 16 |
-                                     std::uint32_t{b[at + 3]} << 24);
-}
-void Put16(TBytes& b, std::size_t at, int v) {
-    b[at] = static_cast<std::uint8_t>(v);
-    b[at + 1] = static_cast<std::uint8_t>(v >> 8);
-}
-void Put32(TBytes& b, std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
 
 std::int32_t StockValueIn(const TBytes& b) {
     std::uint32_t sum = 0;
