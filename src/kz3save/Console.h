@@ -20,7 +20,7 @@ std::vector<std::optional<std::string>> ConsoleArguments(int argc, char** argv);
 std::filesystem::path NativePath(const std::string& name);
 
 // Whether the system gives up on `name` because its links go round (ELOOP; on Windows
-// ERROR_CANT_RESOLVE_FILENAME), which std::filesystem reports as a missing file on Windows.
+// ERROR_CANT_RESOLVE_FILENAME, which std::filesystem reports as a missing file under Wine).
 bool NamesALinkLoop(const std::string& name);
 
 // Standard output and standard error: UTF-8 bytes to a file or a pipe; to a Windows console,

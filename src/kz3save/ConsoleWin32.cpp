@@ -91,8 +91,29 @@ std::filesystem::path NativePath(const std::string& name) {
 }
 
 bool NamesALinkLoop(const std::string& name) {
-    return ::GetFileAttributesW(Widen(name).c_str()) == INVALID_FILE_ATTRIBUTES &&
-           ::GetLastError() == ERROR_CANT_RESOLVE_FILENAME;
+    const std::wstring wide = Widen(name);
+    // \\.\ and \\?\ names are not probed: a probe of a pipe connects to its server.
+    const auto separator = [](wchar_t c) { return c == L'\\' || c == L'/'; };
+    if (wide.size() >= 3 && separator(wide[0]) && separator(wide[1]) &&
+        (wide[2] == L'.' || wide[2] == L'?'))
+        return false;
+    // Windows gives up after 63 reparse points; a folder on the way that loops shows here, and
+    // under Wine so does the file itself, whose links Wine follows.
+    const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return ::GetLastError() == ERROR_CANT_RESOLVE_FILENAME;
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0)
+        return false;
+    // The name itself is a link, which the attributes do not follow: whether it leads anywhere
+    // only an open tells (for no access at all; the open rule has opened it already).
+    const HANDLE handle =
+        ::CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+        ::CloseHandle(handle);
+        return false;
+    }
+    return ::GetLastError() == ERROR_CANT_RESOLVE_FILENAME;
 }
 
 void TConsoleStreams::Out(std::string_view text) {
