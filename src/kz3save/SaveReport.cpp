@@ -1,6 +1,6 @@
 // What show prints, and the forms of names every message uses. The UTF-8 reading below is our
-// own: a dozen lines, where the libraries kz3save links (nlohmann's JSON, iconv on Linux only)
-// offer none that says where a sequence ends and what it holds.
+// own, a few lines: the libraries kz3save links (nlohmann's JSON; iconv, on Linux only) offer
+// none that says where a sequence ends and what it holds.
 
 #include "SaveReport.h"
 

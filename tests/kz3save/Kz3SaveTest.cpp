@@ -811,6 +811,31 @@ TEST_F(TKz3Save, ControlCharactersInNamesAreShownEscapedAndTheJsonNamesTheFileEx
                            "(see kz3save --help)\n");
 }
 
+#ifndef _WIN32
+// UTF-8 read strictly, as JSON reads it: what is no UTF-8 gets \xNN for each of its bytes and a
+// file_hex, what is stays as it is.
+TEST_F(TKz3Save, ANameIsReadAsUtf8Strictly) {
+    const std::vector<std::pair<std::string, std::string>> names{
+        {"\xc0\xaf.DAT", "\\xc0\\xaf.DAT"},                   // '/' in two bytes: overlong
+        {"\xe0\x80\xaf.DAT", "\\xe0\\x80\\xaf.DAT"},          // and in three
+        {"\xed\xa0\x80.DAT", "\\xed\\xa0\\x80.DAT"},          // a surrogate
+        {"\xf4\x90\x80\x80.DAT", "\\xf4\\x90\\x80\\x80.DAT"}, // past U+10FFFF
+        {"\xe3\x81.DAT", "\\xe3\\x81.DAT"},                   // cut short
+        {"\x81\xe3\x81\x82.DAT", "\\x81あ.DAT"},              // a stray continuation byte
+        {"\xf4\x8f\xbf\xbf\xe3\x81\x82.DAT", "\xf4\x8f\xbf\xbfあ.DAT"}, // U+10FFFF and あ: UTF-8
+    };
+    for (const auto& [bytes, shown] : names) {
+        SCOPED_TRACE(shown);
+        const fs::path file = Save(bytes, TSaveBuilder().NoLoans().Bytes);
+        const std::string f = S(file), folder = f.substr(0, f.size() - bytes.size());
+        const TProgramRun refused = Run({"remove-loan", "1", f});
+        EXPECT_EQ(refused.Err, "kz3save: " + folder + shown + ": loan slot 1 holds no loan\n");
+        const nlohmann::json object = nlohmann::json::parse(Run({"show", "--json", f}).Out);
+        EXPECT_EQ(object.contains("file_hex"), shown.find('\\') != std::string::npos);
+    }
+}
+#endif
+
 #ifdef KZ3SAVE_LINK_LOOP
 // A link that names itself is refused as what it is, not as a file held by another program.
 TEST_F(TKz3Save, ALinkLoopIsRefusedAsOne) {
