@@ -146,6 +146,10 @@ QT_QPA_PLATFORM and QT_STYLE_OVERRIDE, are.
         <translation>is not a regular file (a FIFO, a device or a socket), not a save</translation>
     </message>
     <message>
+        <source>シンボリックリンクの段数が多すぎます（リンクが循環している可能性があります）</source>
+        <translation>too many levels of symbolic links (they may form a loop)</translation>
+    </message>
+    <message>
         <source>読み書き用に開けません（読み取り専用か、他のプログラムが使用中です）</source>
         <translation>cannot be opened for reading and writing (read-only, or held by another program)</translation>
     </message>
@@ -181,6 +185,12 @@ QT_QPA_PLATFORM and QT_STYLE_OVERRIDE, are.
         <source>kz3save: カザミドリ３が起動中です。ゲームが次にセーブすると、この変更は上書きされます。何も書き込んでいません（ゲームを終了するか、--force を指定してください）
 </source>
         <translation>kz3save: the game is running, and its next save would overwrite the change: nothing written (close the game, or give --force)
+</translation>
+    </message>
+    <message>
+        <source>kz3save: 標準出力に書き込めず、出力の一部が失われました。その後のファイルは読み書きしていません
+</source>
+        <translation>kz3save: could not write to standard output, so some of the output is lost; no file after that was read or written
 </translation>
     </message>
     <message>

@@ -22,6 +22,8 @@ namespace {
 
 // Why the open rule refused `name`, as far as the file system tells.
 std::string WhyNotOpened(const std::string& name) {
+    if (NamesALinkLoop(name))
+        return SaveTexts::LinkLoop.Str();
     std::error_code error;
     const auto status = std::filesystem::status(NativePath(name), error);
     if (status.type() == std::filesystem::file_type::not_found)
@@ -41,6 +43,18 @@ std::string WhyNotRead(const std::string& name) {
     return SaveTexts::ReadFailed.Str();
 }
 
+bool OutputLost(const TStreams& streams) {
+    return streams.OutState() != TStreamState::Fine || streams.ErrState() != TStreamState::Fine;
+}
+
+// The status once the output is checked: a failed write makes it at least 1, said on standard
+// error where that still works; a reader that went away is not told.
+int Checked(TStreams& streams, int status) {
+    if (streams.OutState() == TStreamState::Failed)
+        streams.Err(SaveTexts::OutputFailed.Str());
+    return OutputLost(streams) ? std::max(status, 1) : status;
+}
+
 class TRun {
 public:
     TRun(const TInvocation& invocation, TStreams& streams, const std::function<bool()>& gameRuns)
@@ -48,14 +62,18 @@ public:
 
     int Files() {
         bool allDone = true;
-        for (const std::string& name : Invocation.Files)
+        for (const std::string& name : Invocation.Files) {
+            // What is done to a file after the output is lost could not be said.
+            if (OutputLost(Streams))
+                return 1;
             allDone = File(name) && allDone;
+        }
         return allDone ? 0 : 1;
     }
 
 private:
     bool Refuse(const std::string& name, const std::string& why) {
-        Streams.Err(Fill(SaveTexts::FileLine, {name, why}));
+        Streams.Err(Fill(SaveTexts::FileLine, {Printable(name), why}));
         return false;
     }
 
@@ -132,7 +150,7 @@ private:
 
         if (Invocation.DryRun) {
             file.Close();
-            std::string text = Fill(SaveTexts::DryRun, {name, change});
+            std::string text = Fill(SaveTexts::DryRun, {Printable(name), change});
             for (const TBlock& write : patch.Writes) {
                 char offset[32];
                 std::snprintf(offset, sizeof offset, "0x%llX",
@@ -152,14 +170,14 @@ private:
             GameReported = true;
             return false;
         }
-        const std::string done = Fill(SaveTexts::Done, {name, change});
+        const std::string done = Fill(SaveTexts::Done, {Printable(name), change});
         switch (ApplyPatch(file, patch).Status) {
         case TPatchStatus::Done:
             Streams.Out(done);
             return true;
         case TPatchStatus::CloseFailed:
             Streams.Out(done);
-            Streams.Err(Fill(SaveTexts::FileLine, {name, SaveTexts::CloseFailed.Str()}));
+            Streams.Err(Fill(SaveTexts::FileLine, {Printable(name), SaveTexts::CloseFailed.Str()}));
             return true;
         case TPatchStatus::Changed:
             return Refuse(name, SaveTexts::ChangedMeanwhile.Str());
@@ -204,8 +222,10 @@ private:
 
 } // namespace
 
-int RunKz3Save(const std::vector<std::string>& arguments, TStreams& streams,
-               const std::function<bool()>& gameRuns) {
+namespace {
+
+int Run(const std::vector<std::string>& arguments, TStreams& streams,
+        const std::function<bool()>& gameRuns) {
     // The option, else KZ3_LANGUAGE, else the system's, as the editor chooses.
     SetLanguage(ChooseLanguage(ChosenLanguage(arguments)));
     const TInvocation invocation = ParseInvocation(arguments);
@@ -217,12 +237,19 @@ int RunKz3Save(const std::vector<std::string>& arguments, TStreams& streams,
         streams.Out(Fill(SaveTexts::VersionHead, {Kz3Version}) + Kz3Licence);
         return 0;
     case TAction::Refuse:
-        streams.Err(Fill(SaveTexts::UsageLine, {invocation.Problem}));
+        streams.Err(Fill(SaveTexts::UsageLine, {Printable(invocation.Problem)}));
         return 2;
     default:
         break;
     }
     return TRun(invocation, streams, gameRuns).Files();
+}
+
+} // namespace
+
+int RunKz3Save(const std::vector<std::string>& arguments, TStreams& streams,
+               const std::function<bool()>& gameRuns) {
+    return Checked(streams, Run(arguments, streams, gameRuns));
 }
 
 int RunKz3Save(const std::vector<std::optional<std::string>>& words, TStreams& streams,
@@ -236,7 +263,7 @@ int RunKz3Save(const std::vector<std::optional<std::string>>& words, TStreams& s
     // The refusal in the language the words that can be read choose.
     SetLanguage(ChooseLanguage(ChosenLanguage(arguments)));
     streams.Err(Fill(SaveTexts::UsageLine, {SaveTexts::UnspellableArgument.Str()}));
-    return 2;
+    return Checked(streams, 2);
 }
 
 bool GameRunsOnThisMachine() {

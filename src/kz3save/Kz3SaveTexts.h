@@ -83,6 +83,8 @@ inline constexpr TText IsFolder = KZ3_TEXT("SaveTexts", "フォルダです。�
 inline constexpr TText NotRegular =
     KZ3_TEXT("SaveTexts", "通常のファイルではありません（FIFO、デバイス、ソケットのいずれか）。"
                           "セーブデータではありません");
+inline constexpr TText LinkLoop = KZ3_TEXT(
+    "SaveTexts", "シンボリックリンクの段数が多すぎます（リンクが循環している可能性があります）");
 inline constexpr TText CannotOpen =
     KZ3_TEXT("SaveTexts", "読み書き用に開けません（読み取り専用か、他のプログラムが使用中です）");
 inline constexpr TText TooShort = KZ3_TEXT(
@@ -103,6 +105,11 @@ inline constexpr TText GameRunning = KZ3_TEXT(
     "SaveTexts",
     "kz3save: カザミドリ３が起動中です。ゲームが次にセーブすると、この変更は上書きされます。"
     "何も書き込んでいません（ゲームを終了するか、--force を指定してください）\n");
+// Standard output failed (a full disk, a closed file). Nothing is said when its reader went away
+// (a closed pipe), as other tools do.
+inline constexpr TText OutputFailed =
+    KZ3_TEXT("SaveTexts", "kz3save: 標準出力に書き込めず、出力の一部が失われました。"
+                          "その後のファイルは読み書きしていません\n");
 
 // What was done, one line per file on standard output: "<file>: <change>". In units of 10 yen
 // and 10 shares. A dry run says the same change, so a change reads as done and as proposed.

@@ -1,3 +1,7 @@
+// What show prints, and the forms of names every message uses. The UTF-8 reading below is our
+// own, a few lines: the libraries kz3save links (nlohmann's JSON; iconv, on Linux only) offer
+// none that says where a sequence ends and what it holds.
+
 #include "SaveReport.h"
 
 #include "Cp932.h"
@@ -20,6 +24,42 @@ std::string Padded(const std::string& text, std::size_t width) {
     return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
 }
 
+// The length of the UTF-8 sequence at the start of `text` and the character it holds, or 0 when
+// it is none (a stray continuation byte, an overlong form, a surrogate, past U+10FFFF, cut short).
+std::size_t Utf8Sequence(std::string_view text, char32_t& character) {
+    const auto lead = static_cast<unsigned char>(text[0]);
+    if (lead < 0x80) {
+        character = lead;
+        return 1;
+    }
+    std::size_t length = 0;
+    char32_t least = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2, least = 0x80, character = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3, least = 0x800, character = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4, least = 0x10000, character = lead & 0x07;
+    } else {
+        return 0;
+    }
+    if (text.size() < length)
+        return 0;
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(text[i]);
+        if ((next & 0xC0) != 0x80)
+            return 0;
+        character = character << 6 | (next & 0x3F);
+    }
+    if (character < least || character > 0x10FFFF || (character >= 0xD800 && character <= 0xDFFF))
+        return 0;
+    return length;
+}
+
+bool IsControl(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+}
+
 // Money is stored in units of 10 yen; in yen it may need more than 32 bits.
 long long Yen(std::int32_t tens) {
     return static_cast<long long>(tens) * 10;
@@ -35,6 +75,39 @@ std::string Hex(const TBlockBytes& bytes) {
         text += digits[b & 15];
     }
     return text;
+}
+
+std::string Printable(std::string_view text) {
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string shown;
+    while (!text.empty()) {
+        char32_t character = 0;
+        const std::size_t length = Utf8Sequence(text, character);
+        const std::size_t taken = length == 0 ? 1 : length;
+        if (length == 0 || IsControl(character)) {
+            for (std::size_t i = 0; i < taken; ++i) {
+                const auto b = static_cast<unsigned char>(text[i]);
+                shown += "\\x";
+                shown += digits[b >> 4];
+                shown += digits[b & 15];
+            }
+        } else {
+            shown.append(text.substr(0, taken));
+        }
+        text.remove_prefix(taken);
+    }
+    return shown;
+}
+
+bool IsUtf8(std::string_view text) {
+    while (!text.empty()) {
+        char32_t character = 0;
+        const std::size_t length = Utf8Sequence(text, character);
+        if (length == 0)
+            return false;
+        text.remove_prefix(length);
+    }
+    return true;
 }
 
 std::string Grouped(long long value) {
@@ -64,10 +137,10 @@ std::string NameOf(const TSaveHeader& header) {
 
 std::string ShowText(const std::string& file, TSaveImage& save) {
     const TSaveHeader& header = save.Header;
-    std::string text = file + "\n";
+    std::string text = Printable(file) + "\n";
     text += Fill(SaveTexts::ShowDate,
                  {DateText(header.Year.get(), header.Month.get(), header.Day.get())});
-    text += Fill(SaveTexts::ShowName, {NameOf(header)});
+    text += Fill(SaveTexts::ShowName, {Printable(NameOf(header))});
     const std::int32_t cash = save.Totals.Funds.get();
     text += Fill(SaveTexts::ShowCash, {std::to_string(cash), Grouped(Yen(cash))});
     text += SaveTexts::ShowStocksHead.Str();
@@ -104,6 +177,10 @@ std::string ShowJson(const std::string& file, TSaveImage& save) {
     const TSaveHeader& header = save.Header;
     ordered_json out;
     out["file"] = file;
+    // Lossy in "file" (U+FFFD where it stands); exact here, so that a script can name the same
+    // file again. Only there, so that the objects of every other name keep their bytes.
+    if (!IsUtf8(file))
+        out["file_hex"] = Hex(TBlockBytes(file.begin(), file.end()));
     out["date"] = {
         {"year", header.Year.get()}, {"month", header.Month.get()}, {"day", header.Day.get()}};
     out["name"] = NameOf(header);

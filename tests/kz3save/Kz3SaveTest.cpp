@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -99,7 +100,8 @@ protected:
     // `environment` comes on top (under Wine, the child's Windows environment: Wine's own
     // variables are left alone there, or the child would start in another prefix).
     TProgramRun Run(const TArgs& arguments, const fs::path& program = Program(),
-                    std::vector<std::pair<std::string, std::string>> environment = {}) {
+                    std::vector<std::pair<std::string, std::string>> environment = {},
+                    TOutput output = TOutput::File) {
 #ifndef _WIN32
         // No display, and a Qt platform that does not exist: a program that made an application
         // object would stop there.
@@ -107,9 +109,10 @@ protected:
                                                  {"WINEPREFIX", S(Folder / "no-prefix")},
                                                  {"DISPLAY", ""},
                                                  {"WAYLAND_DISPLAY", ""},
-                                                 {"QT_QPA_PLATFORM", "no-such-platform"}});
+                                                 { "QT_QPA_PLATFORM",
+                                                   "no-such-platform" }});
 #endif
-        return RunProgram(program, arguments, environment);
+        return RunProgram(program, arguments, environment, output);
     }
     // A path as the program is given it and says it: UTF-8 (on Linux, its bytes).
     static std::string S(const fs::path& path) {
@@ -645,6 +648,208 @@ TEST_F(TKz3Save, TheOptionThenTheVariableThenTheSystemChooseTheLanguage) {
                   "kz3save: --language takes ja or en, not '" + value + "' (see kz3save --help)\n");
     }
 }
+
+// What the program said is part of what it did: a report that cannot be written fails the run,
+// and no file after it is touched, since what was done to it could not be said. A change is on
+// the disk before its line is written, so the first file holds it.
+TEST_F(TKz3Save, AReportThatCannotBeWrittenFailsTheRunAndNoLaterFileIsTouched) {
+    const fs::path first = Save("AV1.DAT"), second = Save("AV2.DAT");
+    const std::string failed = "kz3save: could not write to standard output, so some of the "
+                               "output is lost; no file after that was read or written\n";
+    for (const TArgs& arguments :
+         {TArgs{"show", "--json", S(first)}, TArgs{"show", S(first), S(second)}, TArgs{"--help"},
+          TArgs{"--version"}, TArgs{"set-cash", "--dry-run", "5", S(first)}}) {
+        SCOPED_TRACE(arguments[0] + " " + arguments.back());
+        const TProgramRun run = Run(arguments, Program(), {}, TOutput::Full);
+        EXPECT_EQ(run.ExitCode, 1);
+        EXPECT_EQ(run.Err, failed);
+    }
+    const TProgramRun change =
+        Run({"set-cash", "5", S(first), S(second)}, Program(), {}, TOutput::Full);
+    EXPECT_EQ(change.ExitCode, 1);
+    EXPECT_EQ(change.Err, failed);
+    EXPECT_TRUE(ReadFile(first) == WithCash(StandardSave(), 5));
+    EXPECT_TRUE(ReadFile(second) == StandardSave());
+    // A refusal still says why, and the run still stops after the lost line.
+    WriteFile(first, StandardSave());
+    const TProgramRun refused = Run({"set-cash", "5", S(Folder / "NONE.DAT"), S(first), S(second)},
+                                    Program(), {}, TOutput::Full);
+    EXPECT_EQ(refused.ExitCode, 1);
+    EXPECT_EQ(refused.Err, "kz3save: " + S(Folder / "NONE.DAT") + ": no such file\n" + failed);
+    EXPECT_TRUE(ReadFile(first) == WithCash(StandardSave(), 5));
+    EXPECT_TRUE(ReadFile(second) == StandardSave());
+}
+
+// A reader that went away (`kz3save show … | head -1`) is no error to report: the run ends
+// without a word, not 0, and no later file is touched.
+TEST_F(TKz3Save, AClosedPipeEndsTheRunQuietlyAndNoLaterFileIsTouched) {
+    struct TCase {
+        TOutput Output;
+        int ExitCode;
+    };
+#ifdef _WIN32
+    const TCase cases[] = {{TOutput::ClosedPipe, 1}};
+#else
+    // Ended by SIGPIPE as a shell leaves it, as cat or grep are; told by EPIPE where a parent
+    // ignores the signal.
+    const TCase cases[] = {{TOutput::ClosedPipe, 128 + SIGPIPE},
+                           {TOutput::ClosedPipeSigpipeIgnored, 1}};
+#endif
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.ExitCode);
+        const fs::path first = Save("AV1.DAT"), second = Save("AV2.DAT");
+        const TProgramRun shown = Run({"show", S(first), S(second)}, Program(), {}, c.Output);
+        EXPECT_EQ(shown.ExitCode, c.ExitCode);
+        EXPECT_EQ(shown.Err, "");
+        const TProgramRun change =
+            Run({"set-cash", "5", S(first), S(second)}, Program(), {}, c.Output);
+        EXPECT_EQ(change.ExitCode, c.ExitCode);
+        EXPECT_EQ(change.Err, "");
+        EXPECT_TRUE(ReadFile(first) == WithCash(StandardSave(), 5));
+        EXPECT_TRUE(ReadFile(second) == StandardSave());
+    }
+}
+
+// A name is shown to a terminal with each byte of a control character, and each byte that is no
+// UTF-8, as \xNN: a save named with ESC or CR sends no escape sequence, a file name no line of its
+// own. Japanese stays as it is. The JSON keeps its escapes, and gives the exact bytes of a name
+// that is no UTF-8 as file_hex, which names that file again and no other.
+TEST_F(TKz3Save, ControlCharactersInNamesAreShownEscapedAndTheJsonNamesTheFileExactly) {
+    // 風 ESC [2J CR 見 DEL, in CP932.
+    const TBytes save = TSaveBuilder().Name("\x95\x97\x1b[2J\r\x8c\xa9\x7f").NoLoans().Bytes;
+    struct TName {
+        std::string Bytes, Shown;
+        bool Utf8;
+    };
+    std::vector<TName> names{{"AV\xc2\x9b\x7f.DAT", "AV\\xc2\\x9b\\x7f.DAT", true}};
+#ifndef _WIN32
+    // A Windows name cannot hold C0, and its UTF-16 always reads as UTF-8 (kz3save refuses a word
+    // that does not); a Linux name may hold any byte but '/' and zero.
+    names.push_back({"AV\x1b\xff.DAT", "AV\\x1b\\xff.DAT", false});
+    // What the lossy "file" of the name before spells: U+FFFD for the byte 0xFF.
+    const fs::path decoy = Save("AV\x1b\xef\xbf\xbd.DAT", save);
+#endif
+    const auto bytesOf = [](const std::string& text) {
+        return fs::path(std::u8string(text.begin(), text.end()));
+    };
+    const auto noRawControl = [](const std::string& text) {
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const auto c = static_cast<unsigned char>(text[i]);
+            if ((c < 0x20 && c != '\n') || c == 0x7F)
+                return false;
+            if (c == 0xC2 && i + 1 < text.size() &&
+                static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                static_cast<unsigned char>(text[i + 1]) <= 0x9F)
+                return false;
+        }
+        return true;
+    };
+    for (const TName& name : names) {
+        SCOPED_TRACE(name.Shown);
+        const fs::path file = Save(bytesOf(name.Bytes), save);
+        const std::string f = S(file);
+        const std::string shown = f.substr(0, f.size() - name.Bytes.size()) + name.Shown;
+
+        const TProgramRun text = Run({"show", f});
+        EXPECT_EQ(text.ExitCode, 0) << text.Err;
+        EXPECT_EQ(text.Out.rfind(shown + "\n  date        1995-04-01\n"
+                                         "  name        風\\x1b[2J\\x0d見\\x7f\n",
+                                 0),
+                  0u)
+            << text.Out;
+        EXPECT_TRUE(noRawControl(text.Out)) << text.Out;
+
+        const TProgramRun change = Run({"set-cash", "5", f});
+        EXPECT_EQ(change.Out, shown + ": cash 1000 -> 5 (units of 10 yen)\n");
+        const TProgramRun dry = Run({"set-cash", "--dry-run", "6", f});
+        EXPECT_EQ(dry.Out.rfind(shown + ": dry run, nothing written: cash 5 -> 6", 0), 0u)
+            << dry.Out;
+        const TProgramRun refused = Run({"remove-loan", "1", f});
+        EXPECT_EQ(refused.ExitCode, 1);
+        EXPECT_EQ(refused.Err, "kz3save: " + shown + ": loan slot 1 holds no loan\n");
+
+        const TProgramRun json = Run({"show", "--json", f});
+        EXPECT_EQ(json.ExitCode, 0) << json.Err;
+        // Every C0 byte escaped: the only one left is the line's end.
+        EXPECT_EQ(std::count_if(json.Out.begin(), json.Out.end(),
+                                [](char c) { return static_cast<unsigned char>(c) < 0x20; }),
+                  1)
+            << json.Out;
+        const nlohmann::json object = nlohmann::json::parse(json.Out);
+        EXPECT_EQ(object["name"], "風\x1b[2J\r見\x7f");
+        EXPECT_EQ(object["name_cp932_hex"], "95971b5b324a0d8ca97f");
+        if (name.Utf8) {
+            EXPECT_EQ(object["file"], f);
+            EXPECT_FALSE(object.contains("file_hex")) << json.Out;
+            continue;
+        }
+        ASSERT_TRUE(object.contains("file_hex")) << json.Out;
+        // The name's bytes in hexadecimal, and back.
+        static constexpr char digits[] = "0123456789abcdef";
+        std::string hex, back;
+        for (const char c : f) {
+            hex += digits[static_cast<unsigned char>(c) >> 4];
+            hex += digits[static_cast<unsigned char>(c) & 15];
+        }
+        EXPECT_EQ(object["file_hex"], hex);
+        const std::string given = object["file_hex"].get<std::string>();
+        for (std::size_t i = 0; i + 1 < given.size(); i += 2)
+            back += static_cast<char>(std::stoi(given.substr(i, 2), nullptr, 16));
+        const TProgramRun again = Run({"set-cash", "777", back});
+        EXPECT_EQ(again.ExitCode, 0) << again.Err;
+        EXPECT_TRUE(ReadFile(file) == WithCash(save, 777));
+#ifndef _WIN32
+        EXPECT_EQ(object["file"], S(decoy));
+        EXPECT_TRUE(ReadFile(decoy) == save);
+#endif
+    }
+
+    // A word of the command line that is shown back, too.
+    const TProgramRun mistake = Run({"set-cash", "5\x1b[2J", "AV1.DAT"});
+    EXPECT_EQ(mistake.ExitCode, 2);
+    EXPECT_EQ(mistake.Err, "kz3save: '5\\x1b[2J' is not a number: write the digits 0 to 9 only "
+                           "(see kz3save --help)\n");
+}
+
+#ifndef _WIN32
+// UTF-8 read strictly, as JSON reads it: what is no UTF-8 gets \xNN for each of its bytes and a
+// file_hex, what is stays as it is.
+TEST_F(TKz3Save, ANameIsReadAsUtf8Strictly) {
+    const std::vector<std::pair<std::string, std::string>> names{
+        {"\xc0\xaf.DAT", "\\xc0\\xaf.DAT"},                   // '/' in two bytes: overlong
+        {"\xe0\x80\xaf.DAT", "\\xe0\\x80\\xaf.DAT"},          // and in three
+        {"\xed\xa0\x80.DAT", "\\xed\\xa0\\x80.DAT"},          // a surrogate
+        {"\xf4\x90\x80\x80.DAT", "\\xf4\\x90\\x80\\x80.DAT"}, // past U+10FFFF
+        {"\xe3\x81.DAT", "\\xe3\\x81.DAT"},                   // cut short
+        {"\x81\xe3\x81\x82.DAT", "\\x81あ.DAT"},              // a stray continuation byte
+        {"\xf4\x8f\xbf\xbf\xe3\x81\x82.DAT", "\xf4\x8f\xbf\xbfあ.DAT"}, // U+10FFFF and あ: UTF-8
+    };
+    for (const auto& [bytes, shown] : names) {
+        SCOPED_TRACE(shown);
+        const fs::path file = Save(bytes, TSaveBuilder().NoLoans().Bytes);
+        const std::string f = S(file), folder = f.substr(0, f.size() - bytes.size());
+        const TProgramRun refused = Run({"remove-loan", "1", f});
+        EXPECT_EQ(refused.Err, "kz3save: " + folder + shown + ": loan slot 1 holds no loan\n");
+        const nlohmann::json object = nlohmann::json::parse(Run({"show", "--json", f}).Out);
+        EXPECT_EQ(object.contains("file_hex"), shown.find('\\') != std::string::npos);
+    }
+}
+#endif
+
+#ifdef KZ3SAVE_LINK_LOOP
+// A link that names itself is refused as what it is, not as a file held by another program.
+TEST_F(TKz3Save, ALinkLoopIsRefusedAsOne) {
+    const std::string loop = KZ3SAVE_LINK_LOOP;
+    for (const TArgs& arguments : {TArgs{"show", loop}, TArgs{"set-cash", "5", loop}}) {
+        SCOPED_TRACE(arguments[0]);
+        const TProgramRun run = Run(arguments);
+        EXPECT_EQ(run.ExitCode, 1);
+        EXPECT_EQ(run.Out, "");
+        EXPECT_EQ(run.Err, "kz3save: " + loop +
+                               ": too many levels of symbolic links (they may form a loop)\n");
+    }
+}
+#endif
 
 TEST_F(TKz3Save, HelpAndVersionGoToStandardOutput) {
     const TProgramRun help = Run({"--help"});
