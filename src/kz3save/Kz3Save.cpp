@@ -204,11 +204,11 @@ private:
 
 } // namespace
 
-int RunKz3Save(const std::vector<std::string>& arguments, TStreams& streams,
+int RunKz3Save(const std::vector<std::optional<std::string>>& words, TStreams& streams,
                const std::function<bool()>& gameRuns) {
+    const TInvocation invocation = ParseInvocation(words);
     // The option, else KZ3_LANGUAGE, else the system's, as the editor chooses.
-    SetLanguage(ChooseLanguage(ChosenLanguage(arguments)));
-    const TInvocation invocation = ParseInvocation(arguments);
+    SetLanguage(ChooseLanguage(invocation.Language));
     switch (invocation.Action) {
     case TAction::Help:
         streams.Out(SaveTexts::Usage.Str());
@@ -217,7 +217,7 @@ int RunKz3Save(const std::vector<std::string>& arguments, TStreams& streams,
         streams.Out(Fill(SaveTexts::VersionHead, {Kz3Version}) + Kz3Licence);
         return 0;
     case TAction::Refuse:
-        streams.Err(Fill(SaveTexts::UsageLine, {invocation.Problem}));
+        streams.Err(invocation.Refusal->Line(SaveTexts::Program));
         return 2;
     default:
         break;
@@ -225,18 +225,10 @@ int RunKz3Save(const std::vector<std::string>& arguments, TStreams& streams,
     return TRun(invocation, streams, gameRuns).Files();
 }
 
-int RunKz3Save(const std::vector<std::optional<std::string>>& words, TStreams& streams,
+int RunKz3Save(const std::vector<std::string>& arguments, TStreams& streams,
                const std::function<bool()>& gameRuns) {
-    std::vector<std::string> arguments;
-    for (const std::optional<std::string>& word : words)
-        if (word)
-            arguments.push_back(*word);
-    if (arguments.size() == words.size())
-        return RunKz3Save(arguments, streams, gameRuns);
-    // The refusal in the language the words that can be read choose.
-    SetLanguage(ChooseLanguage(ChosenLanguage(arguments)));
-    streams.Err(Fill(SaveTexts::UsageLine, {SaveTexts::UnspellableArgument.Str()}));
-    return 2;
+    return RunKz3Save(std::vector<std::optional<std::string>>(arguments.begin(), arguments.end()),
+                      streams, gameRuns);
 }
 
 bool GameRunsOnThisMachine() {

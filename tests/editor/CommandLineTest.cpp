@@ -1,6 +1,6 @@
 // The editor's command line: what it takes, what it refuses, and what the program prints.
 
-#include "CommandLine.h"
+#include "EditorCommandLine.h"
 
 #include "TestFiles.h"
 
@@ -40,7 +40,7 @@ TEST(CommandLine, TakesOneSaveOrOneOptionAndRefusesTheRest) {
         {{"--help", "AV1.DAT"}, TAction::Refuse, "", "too many arguments"},
         {{"--version", "--help"}, TAction::Refuse, "", "too many arguments"},
         {{"--", "a", "b"}, TAction::Refuse, "", "too many arguments"},
-        {{""}, TAction::Refuse, "", "the file name is empty"},
+        {{""}, TAction::Refuse, "", "a file name is empty"},
     };
     for (const TCase& c : cases) {
         std::vector<const char*> argv{"kz3editor"};
@@ -53,9 +53,9 @@ TEST(CommandLine, TakesOneSaveOrOneOptionAndRefusesTheRest) {
         EXPECT_EQ(line.Action, c.Action);
         EXPECT_EQ(line.File, c.File);
         if (c.Problem != nullptr) {
-            EXPECT_NE(line.Problem.find(c.Problem), std::string::npos) << line.Problem;
+            EXPECT_NE(line.Problem().find(c.Problem), std::string::npos) << line.Problem();
         } else {
-            EXPECT_EQ(line.Problem, "");
+            EXPECT_EQ(line.Problem(), "");
         }
     }
 }
