@@ -15,21 +15,11 @@
 
 namespace {
 
-std::wstring Widen(std::string_view text) {
-    if (text.empty())
-        return {};
-    const int size = static_cast<int>(text.size());
-    const int length = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), length);
-    return wide;
-}
-
 void Write(DWORD which, FILE* stream, std::string_view text) {
     const HANDLE handle = ::GetStdHandle(which);
     DWORD mode = 0;
     if (handle != INVALID_HANDLE_VALUE && handle != nullptr && ::GetConsoleMode(handle, &mode)) {
-        const std::wstring wide = Widen(text);
+        const std::wstring wide = win32::Widen(text);
         DWORD written = 0;
         ::WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
         return;
@@ -58,7 +48,7 @@ std::vector<std::optional<std::string>> ConsoleArguments(int argc, char** argv) 
 }
 
 std::filesystem::path NativePath(const std::string& name) {
-    return std::filesystem::path(Widen(name));
+    return std::filesystem::path(win32::Widen(name));
 }
 
 void TConsoleStreams::Out(std::string_view text) {

@@ -62,7 +62,8 @@ private:
     bool File(const std::string& name) {
         TSaveFile file;
         TSaveImage save;
-        switch (LoadSave(name, file, save)) {
+        // The file stays open for the patch (ApplyPatch closes it).
+        switch (LoadSaveImage(name, file, save)) {
         case TLoadResult::OpenFailed:
             return Refuse(name, WhyNotOpened(name));
         case TLoadResult::ReadFailed:
