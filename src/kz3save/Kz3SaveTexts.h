@@ -1,8 +1,9 @@
 #pragma once
 // Every text kz3save shows a person, each in Japanese as the catalogue's source; the catalogue
 // (translations/kz3editor_en.ts, context SaveTexts) gives the English. %1, %2, … stand for what
-// Fill (Placeholders.h) puts in. What scripts read is no text and the same in every language: the JSON (its keys
-// and values), the dry run's lines of bytes, the version line and the licence.
+// Fill (Placeholders.h) puts in. What scripts read is no text and the same in every language:
+// the JSON (its keys and values), the dry run's lines of bytes, the version line and the
+// licence. The command line's texts it shares with the editor are CommandLineTexts.
 
 #include "Language.h"
 #include "Placeholders.h"
