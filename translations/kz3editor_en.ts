@@ -13,7 +13,7 @@
     </message>
     <message>
         <source>ファイル名が空です</source>
-        <translation>the file name is empty</translation>
+        <translation>a file name is empty</translation>
     </message>
     <message>
         <source>ファイル名として使えない引数があります: UTF-16 として不正な文字を含みます</source>
@@ -24,9 +24,9 @@
         <translation>too many arguments: the editor opens one save file</translation>
     </message>
     <message>
-        <source>kz3editor: %1（kz3editor --help を参照）
+        <source>%1: %2（%1 --help を参照）
 </source>
-        <translation>kz3editor: %1 (see kz3editor --help)
+        <translation>%1: %2 (see %1 --help)
 </translation>
     </message>
     <message>
@@ -64,26 +64,12 @@ QT_QPA_PLATFORM and QT_STYLE_OVERRIDE, are.
 <context>
     <name>SaveTexts</name>
     <message>
-        <source>kz3save: %1（kz3save --help を参照）
-</source>
-        <translation>kz3save: %1 (see kz3save --help)
-</translation>
-    </message>
-    <message>
         <source>コマンドが指定されていません</source>
         <translation>no command given</translation>
     </message>
     <message>
         <source>不明なコマンドです: &apos;%1&apos;</source>
         <translation>unknown command &apos;%1&apos;</translation>
-    </message>
-    <message>
-        <source>不明なオプションです: &apos;%1&apos;</source>
-        <translation>unknown option &apos;%1&apos;</translation>
-    </message>
-    <message>
-        <source>--language には ja か en を指定します（&apos;%1&apos;）</source>
-        <translation>--language takes ja or en, not &apos;%1&apos;</translation>
     </message>
     <message>
         <source>%1 は %2 と一緒には使えません</source>
@@ -104,14 +90,6 @@ QT_QPA_PLATFORM and QT_STYLE_OVERRIDE, are.
     <message>
         <source>FILE が指定されていません</source>
         <translation>no FILE given</translation>
-    </message>
-    <message>
-        <source>ファイル名が空です</source>
-        <translation>a file name is empty</translation>
-    </message>
-    <message>
-        <source>ファイル名として使えない引数があります: UTF-16 として不正な文字を含みます</source>
-        <translation>an argument cannot be used as a file name: it holds a character that is not valid UTF-16</translation>
     </message>
     <message>
         <source>&apos;%1&apos; は数値ではありません: 0〜9 の数字だけで書いてください</source>
@@ -440,12 +418,12 @@ command line (nothing is read or written then).
 <context>
     <name>Texts</name>
     <message>
-        <source>%03d年%02d月%02d日：</source>
-        <translation>%03d-%02d-%02d: </translation>
+        <source>%1年%2月%3日：</source>
+        <translation>%1-%2-%3: </translation>
     </message>
     <message>
-        <source>%03d年%02d月%02d日</source>
-        <translation>%03d-%02d-%02d</translation>
+        <source>%1年%2月%3日</source>
+        <translation>%1-%2-%3</translation>
     </message>
     <message>
         <source>作業領域の確保に失敗しました。</source>
@@ -492,8 +470,8 @@ command line (nothing is read or written then).
         <translation>The change to undo has changed, so nothing was undone.</translation>
     </message>
     <message>
-        <source>ファイル選択ダイアログを開けませんでした（%s）。</source>
-        <translation>Could not open the file selection dialog (%s).</translation>
+        <source>ファイル選択ダイアログを開けませんでした（%1）。</source>
+        <translation>Could not open the file selection dialog (%1).</translation>
     </message>
     <message>
         <source>セーブデータが選択されていません。</source>

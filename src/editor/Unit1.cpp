@@ -7,8 +7,10 @@
 #include "GameRegistration.h"
 #include "MessageBox.h"
 #include "Paths.h"
+#include "Placeholders.h"
 #include "Processes.h"
 #include "Registry.h"
+#include "StockNames.h"
 #include "Texts.h"
 #include "Unit1Resource.h"
 
@@ -24,6 +26,19 @@ using namespace savedata;
 TForm1* Form1 = nullptr;
 
 namespace {
+
+// The selector's entry at an index is the stock of that index (the last, all of them): its items
+// in the form are the save format's names, as kz3save shows them.
+constexpr bool SelectorListsTheStocks() {
+    const auto& items = form::Unit1::ComboBox1Items;
+    if (std::size(items) != StockNames.size())
+        return false;
+    for (std::size_t i = 0; i < StockNames.size(); ++i)
+        if (std::string_view(items[i]) != StockNames[i])
+            return false;
+    return true;
+}
+static_assert(SelectorListsTheStocks(), "Unit1.ui's ComboBox1 items differ from StockNames.h");
 
 // The game's saves live in USR beside its program: the registered command ends in the program's
 // 7-byte file name (a three-letter name and ".EXE"), which is cut off and replaced.
@@ -97,12 +112,15 @@ std::optional<TSaveFile> ConfirmAndOpen(const char* question) {
     return OpenSaveFile();
 }
 
+// A date text (Texts::HeaderDate, Texts::DueDate) of the save's year, month and day.
+std::string DateText(const TText& pattern, int year, int month, int day) {
+    return Fill(pattern, {ZeroPadded(year, 3), ZeroPadded(month, 2), ZeroPadded(day, 2)});
+}
+
 std::string HeaderText(const TSaveHeader& header) {
-    char buffer[260];
-    std::snprintf(buffer, sizeof buffer, Texts::HeaderDate, header.Year.get(), header.Month.get(),
-                  header.Day.get());
     const std::size_t nameSize = strnlen(header.Name.data(), header.Name.size());
-    return buffer + DecodeCp932(header.Name.data(), nameSize);
+    return DateText(Texts::HeaderDate, header.Year.get(), header.Month.get(), header.Day.get()) +
+           DecodeCp932(header.Name.data(), nameSize);
 }
 
 // The loan slot a row's hidden caption names, or -1 when it names none.
@@ -186,10 +204,8 @@ void TForm1::Button1Click() {
     if (!OpenDialog1->Execute()) {
         // The chosen save stays as it was, and so does where the dialog opens next.
         if (!OpenDialog1->Failure.empty()) {
-            const std::string failure = OpenDialog1->Failure;
-            std::vector<char> text(std::strlen(Texts::DialogFailed) + failure.size() + 1);
-            std::snprintf(text.data(), text.size(), Texts::DialogFailed, failure.c_str());
-            Say(text.data(), MB_OK | MB_ICONERROR);
+            const std::string text = Fill(Texts::DialogFailed, {OpenDialog1->Failure});
+            Say(text.c_str(), MB_OK | MB_ICONERROR);
         }
         return;
     }
@@ -251,14 +267,13 @@ void TForm1::ShowShareCount() {
 void TForm1::FillLoanList() {
     ++LoanListGeneration;
     ListView1->Clear();
-    char due[260];
     char rate[260];
     for (int slot = 0; slot < LoanCount; ++slot) {
         const TLoanEntry& loan = Loans[slot];
         if (loan.Amount.get() < 1)
             continue;
-        std::snprintf(due, sizeof due, Texts::DueDate, loan.DueYear.get(), loan.DueMonth.get(),
-                      loan.DueDay.get());
+        const std::string due =
+            DateText(Texts::DueDate, loan.DueYear.get(), loan.DueMonth.get(), loan.DueDay.get());
         std::snprintf(rate, sizeof rate, "% 3d", LoanRates[slot].get());
         ListView1->AddRow(std::to_string(slot), {due, rate, FormatAmount(loan.Amount.get())});
     }

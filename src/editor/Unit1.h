@@ -41,8 +41,9 @@ bool SaveSelected();
 // Opens SavePath by the open rule. On failure shows "ファイルのオープンに失敗しました。".
 std::optional<savedata::TSaveFile> OpenSaveFile();
 
-enum class TLoadResult { Loaded, OpenFailed, ReadFailed };
-// The file side of a load: all seven blocks or nothing reach the work areas and Totals.
+// The file side of a load (savedata's LoadSaveImage, as kz3save's): all seven blocks or nothing
+// reach the work areas and Totals. On OpenFailed it has shown "ファイルのオープンに失敗しました。".
+using savedata::TLoadResult;
 TLoadResult ReadSaveBlocks();
 
 // The write sets of the three commands, on a file the command has opened, which they close: one

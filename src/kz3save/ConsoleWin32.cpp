@@ -14,18 +14,8 @@
 
 namespace {
 
-std::wstring Widen(std::string_view text) {
-    if (text.empty())
-        return {};
-    const int size = static_cast<int>(text.size());
-    const int length = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), length);
-    return wide;
-}
-
 TStreamState WriteToConsole(HANDLE console, std::string_view text) {
-    const std::wstring wide = Widen(text);
+    const std::wstring wide = win32::Widen(text);
     std::wstring_view rest = wide;
     while (!rest.empty()) {
         // Older consoles refuse a large buffer; a pair of surrogates stays in one piece.
@@ -87,7 +77,7 @@ std::vector<std::optional<std::string>> ConsoleArguments(int argc, char** argv) 
 }
 
 std::filesystem::path NativePath(const std::string& name) {
-    return std::filesystem::path(Widen(name));
+    return std::filesystem::path(win32::Widen(name));
 }
 
 bool NamesALinkLoop(const std::string& name) {

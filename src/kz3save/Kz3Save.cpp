@@ -80,7 +80,8 @@ private:
     bool File(const std::string& name) {
         TSaveFile file;
         TSaveImage save;
-        switch (LoadSave(name, file, save)) {
+        // The file stays open for the patch (ApplyPatch closes it).
+        switch (LoadSaveImage(name, file, save)) {
         case TLoadResult::OpenFailed:
             return Refuse(name, WhyNotOpened(name));
         case TLoadResult::ReadFailed:
@@ -224,11 +225,11 @@ private:
 
 namespace {
 
-int Run(const std::vector<std::string>& arguments, TStreams& streams,
+int Run(const std::vector<std::optional<std::string>>& words, TStreams& streams,
         const std::function<bool()>& gameRuns) {
+    const TInvocation invocation = ParseInvocation(words);
     // The option, else KZ3_LANGUAGE, else the system's, as the editor chooses.
-    SetLanguage(ChooseLanguage(ChosenLanguage(arguments)));
-    const TInvocation invocation = ParseInvocation(arguments);
+    SetLanguage(ChooseLanguage(invocation.Language));
     switch (invocation.Action) {
     case TAction::Help:
         streams.Out(SaveTexts::Usage.Str());
@@ -236,9 +237,14 @@ int Run(const std::vector<std::string>& arguments, TStreams& streams,
     case TAction::Version:
         streams.Out(Fill(SaveTexts::VersionHead, {Kz3Version}) + Kz3Licence);
         return 0;
-    case TAction::Refuse:
-        streams.Err(Fill(SaveTexts::UsageLine, {Printable(invocation.Problem)}));
+    case TAction::Refuse: {
+        // The words it names as a terminal may show them.
+        TRefusal refusal = *invocation.Refusal;
+        for (std::string& word : refusal.Words)
+            word = Printable(word);
+        streams.Err(refusal.Line(SaveTexts::Program));
         return 2;
+    }
     default:
         break;
     }
@@ -247,23 +253,15 @@ int Run(const std::vector<std::string>& arguments, TStreams& streams,
 
 } // namespace
 
-int RunKz3Save(const std::vector<std::string>& arguments, TStreams& streams,
-               const std::function<bool()>& gameRuns) {
-    return Checked(streams, Run(arguments, streams, gameRuns));
-}
-
 int RunKz3Save(const std::vector<std::optional<std::string>>& words, TStreams& streams,
                const std::function<bool()>& gameRuns) {
-    std::vector<std::string> arguments;
-    for (const std::optional<std::string>& word : words)
-        if (word)
-            arguments.push_back(*word);
-    if (arguments.size() == words.size())
-        return RunKz3Save(arguments, streams, gameRuns);
-    // The refusal in the language the words that can be read choose.
-    SetLanguage(ChooseLanguage(ChosenLanguage(arguments)));
-    streams.Err(Fill(SaveTexts::UsageLine, {SaveTexts::UnspellableArgument.Str()}));
-    return Checked(streams, 2);
+    return Checked(streams, Run(words, streams, gameRuns));
+}
+
+int RunKz3Save(const std::vector<std::string>& arguments, TStreams& streams,
+               const std::function<bool()>& gameRuns) {
+    return RunKz3Save(std::vector<std::optional<std::string>>(arguments.begin(), arguments.end()),
+                      streams, gameRuns);
 }
 
 bool GameRunsOnThisMachine() {

@@ -1,14 +1,12 @@
 #pragma once
 // Every text kz3save shows a person, each in Japanese as the catalogue's source; the catalogue
 // (translations/kz3editor_en.ts, context SaveTexts) gives the English. %1, %2, … stand for what
-// Fill puts in. What scripts read is no text and the same in every language: the JSON (its keys
-// and values), the dry run's lines of bytes, the version line and the licence.
+// Fill (Placeholders.h) puts in. What scripts read is no text and the same in every language:
+// the JSON (its keys and values), the dry run's lines of bytes, the version line and the
+// licence. The command line's texts it shares with the editor are CommandLineTexts.
 
 #include "Language.h"
-
-#include <initializer_list>
-#include <string>
-#include <string_view>
+#include "Placeholders.h"
 
 namespace SaveTexts {
 
@@ -46,13 +44,10 @@ inline constexpr TText Usage = KZ3_TEXT(
     "終了ステータス: 0 すべてのファイルを処理した、1 拒否したファイルがあるか\n"
     "書き込みに失敗した、2 コマンドラインの誤り（このときは何も読み書きしません）。\n");
 
-// Mistakes in the command line: "kz3save: <problem> (see kz3save --help)".
-inline constexpr TText UsageLine = KZ3_TEXT("SaveTexts", "kz3save: %1（kz3save --help を参照）\n");
+// Mistakes in the command line, as CommandLineTexts::RefusalLine tells them; those the editor
+// makes too are CommandLineTexts' own.
 inline constexpr TText NoCommand = KZ3_TEXT("SaveTexts", "コマンドが指定されていません");
 inline constexpr TText UnknownCommand = KZ3_TEXT("SaveTexts", "不明なコマンドです: '%1'");
-inline constexpr TText UnknownOption = KZ3_TEXT("SaveTexts", "不明なオプションです: '%1'");
-inline constexpr TText UnknownLanguage =
-    KZ3_TEXT("SaveTexts", "--language には ja か en を指定します（'%1'）");
 inline constexpr TText OptionNotForCommand = KZ3_TEXT("SaveTexts", "%1 は %2 と一緒には使えません");
 inline constexpr TText MissingAmount =
     KZ3_TEXT("SaveTexts", "set-cash には AMOUNT と一つ以上の FILE が必要です");
@@ -61,9 +56,6 @@ inline constexpr TText MissingShares =
 inline constexpr TText MissingSlot =
     KZ3_TEXT("SaveTexts", "remove-loan には SLOT と一つ以上の FILE が必要です");
 inline constexpr TText MissingFile = KZ3_TEXT("SaveTexts", "FILE が指定されていません");
-inline constexpr TText EmptyFileName = KZ3_TEXT("SaveTexts", "ファイル名が空です");
-inline constexpr TText UnspellableArgument = KZ3_TEXT(
-    "SaveTexts", "ファイル名として使えない引数があります: UTF-16 として不正な文字を含みます");
 inline constexpr TText NotANumber =
     KZ3_TEXT("SaveTexts", "'%1' は数値ではありません: 0〜9 の数字だけで書いてください");
 inline constexpr TText CashOutOfRange =
@@ -147,26 +139,7 @@ inline constexpr TText ShowDebt =
 
 inline constexpr char VersionHead[] = "kz3save %1\n\n";
 
-// `pattern` with %1 … %9 replaced by the values, in order.
-inline std::string Fill(std::string_view pattern, std::initializer_list<std::string_view> values) {
-    std::string text;
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        const char c = pattern[i];
-        if (c == '%' && i + 1 < pattern.size() && pattern[i + 1] >= '1' && pattern[i + 1] <= '9') {
-            const std::size_t n = static_cast<std::size_t>(pattern[i + 1] - '1');
-            if (n < values.size())
-                text += *(values.begin() + n);
-            ++i;
-            continue;
-        }
-        text += c;
-    }
-    return text;
-}
-
-// A text of the catalogue, in the program's language, filled in.
-inline std::string Fill(const TText& pattern, std::initializer_list<std::string_view> values) {
-    return Fill(std::string_view(static_cast<const char*>(pattern)), values);
-}
+// The one Fill (Placeholders.h), as these texts' own.
+using ::Fill;
 
 } // namespace SaveTexts

@@ -93,6 +93,17 @@ bool FlushFile(TSaveFile& file) {
     return status == TIoStatus::Done;
 }
 
+TLoadResult LoadSaveImage(const std::string& path, TSaveFile& file, TSaveImage& image) {
+    file = TSaveFile::OpenExisting(path);
+    if (!file.IsOpen())
+        return TLoadResult::OpenFailed;
+    if (!ReadSaveImage(file, image)) {
+        file.Close();
+        return TLoadResult::ReadFailed;
+    }
+    return TLoadResult::Loaded;
+}
+
 bool ReadSaveImage(TSaveFile& file, TSaveImage& image) {
     std::array<std::uint8_t, SaveSpan.Size> span;
     if (!ReadBlock(file, SaveSpan.Offset, span.data(), span.size()))

@@ -64,6 +64,12 @@ struct TSaveImage {
 // delivered every byte of the span. On false the image is partly filled and must not be used.
 bool ReadSaveImage(TSaveFile& file, TSaveImage& image);
 
+// The load both programs make: `path` opened by the open rule and every region read into
+// `image`. Loaded leaves `file` open (for a patch, or for the caller to close); otherwise it is
+// closed, and on ReadFailed the image must not be used.
+enum class TLoadResult { Loaded, OpenFailed, ReadFailed };
+TLoadResult LoadSaveImage(const std::string& path, TSaveFile& file, TSaveImage& image);
+
 // How one system call on an open save ended. Interrupted: nothing happened and the same call may
 // simply be made again (EINTR).
 enum class TIoStatus { Done, Interrupted, Failed };

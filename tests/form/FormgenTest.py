@@ -108,6 +108,33 @@ class FormgenTest(unittest.TestCase):
         self.assertEqual(r.returncode, 1)
         self.assertIn("Nothing", r.stderr)
 
+    def test_a_translation_must_keep_its_sources_placeholders(self):
+        # (source, translation, taken): the values go in by number, so the order may change.
+        cases = [
+            ("%1 は %2 と一緒には使えません", "%2 does not go with %1", True),
+            ("%1: %2（%1 --help を参照）", "%1: %2 (see %1 --help)", True),
+            ("ファイルがありません", "no such file", True),
+            ("資金 %1 → %2", "cash %1", False),
+            ("ファイルがありません", "file %1 is missing", False),
+            ("借金 %1", "loan %2", False),
+            ("（%s）", "(%s)", False),
+            ("%03d年", "%03d-", False),
+            ("%1年", "%1-%02d", False),
+            ("%1 件", "%10 items", False),
+            ("100%", "100%", False),
+        ]
+        out = os.path.join(self.dir.name, "catalogue.cpp")
+        for source, translation, taken in cases:
+            with self.subTest(f"{source} / {translation}"):
+                ts = self.write_catalogue([("Texts", [("選択", "Open"), (source, translation)])])
+                for args in (["--check", ts], ["--catalogue", ts, out]):
+                    r = subprocess.run([sys.executable, FORMGEN] + args, capture_output=True,
+                                       text=True)
+                    self.assertEqual(r.returncode, 0 if taken else 1, r.stderr)
+                    if not taken:
+                        # The line of the entry's translation.
+                        self.assertIn("texts_en.ts:12:", r.stderr)
+
     def test_the_title_and_its_english_for_the_version_resource(self):
         with open(self.ui, "w", encoding="utf-8") as f:
             f.write(form(form_props='  <property name="windowTitle"><string>カザミドリ３ Editor'

@@ -137,6 +137,8 @@ TEST_F(TKz3Save, EachCommandWritesTheWindowsBytesAndSaysWhatChanged) {
          "cash 1000 -> 2147483647 (units of 10 yen)\n"},
         {{"set-cash", "0"}, WithCash(save, 0), "cash 1000 -> 0 (units of 10 yen)\n"},
         {{"set-cash", "007"}, WithCash(save, 7), "cash 1000 -> 7 (units of 10 yen)\n"},
+        // "-0" is 0, as the window's field takes it.
+        {{"set-cash", "-0"}, WithCash(save, 0), "cash 1000 -> 0 (units of 10 yen)\n"},
         {{"set-shares", "3", "4321"},
          WithHoldings(save, 2, 2, 4321),
          "shares of 3 小林組 2 -> 4321 (units of 10 shares); value of holdings 4242 -> 518448\n"},
@@ -147,6 +149,7 @@ TEST_F(TKz3Save, EachCommandWritesTheWindowsBytesAndSaysWhatChanged) {
          WithHoldings(save, 18, 18, 0),
          "shares of 19 ＡＤＫ 18 -> 0 (units of 10 shares); value of holdings 4242 -> 75786\n"},
         {{"set-shares", "36", "32767"}, WithHoldings(save, 35, 35, 32767), ""},
+        {{"set-shares", "3", "-0"}, WithHoldings(save, 2, 2, 0), ""},
         {{"set-shares", "all", "9999"},
          WithHoldings(save, 0, 35, 9999),
          "shares of all 36 stocks -> 9999 (units of 10 shares); value of holdings 4242 -> "
@@ -272,6 +275,9 @@ TEST_F(TKz3Save, AMistakeInTheCommandLineReadsAndWritesNothingAndExitsWithTwo) {
         {{"remove-loan", "0", f}, "there is no loan slot 0: the slots are 1 to 5"},
         {{"remove-loan", "6", f}, "there is no loan slot 6"},
         {{"remove-loan", "first", f}, "'first' is not a number"},
+        {{"remove-loan", "-0", f}, "there is no loan slot -0"},
+        {{"set-shares", "-0", "5", f}, "there is no stock '-0'"},
+        {{"show", f, "--language="}, "--language takes ja or en, not ''"},
     };
     for (const auto& [arguments, problem] : cases) {
         std::string shown;

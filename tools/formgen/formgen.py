@@ -4,12 +4,15 @@
     formgen.py FORM.ui OUTPUT.h [--namespace NAME]
     formgen.py --catalogue TEXTS.ts OUTPUT.cpp [--context NAME]...
     formgen.py --title FORM.ui TEXTS.ts
+    formgen.py --check TEXTS.ts
 
 The second form turns a Qt Linguist catalogue into the program's Translate() for a program
 without Qt, so that a text is translated once, in the .ts, for both builds; with --context, of
 those contexts' texts alone (kz3save carries only its own). An entry without its translation, or
-one the catalogue marks obsolete, stops the build. The third prints the form's title and its
-English, one a line, for the Windows version resource.
+one the catalogue marks obsolete, stops the build, and so does one whose placeholders (%1 ... %9)
+are not its source's, or a text with any other % (a printf format). The third prints the form's
+title and its English, one a line, for the Windows version resource. The fourth checks the whole
+catalogue so, and writes nothing: the Qt build's check, which lrelease does not make.
 
 The Qt build reads the same form through uic; a back end without Qt builds its controls from this
 table, so a control added to the form file appears in both. Only what the form uses today is
@@ -500,9 +503,34 @@ def cstring(text):
     return "".join(out)
 
 
+def placeholders(text):
+    """The set of %1 ... %9 in `text`; None when a percent sign is followed by anything else (a
+    printf conversion such as %s or %03d, or %10, which Fill would read as %1 and a 0)."""
+    found = set()
+    for m in re.finditer(r"%(.?)(.?)", text):
+        if not ("1" <= m.group(1) <= "9") or m.group(2).isdigit():
+            return None
+        found.add(m.group(0)[:2])
+    return found
+
+
+def placeholder_problem(source, translation):
+    """Why a translation cannot stand for its source in Fill, or None. Fill puts the values in by
+    number (Placeholders.h), so a translation may move them but must keep the same ones."""
+    for what, text in (("the source", source), ("the translation", translation)):
+        if placeholders(text) is None:
+            return (f"{what} has a % that is not one of %1 to %9 (the texts take no printf "
+                    "format)")
+    if placeholders(source) != placeholders(translation):
+        have = " ".join(sorted(placeholders(translation))) or "none"
+        want = " ".join(sorted(placeholders(source))) or "none"
+        return f"the translation has the placeholders {have}, its source {want}"
+    return None
+
+
 def catalogue_entries(path, contexts=None):
     """(context, source, translation) of every entry of the .ts at `path`, or of those in
-    `contexts`; each must be finished."""
+    `contexts`; each must be finished, with the placeholders of its source."""
     root = parse(path)
     if root.tag != "TS":
         raise FormError(f"{path}:{root.line}: not a Qt Linguist catalogue")
@@ -530,6 +558,9 @@ def catalogue_entries(path, contexts=None):
             if translation.attrs.get("type") or not translation.text:
                 raise FormError(f"{path}:{translation.line}: {source.text!r} has no finished "
                                 "translation")
+            problem = placeholder_problem(source.text, translation.text)
+            if problem:
+                raise FormError(f"{path}:{translation.line}: {source.text!r}: {problem}")
             entries.append((name.text, source.text, translation.text))
     for missing in sorted(set(contexts or ()) - found):
         raise FormError(f"{path}: no context {missing}")
@@ -583,6 +614,13 @@ def main(argv):
         except (FormError, OSError) as e:
             print(f"formgen: error: {e}", file=sys.stderr)
             return 1
+    if len(args) == 2 and args[0] == "--check":
+        try:
+            catalogue_entries(args[1])
+            return 0
+        except (FormError, OSError) as e:
+            print(f"formgen: error: {e}", file=sys.stderr)
+            return 1
     if len(args) == 3 and args[0] == "--title":
         try:
             sys.stdout.buffer.write(title(args[1], args[2]).encode("utf-8"))
@@ -617,6 +655,8 @@ def write(text, target):
                 return 0
     except OSError:
         pass
+    # Ninja makes an output's folder, Make does not.
+    os.makedirs(os.path.dirname(os.path.abspath(target)), exist_ok=True)
     tmp = target + ".tmp"
     with open(tmp, "w", encoding="utf-8") as f:
         f.write(text)

@@ -32,7 +32,7 @@ TQtComboBox::TQtComboBox(QWidget* parent) : QComboBox(parent) {
     setMaxVisibleItems(12);
     // Each entry is one line in the box's own face, so the list need not measure them one by
     // one: it lays them out again at every font change, and the form sets the font after its
-    // entries (the stock names, 37 of them), which cost start-up 5 M instructions.
+    // entries (the stock names, 37 of them); its cost is in docs/performance.md.
     if (auto* list = qobject_cast<QListView*>(view()))
         list->setUniformItemSizes(true);
 

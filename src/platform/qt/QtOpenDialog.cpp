@@ -2,6 +2,7 @@
 
 #include "DialogScript.h"
 #include "Language.h"
+#include "Placeholders.h"
 #include "QtForm.h"
 #include "QtOpenDialog.h"
 #include "WinePaths.h"
@@ -107,8 +108,8 @@ void AddPlaces(QFileDialog& dialog, const QString& gameFolder) {
         names.insert(url, name);
     };
     if (!gameFolder.isEmpty() && QDir(gameFolder).exists())
-        add(gameFolder,
-            QString::fromUtf8(texts::GameFolder.Str()).arg(QFileInfo(gameFolder).fileName()));
+        add(gameFolder, QString::fromStdString(Fill(
+                            texts::GameFolder, {QFileInfo(gameFolder).fileName().toStdString()})));
     for (const TLauncherPrefix& prefix : FoundPrefixes(HomeFolder())) {
         // The game's name where the launcher gives one; else the folder's, which for Steam is
         // the game's number (a game added to Steam from elsewhere has no other).
@@ -116,11 +117,11 @@ void AddPlaces(QFileDialog& dialog, const QString& gameFolder) {
         if (name.isEmpty()) {
             name = QFile::decodeName(QByteArray::fromStdString(prefix.Name));
             if (prefix.Launcher == TLauncher::Steam || prefix.Launcher == TLauncher::SteamFlatpak)
-                name = QString::fromUtf8(texts::SteamApp).arg(name);
+                name = QString::fromStdString(Fill(texts::SteamApp, {name.toStdString()}));
         }
         add(QFile::decodeName(QByteArray::fromStdString(prefix.Path + "/drive_c")),
-            QString::fromUtf8(texts::PrefixDrive)
-                .arg(QString::fromUtf8(texts::LauncherName(prefix.Launcher)), name));
+            QString::fromStdString(Fill(
+                texts::PrefixDrive, {texts::LauncherName(prefix.Launcher), name.toStdString()})));
     }
     dialog.setSidebarUrls(urls);
 
