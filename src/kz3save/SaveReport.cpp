@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -181,34 +182,53 @@ std::string JsonString(const std::string& text) {
     return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-// The stocks' names never change: each is made into JSON once.
-const std::string& JsonStockName(int stock) {
-    static const auto names = [] {
-        std::array<std::string, StockCount> json;
-        for (int i = 0; i < StockCount; ++i)
-            json[i] = JsonString(std::string(StockName(i)));
-        return json;
-    }();
-    return names[stock];
+// Digits written straight into the line: there are some two hundred numbers in each save's.
+void Digits(std::string& out, long long number) {
+    char digits[24];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
 }
 
-// `"key":value` after the first member of an object.
-void Member(std::string& out, const char* key, const std::string& json) {
+// `"key":` (after a comma, unless the object or array has just begun).
+void Key(std::string& out, std::string_view key) {
     if (out.back() != '{' && out.back() != '[')
         out += ',';
     out += '"';
     out += key;
     out += "\":";
+}
+
+void Member(std::string& out, std::string_view key, std::string_view json) {
+    Key(out, key);
     out += json;
 }
 
-void Member(std::string& out, const char* key, long long number) {
-    Member(out, key, std::to_string(number));
+void Member(std::string& out, std::string_view key, long long number) {
+    Key(out, key);
+    Digits(out, number);
 }
 
-std::string JsonDate(int year, int month, int day) {
-    return "{\"year\":" + std::to_string(year) + ",\"month\":" + std::to_string(month) +
-           ",\"day\":" + std::to_string(day) + "}";
+void DateMember(std::string& out, std::string_view key, int year, int month, int day) {
+    Key(out, key);
+    out += '{';
+    Member(out, "year", year);
+    Member(out, "month", month);
+    Member(out, "day", day);
+    out += '}';
+}
+
+// What never changes in a stock's object, from its start to its price: made once.
+const std::string& StockStart(int stock) {
+    static const auto starts = [] {
+        std::array<std::string, StockCount> json;
+        for (int i = 0; i < StockCount; ++i) {
+            json[i] = "{";
+            Member(json[i], "number", i + 1);
+            Member(json[i], "name", JsonString(std::string(StockName(i))));
+            Key(json[i], "price");
+        }
+        return json;
+    }();
+    return starts[stock];
 }
 
 } // namespace
@@ -225,7 +245,7 @@ std::string ShowJson(const std::string& file, TSaveImage& save) {
     // file again. Only there, so that the objects of every other name keep their bytes.
     if (!IsUtf8(file))
         Member(out, "file_hex", '"' + Hex(TBlockBytes(file.begin(), file.end())) + '"');
-    Member(out, "date", JsonDate(header.Year.get(), header.Month.get(), header.Day.get()));
+    DateMember(out, "date", header.Year.get(), header.Month.get(), header.Day.get());
     Member(out, "name", JsonString(NameOf(header)));
     TBlockBytes name(header.Name.begin(), header.Name.end());
     name.resize(strnlen(header.Name.data(), header.Name.size()));
@@ -238,12 +258,12 @@ std::string ShowJson(const std::string& file, TSaveImage& save) {
         const int held = save.Holdings[i].get();
         if (i > 0)
             out += ',';
-        out += '{';
-        Member(out, "number", i + 1);
-        Member(out, "name", JsonStockName(i));
-        Member(out, "price", save.Stocks[i].Price.get());
-        Member(out, "held_10shares", held);
-        Member(out, "held_shares", held * 10);
+        out += StockStart(i);
+        Digits(out, save.Stocks[i].Price.get());
+        out += R"(,"held_10shares":)";
+        Digits(out, held);
+        out += R"(,"held_shares":)";
+        Digits(out, held * 10);
         out += '}';
     }
     out += ']';
@@ -257,7 +277,7 @@ std::string ShowJson(const std::string& file, TSaveImage& save) {
             out += ',';
         out += '{';
         Member(out, "slot", k + 1);
-        Member(out, "due", JsonDate(loan.DueYear.get(), loan.DueMonth.get(), loan.DueDay.get()));
+        DateMember(out, "due", loan.DueYear.get(), loan.DueMonth.get(), loan.DueDay.get());
         Member(out, "rate", save.LoanRates[k].get());
         Member(out, "amount_10yen", loan.Amount.get());
         Member(out, "amount_yen", Yen(loan.Amount.get()));
