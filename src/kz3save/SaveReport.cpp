@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -172,53 +174,119 @@ std::string ShowText(const std::string& file, TSaveImage& save) {
     return text;
 }
 
+namespace {
+
+// A string as JSON, through nlohmann's serializer: its escapes, and U+FFFD where the bytes are no
+// UTF-8.
+std::string JsonString(const std::string& text) {
+    return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// Digits written straight into the line: there are some two hundred numbers in each save's.
+void Digits(std::string& out, long long number) {
+    char digits[24];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
+}
+
+// `"key":` (after a comma, unless the object or array has just begun).
+void Key(std::string& out, std::string_view key) {
+    if (out.back() != '{' && out.back() != '[')
+        out += ',';
+    out += '"';
+    out += key;
+    out += "\":";
+}
+
+void Member(std::string& out, std::string_view key, std::string_view json) {
+    Key(out, key);
+    out += json;
+}
+
+void Member(std::string& out, std::string_view key, long long number) {
+    Key(out, key);
+    Digits(out, number);
+}
+
+void DateMember(std::string& out, std::string_view key, int year, int month, int day) {
+    Key(out, key);
+    out += '{';
+    Member(out, "year", year);
+    Member(out, "month", month);
+    Member(out, "day", day);
+    out += '}';
+}
+
+// What never changes in a stock's object, from its start to its price: made once.
+const std::string& StockStart(int stock) {
+    static const auto starts = [] {
+        std::array<std::string, StockCount> json;
+        for (int i = 0; i < StockCount; ++i) {
+            json[i] = "{";
+            Member(json[i], "number", i + 1);
+            Member(json[i], "name", JsonString(std::string(StockName(i))));
+            Key(json[i], "price");
+        }
+        return json;
+    }();
+    return starts[stock];
+}
+
+} // namespace
+
+// Written out member by member as one line, in the order and with the bytes a JSON tree of the
+// same members would be dumped with, but without building one: a call over many saves costs
+// little more for each.
 std::string ShowJson(const std::string& file, TSaveImage& save) {
-    using nlohmann::ordered_json;
     const TSaveHeader& header = save.Header;
-    ordered_json out;
-    out["file"] = file;
+    std::string out = "{";
+    out.reserve(4096);
+    Member(out, "file", JsonString(file));
     // Lossy in "file" (U+FFFD where it stands); exact here, so that a script can name the same
     // file again. Only there, so that the objects of every other name keep their bytes.
     if (!IsUtf8(file))
-        out["file_hex"] = Hex(TBlockBytes(file.begin(), file.end()));
-    out["date"] = {
-        {"year", header.Year.get()}, {"month", header.Month.get()}, {"day", header.Day.get()}};
-    out["name"] = NameOf(header);
+        Member(out, "file_hex", '"' + Hex(TBlockBytes(file.begin(), file.end())) + '"');
+    DateMember(out, "date", header.Year.get(), header.Month.get(), header.Day.get());
+    Member(out, "name", JsonString(NameOf(header)));
     TBlockBytes name(header.Name.begin(), header.Name.end());
     name.resize(strnlen(header.Name.data(), header.Name.size()));
-    out["name_cp932_hex"] = Hex(name);
+    Member(out, "name_cp932_hex", '"' + Hex(name) + '"');
     const std::int32_t cash = save.Totals.Funds.get();
-    out["cash_10yen"] = cash;
-    out["cash_yen"] = Yen(cash);
-    ordered_json stocks = ordered_json::array();
+    Member(out, "cash_10yen", cash);
+    Member(out, "cash_yen", Yen(cash));
+    out += ",\"stocks\":[";
     for (int i = 0; i < StockCount; ++i) {
         const int held = save.Holdings[i].get();
-        stocks.push_back({{"number", i + 1},
-                          {"name", StockName(i)},
-                          {"price", save.Stocks[i].Price.get()},
-                          {"held_10shares", held},
-                          {"held_shares", held * 10}});
+        if (i > 0)
+            out += ',';
+        out += StockStart(i);
+        Digits(out, save.Stocks[i].Price.get());
+        out += R"(,"held_10shares":)";
+        Digits(out, held);
+        out += R"(,"held_shares":)";
+        Digits(out, held * 10);
+        out += '}';
     }
-    out["stocks"] = std::move(stocks);
-    out["holdings_value_stored"] = save.Totals.StockValue.get();
-    ordered_json loans = ordered_json::array();
+    out += ']';
+    Member(out, "holdings_value_stored", save.Totals.StockValue.get());
+    out += ",\"loans\":[";
     for (int k = 0; k < LoanCount; ++k) {
         const TLoanEntry& loan = save.Loans[k];
         if (loan.Amount.get() < 1)
             continue;
-        loans.push_back({{"slot", k + 1},
-                         {"due",
-                          {{"year", loan.DueYear.get()},
-                           {"month", loan.DueMonth.get()},
-                           {"day", loan.DueDay.get()}}},
-                         {"rate", save.LoanRates[k].get()},
-                         {"amount_10yen", loan.Amount.get()},
-                         {"amount_yen", Yen(loan.Amount.get())}});
+        if (out.back() != '[')
+            out += ',';
+        out += '{';
+        Member(out, "slot", k + 1);
+        DateMember(out, "due", loan.DueYear.get(), loan.DueMonth.get(), loan.DueDay.get());
+        Member(out, "rate", save.LoanRates[k].get());
+        Member(out, "amount_10yen", loan.Amount.get());
+        Member(out, "amount_yen", Yen(loan.Amount.get()));
+        out += '}';
     }
-    out["loans"] = std::move(loans);
+    out += ']';
     const std::int32_t debt = save.Totals.DebtTotal.get();
-    out["debt_total_10yen"] = debt;
-    out["debt_total_yen"] = Yen(debt);
-    // A file name in bytes that are no UTF-8 is written with U+FFFD where they stand.
-    return out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    Member(out, "debt_total_10yen", debt);
+    Member(out, "debt_total_yen", Yen(debt));
+    out += "}\n";
+    return out;
 }

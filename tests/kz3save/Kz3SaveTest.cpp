@@ -367,8 +367,30 @@ TEST_F(TKz3Save, ShowGivesWhatTheWindowShowsAsTextAndAsJson) {
     std::istringstream lines(json.Out);
     std::string line;
     std::vector<nlohmann::json> objects;
-    while (std::getline(lines, line))
+    while (std::getline(lines, line)) {
         objects.push_back(nlohmann::json::parse(line));
+        // Compact, with the members in their documented order: the line is what a JSON library
+        // writes of the same object.
+        const auto ordered = nlohmann::ordered_json::parse(line);
+        EXPECT_EQ(ordered.dump(), line);
+        std::vector<std::string> keys;
+        for (const auto& member : ordered.items())
+            keys.push_back(member.key());
+        EXPECT_EQ(keys,
+                  (std::vector<std::string>{"file", "date", "name", "name_cp932_hex", "cash_10yen",
+                                            "cash_yen", "stocks", "holdings_value_stored", "loans",
+                                            "debt_total_10yen", "debt_total_yen"}));
+        keys.clear();
+        for (const auto& member : ordered["stocks"][35].items())
+            keys.push_back(member.key());
+        EXPECT_EQ(keys, (std::vector<std::string>{"number", "name", "price", "held_10shares",
+                                                  "held_shares"}));
+        keys.clear();
+        for (const auto& member : ordered["loans"][0].items())
+            keys.push_back(member.key());
+        EXPECT_EQ(keys,
+                  (std::vector<std::string>{"slot", "due", "rate", "amount_10yen", "amount_yen"}));
+    }
     ASSERT_EQ(objects.size(), 2u) << json.Out;
 
     const nlohmann::json& a = objects[0];
