@@ -132,14 +132,8 @@ QWidget* NativeWindow(const TForm& form) {
 
 namespace {
 
-// The kinds of control this back end makes, by the class the form file names (QtControls.h).
-constexpr const qt::TControlKind* Kinds[] = {
-    &qt::LabelKind,    &qt::BevelKind,    &qt::ButtonKind,
-    &qt::SpinEditKind, &qt::ComboBoxKind, &qt::ListViewKind,
-};
-
 const qt::TControlKind* KindOf(std::string_view formClass) {
-    for (const qt::TControlKind* kind : Kinds)
+    for (const qt::TControlKind* kind : qt::ControlKinds)
         if (formClass == kind->FormClass)
             return kind;
     return nullptr;

@@ -1,7 +1,7 @@
 #pragma once
 // The Qt side of a form (Form.h): its window, what the build makes of a form file (uic's setup
-// and the form table's connections), and the way from a neutral control to its widget, which the
-// window tests drive with QTest.
+// and the form table's rows and connections), and the way from the form and each neutral control
+// (QtControls.h) to its widget, which the window tests drive with QTest.
 
 #include "Form.h"
 #include "FormTable.h"
