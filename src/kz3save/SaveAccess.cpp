@@ -4,8 +4,8 @@
 
 using namespace savedata;
 
-TLoadResult LoadSave(const std::string& path, TSaveFile& file, TSaveImage& image) {
-    file = TSaveFile::OpenExisting(path);
+TLoadResult LoadSave(const std::string& path, TSaveFile& file, TSaveImage& image, TAccess access) {
+    file = TSaveFile::OpenExisting(path, access);
     if (!file.IsOpen())
         return TLoadResult::OpenFailed;
     if (!ReadSaveImage(file, image)) {

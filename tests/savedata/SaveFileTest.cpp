@@ -331,7 +331,8 @@ protected:
 
 TEST_P(Transfers, WriteGoesOnUntilEveryByteIsWritten) {
     TFileCallsGuard guard({SystemFileCalls().ReadAt, ScriptedWrite, SystemFileCalls().Flush,
-                           SystemFileCalls().Close});
+                           SystemFileCalls().Close, SystemFileCalls().Lock,
+                           SystemFileCalls().Unlock});
     const TBytes data(HoldingsRegion.Size, 0x55);
     EXPECT_EQ(WriteBlock(File, HoldingsRegion.Offset, data.data(), data.size()),
               GetParam().Complete);
@@ -345,7 +346,8 @@ TEST_P(Transfers, WriteGoesOnUntilEveryByteIsWritten) {
 
 TEST_P(Transfers, ReadGoesOnUntilEveryByteIsRead) {
     TFileCallsGuard guard({ScriptedRead, SystemFileCalls().WriteAt, SystemFileCalls().Flush,
-                           SystemFileCalls().Close});
+                           SystemFileCalls().Close, SystemFileCalls().Lock,
+                           SystemFileCalls().Unlock});
     TBytes data(HoldingsRegion.Size, 0);
     EXPECT_EQ(ReadBlock(File, HoldingsRegion.Offset, data.data(), data.size()),
               GetParam().Complete);
@@ -377,7 +379,8 @@ TEST(SaveFile, FlushIsTriedAgainWhenInterruptedAndReportsAFailure) {
     TSaveFile file = OpenWithin(path.string());
     ASSERT_TRUE(file.IsOpen());
     TFileCallsGuard guard({SystemFileCalls().ReadAt, SystemFileCalls().WriteAt, ScriptedFlush,
-                           SystemFileCalls().Close});
+                           SystemFileCalls().Close, SystemFileCalls().Lock,
+                           SystemFileCalls().Unlock});
 
     Log = {};
     Log.Script = {TStep::Interrupted, TStep::Interrupted, TStep::All};
