@@ -754,13 +754,19 @@ TEST_F(TKz3Save, AWriterThatWaitsGoesOnOnceTheOtherIsDone) {
     const fs::path file = Save("AV1.DAT");
     auto other = std::make_unique<TWritersLockHolder>(file);
     ASSERT_TRUE(other->Holds());
-    // However soon the other lets go, the waiting command gets the lock before its deadline.
+    // However soon the other lets go, the waiting command gets the lock before its deadline,
+    // and not before the other lets go.
+    steady_clock::time_point ended;
     auto waiting = std::async(std::launch::async, [&] {
-        return Run({"wait=60000", "set-cash", "777", S(file)}, FaultyProgram());
+        TProgramRun run = Run({"wait=60000", "set-cash", "777", S(file)}, FaultyProgram());
+        ended = steady_clock::now();
+        return run;
     });
     std::this_thread::sleep_for(milliseconds(300));
+    const auto released = steady_clock::now();
     other.reset();
     const TProgramRun run = waiting.get();
+    EXPECT_GT(ended, released);
     EXPECT_EQ(run.ExitCode, 0) << run.Err;
     EXPECT_EQ(run.Out, S(file) + ": cash 1000 -> 777 (units of 10 yen)\n");
     EXPECT_TRUE(ReadFile(file) == WithCash(StandardSave(), 777));

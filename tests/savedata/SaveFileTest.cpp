@@ -2,6 +2,7 @@
 
 #include "SaveFile.h"
 #include "SaveLayout.h"
+#include "SavePatch.h"
 #include "SystemFileTest.h"
 #include "TestFiles.h"
 
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <future>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -477,6 +479,43 @@ TEST(SaveFile, AnInterruptedCloseHasClosed) {
     ASSERT_TRUE(file.IsOpen());
     EXPECT_TRUE(file.Close());
     EXPECT_EQ(ClosedFds.size(), 1u);
+}
+
+// The writers' lock keeps out only writers that take it. The game takes none: it reads and
+// writes its save while a command holds the lock (a Windows lock on the save's own bytes would
+// fail both).
+fs::path Outsider;
+bool OutsiderRead = false, OutsiderWrote = false;
+
+TEST(SaveFile, WhileACommandHoldsTheLockAProgramThatTakesNoneReadsAndWrites) {
+    TTempDir dir;
+    Outsider = dir / "AV1.DAT";
+    TBytes save = TSaveBuilder().Funds(1000).Bytes;
+    save[0] = 0x11;
+    WriteFile(Outsider, save);
+    TSaveFile file = OpenWithin(Outsider.string());
+    ASSERT_TRUE(file.IsOpen());
+    TSaveImage image;
+    ASSERT_TRUE(ReadSaveImage(file, image));
+
+    TFileCalls calls = SystemFileCalls();
+    // The check's read comes after the lock is taken.
+    calls.ReadAt = [](int fd, void* b, std::size_t n, std::int64_t o) {
+        std::fstream other(Outsider, std::ios::in | std::ios::out | std::ios::binary);
+        char first = 0;
+        OutsiderRead = other.read(&first, 1) && first == 0x11;
+        other.seekp(0);
+        OutsiderWrote = other.write("\x22", 1) && other.flush();
+        return SystemFileCalls().ReadAt(fd, b, n, o);
+    };
+    TFileCallsGuard guard(calls);
+    EXPECT_EQ(ApplyPatch(file, FundsPatch(AreasOf(image), 777)).Status, TPatchStatus::Done);
+    EXPECT_TRUE(OutsiderRead);
+    EXPECT_TRUE(OutsiderWrote);
+    TBytes expected = save;
+    expected[0] = 0x22;
+    PutI32(expected, 5044, 777);
+    EXPECT_EQ(ReadFile(Outsider), expected);
 }
 
 } // namespace
