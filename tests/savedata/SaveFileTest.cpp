@@ -482,8 +482,9 @@ TEST(SaveFile, AnInterruptedCloseHasClosed) {
 }
 
 // The writers' lock keeps out only writers that take it. The game takes none: it reads and
-// writes its save while a command holds the lock (a Windows lock on the save's own bytes would
-// fail both).
+// writes its save while a command holds the lock. (Windows documents that a lock on the save's
+// own bytes fails other handles' reads and writes of them; Wine does not enforce that, so under
+// Wine this passes either way.)
 fs::path Outsider;
 bool OutsiderRead = false, OutsiderWrote = false;
 
