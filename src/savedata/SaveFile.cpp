@@ -104,7 +104,11 @@ std::optional<TFileIdentity> IdentityOf(const TSaveFile& file) {
 
 bool StillNamed(const TSaveFile& file) {
     const std::optional<TFileIdentity> open = IdentityOf(file);
-    return open && NameIdentity(file.Path()) == open;
+    // Where the system tells no identity there is nothing to compare: the check is left out
+    // rather than every write refused.
+    if (!open)
+        return file.IsOpen();
+    return NameIdentity(file.Path()) == open;
 }
 
 TLockWait& LockWait() {

@@ -66,10 +66,12 @@ struct TFileIdentity {
     std::uint64_t Index = 0;
     bool operator==(const TFileIdentity&) const = default;
 };
-// The open file's identity; nothing when the system cannot tell.
+// The open file's identity; nothing when the system cannot tell (some network file systems give
+// every file the index 0).
 std::optional<TFileIdentity> IdentityOf(const TSaveFile& file);
 // True while the name the file was opened by still reaches that very file: not when another file
-// was renamed over it, nor when it was removed.
+// was renamed over it, nor when it was removed. True for an open file whose identity the system
+// cannot tell.
 bool StillNamed(const TSaveFile& file);
 
 // How long a writer waits for another writer's lock before it gives up, and how long it pauses

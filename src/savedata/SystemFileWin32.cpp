@@ -93,8 +93,11 @@ std::optional<TFileIdentity> IdentityOfHandle(HANDLE handle) {
     BY_HANDLE_FILE_INFORMATION info{};
     if (handle == INVALID_HANDLE_VALUE || !::GetFileInformationByHandle(handle, &info))
         return std::nullopt;
-    return TFileIdentity{info.dwVolumeSerialNumber,
-                         (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+    const std::uint64_t index = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+    // An index of 0 names no file: a redirector that knows no file index gives it to all.
+    if (index == 0)
+        return std::nullopt;
+    return TFileIdentity{info.dwVolumeSerialNumber, index};
 }
 
 std::wstring Wide(const std::string& utf8) {
