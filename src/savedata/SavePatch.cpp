@@ -108,6 +108,7 @@ TPatchStatus Locked(TSaveFile& file, const TSavePatch& patch, std::vector<TBlock
     }
     TBlockBytes now;
     TPatchStatus status = ReadAndCheck(file, patch, now);
+    // From here to the write the file holds `now`, as far as any writer of ours goes.
     if (status == TPatchStatus::Done)
         status = WriteChange(file, patch, now, replaced);
     Unlock(file);
