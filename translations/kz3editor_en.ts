@@ -304,6 +304,22 @@ Exit status: 0 every file done, 1 a file refused or a write failed, 2 a mistake 
 command line (nothing is read or written then).
 </translation>
     </message>
+    <message>
+        <source>読み込み用に開けません（読み取りの権限がないか、他のプログラムが使用中です）</source>
+        <translation>cannot be opened for reading (no permission to read, or held by another program)</translation>
+    </message>
+    <message>
+        <source>書き込む前の読み込みに失敗しました。何も書き込んでいません</source>
+        <translation>reading it before the write failed: nothing written</translation>
+    </message>
+    <message>
+        <source>他のプログラム（kz3save かエディタ）が書き込み中のため、ロックできませんでした。何も書き込んでいません</source>
+        <translation>could not be locked, as another program (kz3save or the editor) is writing it: nothing written</translation>
+    </message>
+    <message>
+        <source>%1 と同じファイルです。もう一度は処理しません</source>
+        <translation>the same file as %1: not done again</translation>
+    </message>
 </context>
 <context>
     <name>TForm1</name>
@@ -516,6 +532,14 @@ command line (nothing is read or written then).
     <message>
         <source>変更を元に戻しました。</source>
         <translation>The change has been undone.</translation>
+    </message>
+    <message>
+        <source>書き込む前のセーブデータの読み込みに失敗しました。何も書き込んでいません。</source>
+        <translation>Could not read the save data before writing. Nothing was written.</translation>
+    </message>
+    <message>
+        <source>他のプログラムがセーブデータに書き込み中のため、ロックできませんでした。何も書き込んでいません。</source>
+        <translation>Another program is writing the save data, so it could not be locked. Nothing was written.</translation>
     </message>
 </context>
 </TS>

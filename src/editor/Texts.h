@@ -41,6 +41,11 @@ inline constexpr TText CloseFailed =
 inline constexpr TText ChangedOutside = KZ3_TEXT(
     "Texts",
     "セーブデータが読み込み後に他のプログラムによって変更されていました。読み込み直しました。");
+inline constexpr TText CheckReadFailed =
+    KZ3_TEXT("Texts", "書き込む前のセーブデータの読み込みに失敗しました。何も書き込んでいません。");
+inline constexpr TText SaveBusy =
+    KZ3_TEXT("Texts", "他のプログラムがセーブデータに書き込み中のため、ロックできませんでした。"
+                      "何も書き込んでいません。");
 inline constexpr TText GameRunning =
     KZ3_TEXT("Texts", "カザミドリ３が起動中です。ゲームがセーブすると、この変更は上書きされます。");
 inline constexpr TText LoanListChanged =

@@ -316,6 +316,12 @@ void TForm1::Report(TPatchStatus status, const char* done) {
     case TPatchStatus::PartlyWritten:
         Say(Texts::WriteFailedPartly, MB_OK | MB_ICONERROR);
         break;
+    case TPatchStatus::ReadFailed:
+        Say(Texts::CheckReadFailed, MB_OK | MB_ICONERROR);
+        break;
+    case TPatchStatus::Busy:
+        Say(Texts::SaveBusy, MB_OK | MB_ICONERROR);
+        break;
     case TPatchStatus::Changed:
         Say(Texts::ChangedOutside, MB_OK | MB_ICONERROR);
         // The box does not block: the window may have closed meanwhile.

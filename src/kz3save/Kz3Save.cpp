@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <optional>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 using namespace savedata;
 using SaveTexts::Fill;
@@ -33,6 +35,12 @@ std::string WhyNotOpened(const std::string& name) {
     if (!error && status.type() != std::filesystem::file_type::regular)
         return SaveTexts::NotRegular.Str();
     return SaveTexts::CannotOpen.Str();
+}
+
+// The same for show, which opens for reading only.
+std::string WhyNotOpenedToRead(const std::string& name) {
+    const std::string why = WhyNotOpened(name);
+    return why == SaveTexts::CannotOpen.Str() ? SaveTexts::CannotOpenToRead.Str() : why;
 }
 
 std::string WhyNotRead(const std::string& name) {
@@ -80,16 +88,17 @@ private:
     bool File(const std::string& name) {
         TSaveFile file;
         TSaveImage save;
+        const bool show = Invocation.Action == TAction::Show;
         // The file stays open for the patch (ApplyPatch closes it).
-        switch (LoadSaveImage(name, file, save)) {
+        switch (LoadSaveImage(name, file, save, show ? TAccess::Read : TAccess::ReadWrite)) {
         case TLoadResult::OpenFailed:
-            return Refuse(name, WhyNotOpened(name));
+            return Refuse(name, show ? WhyNotOpenedToRead(name) : WhyNotOpened(name));
         case TLoadResult::ReadFailed:
             return Refuse(name, WhyNotRead(name));
         case TLoadResult::Loaded:
             break;
         }
-        if (Invocation.Action == TAction::Show) {
+        if (show) {
             file.Close();
             if (Invocation.Json)
                 Streams.Out(ShowJson(name, save));
@@ -97,7 +106,24 @@ private:
                 Streams.Out((Shown++ > 0 ? "\n" : "") + ShowText(name, save));
             return true;
         }
-        return Change(name, file, save);
+        // A change is made once to each file, whichever names reach it (the same name twice, a
+        // link): a second run would remove a second loan. Showing twice changes nothing.
+        const std::optional<TFileIdentity> identity = IdentityOf(file);
+        if (identity) {
+            const auto earlier = std::find_if(Done.begin(), Done.end(),
+                                              [&](const auto& d) { return d.first == *identity; });
+            if (earlier != Done.end()) {
+                file.Close();
+                Streams.Out(Fill(
+                    SaveTexts::Done,
+                    {Printable(name), Fill(SaveTexts::SameFile, {Printable(earlier->second)})}));
+                return true;
+            }
+        }
+        const bool done = Change(name, file, save);
+        if (done && identity)
+            Done.emplace_back(*identity, name);
+        return done;
     }
 
     bool Change(const std::string& name, TSaveFile& file, TSaveImage& save) {
@@ -182,6 +208,10 @@ private:
             return true;
         case TPatchStatus::Changed:
             return Refuse(name, SaveTexts::ChangedMeanwhile.Str());
+        case TPatchStatus::ReadFailed:
+            return Refuse(name, SaveTexts::CheckReadFailed.Str());
+        case TPatchStatus::Busy:
+            return Refuse(name, SaveTexts::Busy.Str());
         case TPatchStatus::Failed:
             return Refuse(name, SaveTexts::WriteFailed.Str());
         case TPatchStatus::PartlyWritten:
@@ -218,6 +248,9 @@ private:
     const std::function<bool()>& GameRuns;
     std::optional<bool> GameRunning;
     bool GameReported = false;
+    // The files this call has changed (or, in a dry run, would change), each with the name that
+    // reached it first.
+    std::vector<std::pair<TFileIdentity, std::string>> Done;
     int Shown = 0;
 };
 

@@ -79,6 +79,8 @@ inline constexpr TText LinkLoop = KZ3_TEXT(
     "SaveTexts", "シンボリックリンクの段数が多すぎます（リンクが循環している可能性があります）");
 inline constexpr TText CannotOpen =
     KZ3_TEXT("SaveTexts", "読み書き用に開けません（読み取り専用か、他のプログラムが使用中です）");
+inline constexpr TText CannotOpenToRead = KZ3_TEXT(
+    "SaveTexts", "読み込み用に開けません（読み取りの権限がないか、他のプログラムが使用中です）");
 inline constexpr TText TooShort = KZ3_TEXT(
     "SaveTexts", "%1 バイトしかなく、セーブデータとしては短すぎます（6272 バイト以上必要です）");
 inline constexpr TText ReadFailed = KZ3_TEXT("SaveTexts", "読み込めませんでした");
@@ -86,6 +88,11 @@ inline constexpr TText EmptySlot = KZ3_TEXT("SaveTexts", "借金の番号 %1 に
 inline constexpr TText ChangedMeanwhile =
     KZ3_TEXT("SaveTexts", "kz3save が読み込んだ後に変更されたか、短くなりました。"
                           "何も書き込んでいません");
+inline constexpr TText CheckReadFailed =
+    KZ3_TEXT("SaveTexts", "書き込む前の読み込みに失敗しました。何も書き込んでいません");
+inline constexpr TText Busy =
+    KZ3_TEXT("SaveTexts", "他のプログラム（kz3save かエディタ）が書き込み中のため、"
+                          "ロックできませんでした。何も書き込んでいません");
 inline constexpr TText WriteFailed =
     KZ3_TEXT("SaveTexts", "書き込みに失敗しました。ファイルの内容は元のままです");
 inline constexpr TText WriteFailedPartly =
@@ -116,6 +123,10 @@ inline constexpr TText LoanChange =
                           "借金の合計 %5 → %6（10 円単位）");
 // A dry run says the change, then each block the command would write: those lines are data,
 // the same in every language.
+// A name that reaches the file an earlier name of the same call reached (%1), on standard output
+// in place of its result: "<file>: <same>".
+inline constexpr TText SameFile =
+    KZ3_TEXT("SaveTexts", "%1 と同じファイルです。もう一度は処理しません");
 inline constexpr TText DryRun =
     KZ3_TEXT("SaveTexts", "%1: ドライラン、何も書き込んでいません: %2\n");
 inline constexpr char Block[] = "  %1 bytes at %2 (%3): %4 -> %5\n";

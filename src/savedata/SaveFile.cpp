@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstring>
+#include <thread>
 #include <utility>
 
 namespace savedata {
@@ -16,12 +17,14 @@ TFileCalls& FileCalls() {
     return calls;
 }
 
-TSaveFile::TSaveFile(TSaveFile&& other) noexcept : Fd(std::exchange(other.Fd, -1)) {}
+TSaveFile::TSaveFile(TSaveFile&& other) noexcept
+    : Fd(std::exchange(other.Fd, -1)), Name(std::move(other.Name)) {}
 
 TSaveFile& TSaveFile::operator=(TSaveFile&& other) noexcept {
     if (this != &other) {
         Close();
         Fd = std::exchange(other.Fd, -1);
+        Name = std::move(other.Name);
     }
     return *this;
 }
@@ -30,8 +33,8 @@ TSaveFile::~TSaveFile() {
     Close();
 }
 
-TSaveFile TSaveFile::OpenExisting(const std::string& path) {
-    return TSaveFile{OpenExistingDescriptor(path)};
+TSaveFile TSaveFile::OpenExisting(const std::string& path, TAccess access) {
+    return TSaveFile{OpenExistingDescriptor(path, access), path};
 }
 
 bool TSaveFile::Close() {
@@ -93,8 +96,9 @@ bool FlushFile(TSaveFile& file) {
     return status == TIoStatus::Done;
 }
 
-TLoadResult LoadSaveImage(const std::string& path, TSaveFile& file, TSaveImage& image) {
-    file = TSaveFile::OpenExisting(path);
+TLoadResult LoadSaveImage(const std::string& path, TSaveFile& file, TSaveImage& image,
+                          TAccess access) {
+    file = TSaveFile::OpenExisting(path, access);
     if (!file.IsOpen())
         return TLoadResult::OpenFailed;
     if (!ReadSaveImage(file, image)) {
@@ -102,6 +106,49 @@ TLoadResult LoadSaveImage(const std::string& path, TSaveFile& file, TSaveImage& 
         return TLoadResult::ReadFailed;
     }
     return TLoadResult::Loaded;
+}
+
+std::optional<TFileIdentity> IdentityOf(const TSaveFile& file) {
+    if (!file.IsOpen())
+        return std::nullopt;
+    return DescriptorIdentity(file.Descriptor());
+}
+
+bool StillNamed(const TSaveFile& file) {
+    const std::optional<TFileIdentity> open = IdentityOf(file);
+    // Where the system tells no identity there is nothing to compare: the check is left out
+    // rather than every write refused.
+    if (!open)
+        return file.IsOpen();
+    return NameIdentity(file.Path()) == open;
+}
+
+TLockWait& LockWait() {
+    static TLockWait wait;
+    return wait;
+}
+
+TLockStatus LockForWriting(TSaveFile& file) {
+    if (!file.IsOpen())
+        return TLockStatus::Failed;
+    // Another writer holds it for one read, one write and one flush: a few milliseconds. Asking
+    // again after a short pause costs one call; a lock that blocks could not be bounded on both
+    // systems alike.
+    const auto deadline = std::chrono::steady_clock::now() + LockWait().Deadline;
+    for (;;) {
+        const TLockStatus status = FileCalls().Lock(file.Descriptor());
+        if (status != TLockStatus::Held || std::chrono::steady_clock::now() >= deadline)
+            return status;
+        std::this_thread::sleep_for(LockWait().Pause);
+    }
+}
+
+void Unlock(TSaveFile& file) {
+    if (!file.IsOpen())
+        return;
+    // A failed unlock is no loss: the close that always follows lets the lock go.
+    while (FileCalls().Unlock(file.Descriptor()) == TIoStatus::Interrupted) {
+    }
 }
 
 bool ReadSaveImage(TSaveFile& file, TSaveImage& image) {

@@ -33,29 +33,42 @@ TRegion SpanOf(const std::vector<TBlock>& blocks) {
     return {first, static_cast<std::size_t>(last - first)};
 }
 
-TPatchStatus WriteWhole(TSaveFile& file, const TSavePatch& patch, std::vector<TBlock>& replaced) {
-    if (!file.IsOpen() || patch.Writes.empty())
-        return TPatchStatus::Failed;
+bool WellFormed(const TSavePatch& patch) {
+    if (patch.Writes.empty())
+        return false;
     for (const auto* blocks : {&patch.Expected, &patch.Writes})
         for (const TBlock& block : *blocks)
             if (!Inside(SaveSpan, block.Region) || block.Bytes.size() != block.Region.Size)
-                return TPatchStatus::Failed;
+                return false;
+    return true;
+}
 
-    // One read of everything the editor holds. A file that ends before the span's end is not
-    // the save that was read; it is never written, since a write past its end would lengthen it.
-    TBlockBytes now(SaveSpan.Size);
+// One read of everything the editor holds, into `now`; Done when the file still holds what the
+// patch expects, under the name it was opened by. A file that ends before the span's end is not
+// the save that was read; it is never written, since a write past its end would lengthen it.
+TPatchStatus ReadAndCheck(TSaveFile& file, const TSavePatch& patch, TBlockBytes& now) {
+    now.assign(SaveSpan.Size, 0);
     switch (ReadWhole(file, SaveSpan.Offset, now.data(), now.size())) {
     case TTransferEnd::Whole:
         break;
     case TTransferEnd::Ended:
         return TPatchStatus::Changed;
     case TTransferEnd::Failed:
-        return TPatchStatus::Failed;
+        return TPatchStatus::ReadFailed;
     }
     for (const TBlock& expected : patch.Expected)
         if (SliceOf(now, SaveSpan.Offset, expected.Region) != expected.Bytes)
             return TPatchStatus::Changed;
+    // A save renamed over the name since it was opened is the name's save now; what was read
+    // came from one nobody will load again.
+    if (!StillNamed(file))
+        return TPatchStatus::Changed;
+    return TPatchStatus::Done;
+}
 
+// Writes the change over `now`, what the check's read found, and flushes it.
+TPatchStatus WriteChange(TSaveFile& file, const TSavePatch& patch, const TBlockBytes& now,
+                         std::vector<TBlock>& replaced) {
     // What the write replaces comes from the read just made, not from memory: a block the
     // patch does not check (outside the editor's regions) must come back as the file held it.
     const TRegion span = SpanOf(patch.Writes);
@@ -81,6 +94,25 @@ TPatchStatus WriteWhole(TSaveFile& file, const TSavePatch& patch, std::vector<TB
     if (ReadBlock(file, span.Offset, back.data(), back.size()) && back == old)
         return TPatchStatus::Failed;
     return TPatchStatus::PartlyWritten;
+}
+
+// The steps under the lock: no other writer of ours reads or writes the save between the check's
+// read and the end of the flush, so neither writes back bytes the other has just changed.
+TPatchStatus Locked(TSaveFile& file, const TSavePatch& patch, std::vector<TBlock>& replaced) {
+    switch (LockForWriting(file)) {
+    case TLockStatus::Locked:
+        break;
+    case TLockStatus::Held:
+    case TLockStatus::Failed:
+        return TPatchStatus::Busy;
+    }
+    TBlockBytes now;
+    TPatchStatus status = ReadAndCheck(file, patch, now);
+    // From here to the write the file holds `now`, as far as any writer of ours goes.
+    if (status == TPatchStatus::Done)
+        status = WriteChange(file, patch, now, replaced);
+    Unlock(file);
+    return status;
 }
 
 void* AreaOf(const TWorkAreas& areas, TRegion region) {
@@ -114,7 +146,8 @@ TBlock I32Block(TRegion region, std::int32_t value) {
 TPatchResult ApplyPatch(TSaveFile& file, const TSavePatch& patch) {
     TPatchResult result{TPatchStatus::Failed, {}};
     std::vector<TBlock> replaced;
-    result.Status = WriteWhole(file, patch, replaced);
+    if (file.IsOpen() && WellFormed(patch))
+        result.Status = Locked(file, patch, replaced);
     const bool closed = file.Close();
     // What was flushed is on the disk whatever the close says; the change stands.
     if (result.Status == TPatchStatus::Done && !closed)

@@ -10,11 +10,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <future>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -201,10 +205,12 @@ TEST_F(TKz3Save, EachFileIsDoneOrRefusedOnItsOwnAndTheStatusSaysWhetherAllWereDo
     EXPECT_EQ(both.ExitCode, 0) << both.Err;
     EXPECT_TRUE(ReadFile(last) == WithoutLoan(WithCash(StandardSave(), 5), 0));
 
-    // The same save twice is changed twice: the second removal meets the table the first left,
-    // and a third finds the slot empty.
+    // The same save twice in one call is changed once; each further call meets the table the
+    // one before it left, and the fourth finds the slot empty.
     const TProgramRun twice = Run({"remove-loan", "1", S(last), S(last)});
     EXPECT_EQ(twice.ExitCode, 0) << twice.Err;
+    EXPECT_TRUE(ReadFile(last) == WithoutLoan(WithoutLoan(WithCash(save, 5), 0), 0));
+    EXPECT_EQ(Run({"remove-loan", "1", S(last)}).ExitCode, 0);
     const TBytes emptied = WithoutLoan(WithoutLoan(WithoutLoan(WithCash(save, 5), 0), 0), 0);
     EXPECT_TRUE(ReadFile(last) == emptied);
     EXPECT_EQ(Run({"remove-loan", "1", S(last)}).ExitCode, 1);
@@ -302,14 +308,15 @@ TEST_F(TKz3Save, WhatIsNoSaveIsRefusedWithItsReasonAndLeftAsItWas) {
     const fs::path shortFile = Save("SHORT.DAT", tooShort);
     const fs::path empty = Save("EMPTY.DAT", {});
     const fs::path file = Save("AV1.DAT");
-    // Marked read-only: refused as the window refuses it, also for a look, whoever runs it.
+    // Marked read-only: refused as the window refuses it, whoever runs it (show only reads: it
+    // takes it, below).
     const fs::path readOnly = Save("AV9.DAT");
     fs::permissions(readOnly,
                     fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
     const std::vector<std::pair<TArgs, std::string>> cases{
         {{"set-cash", "5", S(readOnly)}, "cannot be opened for reading and writing"},
-        {{"show", S(readOnly)}, "cannot be opened for reading and writing"},
+        {{"set-cash", "5", "--dry-run", S(readOnly)}, "cannot be opened for reading and writing"},
         {{"set-cash", "5", S(Folder / "USR")}, "is a folder, not a save"},
         {{"show", S(Folder / "USR")}, "is a folder, not a save"},
         {{"set-cash", "5", S(Folder / "NONE.DAT")}, "no such file"},
@@ -330,6 +337,15 @@ TEST_F(TKz3Save, WhatIsNoSaveIsRefusedWithItsReasonAndLeftAsItWas) {
         EXPECT_NE(run.Err.find(problem), std::string::npos) << run.Err;
     }
     EXPECT_FALSE(fs::exists(Folder / "NONE.DAT"));
+    EXPECT_TRUE(ReadFile(readOnly) == StandardSave());
+
+    // show opens for reading only, so a save marked read-only is shown.
+    const TProgramRun shown = Run({"show", S(readOnly)});
+    EXPECT_EQ(shown.ExitCode, 0) << shown.Err;
+    EXPECT_EQ(shown.Out.rfind(S(readOnly) + "\n  date        1995-04-01\n", 0), 0u) << shown.Out;
+    const TProgramRun json = Run({"show", "--json", S(readOnly)});
+    EXPECT_EQ(json.ExitCode, 0) << json.Err;
+    EXPECT_EQ(nlohmann::json::parse(json.Out)["cash_10yen"], 1000);
     EXPECT_TRUE(ReadFile(readOnly) == StandardSave());
     EXPECT_TRUE(ReadFile(shortFile) == tooShort);
     EXPECT_TRUE(ReadFile(empty).empty());
@@ -893,6 +909,190 @@ TEST_F(TKz3Save, HelpAndVersionGoToStandardOutput) {
     EXPECT_EQ(version.Out,
               "kz3save " KZ3_VERSION "\n\n" + std::string(licence.begin(), licence.end()));
     EXPECT_EQ(version.Err, "");
+}
+
+// Two writers at once: kz3save beside another kz3save or the editor. The other writer is the
+// test, holding the writers' lock on an open of its own as they do while they write.
+
+struct TWriteCase {
+    TArgs Command; // before the file
+    TBytes Expected;
+};
+std::vector<TWriteCase> WriteCases() {
+    const TBytes save = StandardSave();
+    return {{{"set-cash", "777"}, WithCash(save, 777)},
+            {{"set-shares", "all", "9999"}, WithHoldings(save, 0, 35, 9999)},
+            {{"remove-loan", "1"}, WithoutLoan(save, 0)}};
+}
+
+TArgs Line(const std::string& first, const TArgs& command, const std::string& file) {
+    TArgs arguments{first};
+    arguments.insert(arguments.end(), command.begin(), command.end());
+    arguments.push_back(file);
+    return arguments;
+}
+
+using std::chrono::milliseconds;
+using std::chrono::steady_clock;
+
+const char Busy[] = ": could not be locked, as another program (kz3save or the editor) is "
+                    "writing it: nothing written\n";
+
+TEST_F(TKz3Save, WhileAnotherWriterHoldsTheLockACommandWaitsThenIsRefusedWithNothingWritten) {
+    for (const TWriteCase& c : WriteCases()) {
+        SCOPED_TRACE(c.Command[0]);
+        const fs::path file = Save("AV1.DAT");
+        TWritersLockHolder other(file);
+        ASSERT_TRUE(other.Holds());
+        const TArgs arguments = Line("wait=300", c.Command, S(file));
+        const auto start = steady_clock::now();
+        const TProgramRun run = Run(arguments, FaultyProgram());
+        const auto waited = steady_clock::now() - start;
+        EXPECT_EQ(run.ExitCode, 1);
+        EXPECT_EQ(run.Out, "");
+        EXPECT_EQ(run.Err, "kz3save: " + S(file) + Busy);
+        EXPECT_GE(waited, milliseconds(300));
+        EXPECT_TRUE(ReadFile(file) == StandardSave());
+
+        // A look and a dry run write nothing, so they take no lock and go on meanwhile.
+        const TProgramRun shown = Run({"show", "--json", S(file)});
+        EXPECT_EQ(shown.ExitCode, 0) << shown.Err;
+        const TProgramRun dry = Run(Line("--dry-run", c.Command, S(file)));
+        EXPECT_EQ(dry.ExitCode, 0) << dry.Err;
+
+        // Once the other writer is done, the same command goes through.
+        other.Release();
+        const TProgramRun after = Run(arguments, FaultyProgram());
+        EXPECT_EQ(after.ExitCode, 0) << after.Err;
+        EXPECT_TRUE(ReadFile(file) == c.Expected);
+    }
+}
+
+TEST_F(TKz3Save, TheProgramWaitsAboutTwoSecondsForAnotherWritersLock) {
+    const fs::path file = Save("AV1.DAT");
+    TWritersLockHolder other(file);
+    ASSERT_TRUE(other.Holds());
+    const auto start = steady_clock::now();
+    const TProgramRun run = Run({"set-cash", "777", "--force", S(file)});
+    const auto waited = steady_clock::now() - start;
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_EQ(run.Err, "kz3save: " + S(file) + Busy);
+    EXPECT_GE(waited, milliseconds(1900));
+    EXPECT_LT(waited, milliseconds(60000));
+    EXPECT_TRUE(ReadFile(file) == StandardSave());
+}
+
+TEST_F(TKz3Save, AWriterThatWaitsGoesOnOnceTheOtherIsDone) {
+    const fs::path file = Save("AV1.DAT");
+    auto other = std::make_unique<TWritersLockHolder>(file);
+    ASSERT_TRUE(other->Holds());
+    // However soon the other lets go, the waiting command gets the lock before its deadline,
+    // and not before the other lets go.
+    steady_clock::time_point ended;
+    auto waiting = std::async(std::launch::async, [&] {
+        TProgramRun run = Run({"wait=60000", "set-cash", "777", S(file)}, FaultyProgram());
+        ended = steady_clock::now();
+        return run;
+    });
+    std::this_thread::sleep_for(milliseconds(300));
+    const auto released = steady_clock::now();
+    other.reset();
+    const TProgramRun run = waiting.get();
+    EXPECT_GT(ended, released);
+    EXPECT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_EQ(run.Out, S(file) + ": cash 1000 -> 777 (units of 10 yen)\n");
+    EXPECT_TRUE(ReadFile(file) == WithCash(StandardSave(), 777));
+}
+
+// The game saves by writing a new file and renaming it over the old one. One that does so
+// between kz3save's read and its write makes the name another file's: kz3save writes neither the
+// new save (it was not read) nor the old one (nobody will load it again).
+TEST_F(TKz3Save, ASaveRenamedOverTheNameBeforeTheWriteIsNotWrittenNorIsTheOldOne) {
+    const TBytes renamed = TSaveBuilder(8192, 99).Funds(5).Name("OTHER").Bytes;
+    for (const TWriteCase& c : WriteCases()) {
+        SCOPED_TRACE(c.Command[0]);
+        const fs::path file = Save("AV1.DAT");
+        const fs::path staged = Save("AV1.DAT.new", renamed), old = Folder / "AV1.DAT.old";
+        fs::remove(old);
+        const TProgramRun run = Run(Line("renamed", c.Command, S(file)), FaultyProgram());
+#ifdef _WIN32
+        // Windows renames no file that is open without delete sharing, as the save is: the
+        // game's rename fails meanwhile, and the change goes to the file the name names.
+        EXPECT_EQ(run.ExitCode, 0) << run.Err;
+        EXPECT_TRUE(ReadFile(file) == c.Expected);
+        EXPECT_TRUE(ReadFile(staged) == renamed);
+        EXPECT_FALSE(fs::exists(old));
+#else
+        EXPECT_EQ(run.ExitCode, 1);
+        EXPECT_EQ(run.Out, "");
+        EXPECT_EQ(run.Err, "kz3save: " + S(file) +
+                               ": changed after kz3save read it, or became too short: "
+                               "nothing written\n");
+        EXPECT_FALSE(fs::exists(staged));
+        EXPECT_TRUE(ReadFile(file) == renamed);
+        EXPECT_TRUE(ReadFile(old) == StandardSave());
+#endif
+    }
+}
+
+TEST_F(TKz3Save, NamesThatReachOneFileAreDoneOnceAndTheReportSaysSo) {
+    const TBytes save = StandardSave();
+    const fs::path file = Folder / "AV1.DAT";
+    const fs::path apart = Save("AV3.DAT");
+    struct TAlias {
+        const char* Name;
+        std::string Spelled;
+    };
+    std::vector<TAlias> aliases{{"the same name", S(file)},
+                                {"another spelling", S(Folder.Path() / "." / "AV1.DAT")}};
+    fs::create_hard_link(Save("AV1.DAT"), Folder / "AV2.DAT");
+    aliases.push_back({"a hard link", S(Folder / "AV2.DAT")});
+#ifndef _WIN32
+    fs::create_symlink("AV1.DAT", Folder / "AV5.DAT");
+    aliases.push_back({"a symbolic link", S(Folder / "AV5.DAT")});
+#endif
+    for (const TAlias& alias : aliases) {
+        SCOPED_TRACE(alias.Name);
+        WriteFile(file, save);
+        WriteFile(apart, save);
+        const TProgramRun run = Run({"remove-loan", "1", S(file), alias.Spelled, S(apart)});
+        EXPECT_EQ(run.ExitCode, 0) << run.Err;
+        EXPECT_EQ(run.Err, "");
+        const std::string removed = ": loan 1 removed (due 1996-04-01, rate 5, 5,000 yen), the "
+                                    "loans behind it moved up; debt total 1 -> 12444 (units of "
+                                    "10 yen)\n";
+        EXPECT_EQ(run.Out, S(file) + removed + alias.Spelled + ": the same file as " + S(file) +
+                               ": not done again\n" + S(apart) + removed);
+        EXPECT_TRUE(ReadFile(file) == WithoutLoan(save, 0));
+        EXPECT_TRUE(ReadFile(apart) == WithoutLoan(save, 0));
+
+        // A dry run says what the run would do.
+        const TProgramRun dry = Run({"remove-loan", "--dry-run", "1", alias.Spelled, S(file)});
+        EXPECT_EQ(dry.ExitCode, 0) << dry.Err;
+        EXPECT_NE(dry.Out.find("\n" + S(file) + ": the same file as " + alias.Spelled +
+                               ": not done again\n"),
+                  std::string::npos)
+            << dry.Out;
+        EXPECT_TRUE(ReadFile(file) == WithoutLoan(save, 0));
+    }
+    // A look at each name shows each: nothing is changed twice by it.
+    const TProgramRun shown = Run({"show", "--json", S(file), S(file)});
+    EXPECT_EQ(shown.ExitCode, 0);
+    EXPECT_EQ(std::count(shown.Out.begin(), shown.Out.end(), '\n'), 2);
+}
+
+// An error of the read the write rests on is said as a read's, with nothing written.
+TEST_F(TKz3Save, AFailedReadBeforeTheWriteIsSaidAsAReadAndWritesNothing) {
+    for (const TWriteCase& c : WriteCases()) {
+        SCOPED_TRACE(c.Command[0]);
+        const fs::path file = Save("AV1.DAT");
+        const TProgramRun run = Run(Line("checkread", c.Command, S(file)), FaultyProgram());
+        EXPECT_EQ(run.ExitCode, 1);
+        EXPECT_EQ(run.Out, "");
+        EXPECT_EQ(run.Err, "kz3save: " + S(file) +
+                               ": reading it before the write failed: nothing written\n");
+        EXPECT_TRUE(ReadFile(file) == StandardSave());
+    }
 }
 
 } // namespace

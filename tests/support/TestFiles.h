@@ -50,6 +50,25 @@ public:
     TFileCallsGuard& operator=(const TFileCallsGuard&) = delete;
 };
 
+// Another writer in the middle of its command, as far as the save's lock goes: an open of its own
+// (its own open file description, its own handle) holding the writers' lock as the editor and
+// kz3save take it, until Release or the end. Written out here rather than taken from savedata: on
+// Linux an open-file-description write lock on the whole file, on Windows an exclusive LockFileEx
+// of the one byte at 2^62.
+class TWritersLockHolder {
+public:
+    explicit TWritersLockHolder(const std::filesystem::path& path);
+    ~TWritersLockHolder();
+    TWritersLockHolder(const TWritersLockHolder&) = delete;
+    TWritersLockHolder& operator=(const TWritersLockHolder&) = delete;
+    bool Holds() const { return Holding; }
+    void Release();
+
+private:
+    std::intptr_t Handle = -1;
+    bool Holding = false;
+};
+
 void PutI8(TBytes& bytes, std::size_t offset, int value);
 void PutI16(TBytes& bytes, std::size_t offset, int value);
 void PutI32(TBytes& bytes, std::size_t offset, std::int64_t value);
