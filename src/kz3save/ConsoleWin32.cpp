@@ -81,7 +81,7 @@ std::filesystem::path NativePath(const std::string& name) {
 }
 
 bool NamesALinkLoop(const std::string& name) {
-    const std::wstring wide = Widen(name);
+    const std::wstring wide = win32::Widen(name);
     // \\.\ and \\?\ names are not probed: a probe of a pipe connects to its server.
     const auto separator = [](wchar_t c) { return c == L'\\' || c == L'/'; };
     if (wide.size() >= 3 && separator(wide[0]) && separator(wide[1]) &&
