@@ -15,8 +15,7 @@ TQtComboBox::TQtComboBox(QWidget* parent) : QComboBox(parent) {
     setCompleter(nullptr);
     setMaxVisibleItems(12);
     // Each entry is one line in the box's own face, so the list need not measure them one by
-    // one: it lays them out again at every font change, and the form sets the font after its
-    // entries (the stock names, 37 of them); its cost is in docs/performance.md.
+    // one.
     if (auto* list = qobject_cast<QListView*>(view()))
         list->setUniformItemSizes(true);
 
@@ -61,9 +60,17 @@ bool Bind(QWidget* widget, std::string_view signal, QObject* form,
     return true;
 }
 
+// Added after the setup has set the box's face, so that the entries are laid out once, not again
+// at the change of font.
+void TakeRow(QWidget* widget, const form::TRow& row) {
+    auto* box = static_cast<TQtComboBox*>(widget);
+    for (const char* item : row.Items)
+        box->addItem(QString::fromUtf8(item));
+}
+
 } // namespace
 
-const TControlKind ComboBoxKind{"TComboBox", &MakeOver<::TComboBox>, &Bind};
+const TControlKind ComboBoxKind{"TComboBox", &MakeOver<::TComboBox>, &Bind, &TakeRow};
 
 } // namespace qt
 

@@ -5,6 +5,7 @@
 // each by the class the form file names, from its table of kinds, and has it bind its own events.
 
 #include "Controls.h"
+#include "FormTable.h"
 
 #include <QWidget>
 
@@ -24,6 +25,9 @@ struct TControlKind {
     // without events.
     bool (*Bind)(QWidget* widget, std::string_view signal, QObject* form,
                  const std::function<void()>& handler) = nullptr;
+    // What the widget takes from its row of the form table once uic's setup has set its font,
+    // where uic is not given it (QtAddForm.cmake): a combo box's entries. Null for most kinds.
+    void (*TakeRow)(QWidget* widget, const form::TRow& row) = nullptr;
 };
 
 // The widget behind a control.

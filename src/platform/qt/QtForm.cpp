@@ -184,6 +184,8 @@ TForm::TForm(const TFormResource& resource) : Native(new TNativeForm(resource)) 
             component->Owner = this;
             window.Dialogs.emplace(row.Name, std::move(component));
         } else if (const qt::TControlKind* kind = KindOf(formClass)) {
+            if (kind->TakeRow != nullptr)
+                kind->TakeRow(widget, row);
             window.Controls.emplace(row.Name, TNativeForm::TMade{kind->Make(widget), kind});
         } else {
             throw std::runtime_error("a control this back end does not make: " +
