@@ -112,10 +112,6 @@ int SlotOfCaption(const std::string& caption) {
     return caption[0] - '0';
 }
 
-std::int16_t LowHalf(int value) {
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(value));
-}
-
 } // namespace
 
 TForm1::TForm1()
@@ -238,29 +234,23 @@ void TForm1::LoadSaveData() {
 }
 
 void TForm1::ShowShareCount() {
-    const int index = ComboBox1->ItemIndex();
     // Text typed into the selector that names no stock: the field keeps what it shows.
-    if (index < 0)
-        return;
-    if (index >= AllStocksIndex)
-        CSpinEdit2->SetValue(SharesPreset);
-    else
-        CSpinEdit2->SetValue(Holdings[index].get());
+    if (const auto count = ShownShareCount(ComboBox1->ItemIndex(), Holdings))
+        CSpinEdit2->SetValue(*count);
 }
 
 void TForm1::FillLoanList() {
     ++LoanListGeneration;
     ListView1->Clear();
     char due[260];
-    char rate[260];
     for (int slot = 0; slot < LoanCount; ++slot) {
         const TLoanEntry& loan = Loans[slot];
-        if (loan.Amount.get() < 1)
+        if (!HoldsLoan(loan))
             continue;
         std::snprintf(due, sizeof due, Texts::DueDate, loan.DueYear.get(), loan.DueMonth.get(),
                       loan.DueDay.get());
-        std::snprintf(rate, sizeof rate, "% 3d", LoanRates[slot].get());
-        ListView1->AddRow(std::to_string(slot), {due, rate, FormatAmount(loan.Amount.get())});
+        ListView1->AddRow(std::to_string(slot), {due, FormatRate(LoanRates[slot].get()),
+                                                 FormatAmount(loan.Amount.get())});
     }
 }
 
@@ -401,19 +391,4 @@ void TForm1::Button8Click() {
         }
     }
     Report(status, Texts::UndoDone);
-}
-
-std::string FormatAmount(std::int32_t v) {
-    char buffer[260];
-    if (v > 99999999)
-        std::snprintf(buffer, sizeof buffer, "% 3d,%03d,%03d,%03d", v / 100000000,
-                      (v % 100000000) / 100000, (v % 100000) / 100, (v % 100) * 10);
-    else if (v > 99999)
-        std::snprintf(buffer, sizeof buffer, "% 7d,%03d,%03d", v / 100000, (v % 100000) / 100,
-                      (v % 100) * 10);
-    else if (v > 99)
-        std::snprintf(buffer, sizeof buffer, "% 11d,%03d", v / 100, (v % 100) * 10);
-    else // 64 bits: the callers pass 1 or more, but nothing below 1 may overflow either
-        std::snprintf(buffer, sizeof buffer, "% 15lld", static_cast<long long>(v) * 10);
-    return buffer;
 }
