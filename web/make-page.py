@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Makes the web page: one index.html holding the form (from Unit1.ui, by formgen), the texts
-of the catalogues, the style, the script and the module (base64), so that the folder works from
-any static host and from file://, where a browser refuses to fetch the .wasm beside the page.
+"""Makes the web page: index.html holding the form (from Unit1.ui, by formgen), the texts of the
+catalogues, the style and the script; and kz3web.js, the module as base64 in a script the page
+loads after its first paint. A browser refuses to fetch a .wasm beside a page opened from
+file://, but runs a script beside it, so the folder works from file:// as from any static host.
 
     make-page.py --form Unit1.ui --catalogue A.ts [--catalogue B.ts]... --texts Texts.h
                  --wasm kz3web.wasm --page web/page --out SITE
@@ -68,13 +69,14 @@ def main():
     texts = json.dumps(catalogue, ensure_ascii=False, separators=(",", ":")).replace("</", "<\\/")
     page = read("index.html")
     for key, value in (("FORM", form), ("CSS", read("editor.css")), ("JS", read("editor.js")),
-                       ("CATALOGUE", texts), ("WASM", wasm)):
+                       ("CATALOGUE", texts)):
         marker = "{{%s}}" % key
         if page.count(marker) != 1:
             raise SystemExit(f"make-page: index.html must hold {marker} once")
         page = page.replace(marker, value)
     os.makedirs(a.out, exist_ok=True)
     formgen.write(page, os.path.join(a.out, "index.html"))
+    formgen.write("self.kz3WebAssembly = '%s';\n" % wasm, os.path.join(a.out, "kz3web.js"))
 
 
 if __name__ == "__main__":

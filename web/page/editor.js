@@ -55,9 +55,14 @@
   // The module
 
   let wasm = null;
-  const ready = (async () => {
+  // The module's bytes come in kz3web.js, run after the form is shown.
+  const parsed = new Promise((resolve) => {
+    if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', resolve, { once: true });
+    else resolve();
+  });
+  const ready = parsed.then(async () => {
     if (typeof WebAssembly !== 'object') throw new Error('no WebAssembly');
-    const base64 = $('kz3-wasm').textContent.trim();
+    const base64 = self.kz3WebAssembly;
     const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
     const module = await WebAssembly.compile(bytes);
     // WASI's C library names a few calls it never makes here (no file, no console): each
@@ -69,7 +74,7 @@
     const instance = await WebAssembly.instantiate(module, imports);
     instance.exports._initialize();
     wasm = instance.exports;
-  })();
+  });
   ready.catch(() => {
     const p = $('kz3-drop');
     p.dataset.web = 'このブラウザではエディタを動かせません（WebAssembly がありません）。';

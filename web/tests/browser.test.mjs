@@ -35,10 +35,12 @@ let browser;
 const scratch = mkdtempSync(join(tmpdir(), 'kz3web-'));
 
 before(async () => {
-  const page = readFileSync(join(site, 'index.html'));
+  const files = { '/': ['index.html', 'text/html; charset=utf-8'], '/kz3web.js': ['kz3web.js', 'text/javascript'] };
   server = createServer((req, res) => {
-    res.writeHead(200, { 'content-type': 'text/html; charset=utf-8' });
-    res.end(page);
+    const [name, type] = files[req.url] || [];
+    if (!name) { res.writeHead(404); res.end(); return; }
+    res.writeHead(200, { 'content-type': type });
+    res.end(readFileSync(join(site, name)));
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   origin = `http://127.0.0.1:${server.address().port}/`;
