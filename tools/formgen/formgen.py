@@ -700,9 +700,9 @@ def web_form(path):
                 heads.append('<th scope="col" data-tr="%s">%s</th>' % (
                     web_escape(cp["text"].text), web_escape(cp["text"].text)))
             rows.append(
-                '<div id="%s" class="kz3-list" role="grid" tabindex="0"%s><table>'
-                '<thead><tr>%s</tr></thead><tbody></tbody></table></div>' % (
-                    name, st, "".join(heads)))
+                '<div class="kz3-list"%s><table id="%s" role="grid" tabindex="0" '
+                'aria-multiselectable="false"><thead><tr>%s</tr></thead><tbody></tbody></table>'
+                '</div>' % (st, name, "".join(heads)))
     return ('<!-- Generated from %s by tools/formgen/formgen.py. Change the form file. -->\n'
             '<div id="%s" class="kz3-form" role="group" style="width:%dpx;height:%dpx;%s" '
             'data-tr="%s">\n%s\n</div>\n' % (os.path.basename(path), form.attrs["name"], width,

@@ -74,6 +74,9 @@
     const instance = await WebAssembly.instantiate(module, imports);
     instance.exports._initialize();
     wasm = instance.exports;
+    // For those who wait for the page to be usable (the tests, the start-up bench).
+    document.documentElement.dataset.ready = '';
+    performance.mark('kz3-ready');
   });
   ready.catch(() => {
     const p = $('kz3-drop');
@@ -98,7 +101,7 @@
 
   // Message boxes: the desktop's four kinds, one at a time, each answered OK or Cancel.
   const Box = { Error: 16, Warning: 48, Question: 33, Information: 64 };
-  const icons = { 16: '⛔', 48: '⚠️', 33: '❓', 64: 'ℹ️' };
+  const icons = { 16: '×', 48: '!', 33: '?', 64: 'i' };
   let boxes = Promise.resolve();
   function messageBox(message, style) {
     const shown = boxes.then(() => new Promise((resolve) => {
@@ -252,7 +255,7 @@
   class ListView {
     constructor(el) {
       this.el = el;
-      this.body = el.querySelector('tbody');
+      this.body = el.tBodies[0];
       this.selected = -1;
       this.onDblClick = () => {};
       const widths = [0, 97, 53, 111];
@@ -467,7 +470,7 @@
         handles = await window.showOpenFilePicker({ id: 'kz3-saves', types: dialogTypes(), excludeAcceptAllOption: false });
       } catch (e) {
         if (e && e.name === 'AbortError') return;
-        await say(text('DialogFailed').replace('%s', String((e && e.message) || e)), Box.Error);
+        await say(fill(text('DialogFailed').replace('%s', '%1'), String((e && e.message) || e)), Box.Error);
         return;
       }
       await chooseSave({ name: handles[0].name, handle: handles[0], copied: false });

@@ -73,7 +73,7 @@ async function open(locale = 'ja-JP', { hideApi = false } = {}) {
   const errors = [];
   page.on('pageerror', (e) => errors.push(e));
   await page.goto(origin);
-  await page.waitForFunction(() => document.getElementById('Button1') !== null);
+  await page.waitForFunction(() => 'ready' in document.documentElement.dataset);
   return { context, page, errors };
 }
 
@@ -131,7 +131,14 @@ test('a chosen save is shown as the window shows it', async () => {
     ['1', '014年04月03日', '  6', '            500'],
     ['2', '015年06月05日', '  7', '  9,999,999,990']]);
   assert.equal(await page.title(), 'カザミドリ３ Editor - AV1.DAT');
-  assert.equal(await page.getAttribute('#CSpinEdit1', 'aria-labelledby'), 'Label3');
+  await page.focus('#ListView1');
+  await page.keyboard.press('ArrowDown');
+  await page.keyboard.press('ArrowDown');
+  assert.deepEqual(await page.$$eval('#ListView1 tbody tr', (trs) => trs.map((tr) => tr.getAttribute('aria-selected'))),
+    ['false', 'true', 'false']);
+  for (const [field, label] of [['CSpinEdit1', 'Label3'], ['ComboBox1', 'Label4'], ['CSpinEdit2', 'Label5'], ['ListView1', 'Label6']])
+    assert.equal(await page.getAttribute('#' + field, 'aria-labelledby'), label);
+  assert.equal(await page.getAttribute('#ListView1', 'role'), 'grid');
   assert.deepEqual(errors, []);
   await context.close();
 });
