@@ -10,7 +10,8 @@ import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
-import { delimiter, join } from 'node:path';
+import { delimiter, join, resolve } from 'node:path';
+import { pathToFileURL } from 'node:url';
 import { after, before, test } from 'node:test';
 
 import { chromium } from 'playwright-core';
@@ -66,13 +67,13 @@ function native(bytes, ...args) {
   return new Uint8Array(readFileSync(file));
 }
 
-async function open(locale = 'ja-JP', { hideApi = false } = {}) {
+async function open(locale = 'ja-JP', { hideApi = false, url = origin } = {}) {
   const context = await browser.newContext({ locale, acceptDownloads: true });
   const page = await context.newPage();
   if (hideApi) await page.addInitScript(() => { delete window.showOpenFilePicker; });
   const errors = [];
   page.on('pageerror', (e) => errors.push(e));
-  await page.goto(origin);
+  await page.goto(url);
   await page.waitForFunction(() => 'ready' in document.documentElement.dataset);
   return { context, page, errors };
 }
@@ -294,5 +295,16 @@ test('the numeric field steps with the keys and reads as the desktop field', asy
   await page.focus('#CSpinEdit1');
   await page.keyboard.press('ArrowUp');
   assert.equal(await page.inputValue('#CSpinEdit1'), '2147483647');
+  await context.close();
+});
+
+test('the folder works from file:// too: the module loads beside the page', async () => {
+  const { context, page, errors } = await open('ja-JP', { hideApi: true, url: pathToFileURL(resolve(site, 'index.html')).href });
+  const chooser = page.waitForEvent('filechooser');
+  await page.click('#Button1');
+  await (await chooser).setFiles({ name: 'AV3.DAT', mimeType: 'application/octet-stream', buffer: Buffer.from(makeSave()) });
+  await page.waitForFunction(() => document.getElementById('Label2').textContent.endsWith('テスト'));
+  assert.equal(await page.inputValue('#CSpinEdit1'), '123456');
+  assert.deepEqual(errors, []);
   await context.close();
 });
