@@ -419,7 +419,7 @@
     ++loanListGeneration;
     ListView1.clear();
     const slots = wasm.kz3_loan_slots();
-    for (let slot = 0; slot < 5; ++slot) {
+    for (let slot = 0; slots >> slot; ++slot) {
       if (!(slots & (1 << slot))) continue;
       const due = outText(wasm.kz3_loan_due(slot, putUtf8(text('DueDate'))));
       ListView1.addRow(String(slot), [due, outText(wasm.kz3_loan_rate(slot)), outText(wasm.kz3_loan_amount(slot))]);
@@ -547,9 +547,8 @@
     if (!selected()) { await warnNoSave(); return; }
     const row = ListView1.selected;
     if (row < 0) { await say(text('NoLoan'), Box.Warning); return; }
-    const caption = ListView1.caption(row);
-    if (!/^[0-4]$/.test(caption)) return;
-    const slot = Number(caption);
+    // The row's hidden key is the slot the module listed it under.
+    const slot = Number(ListView1.caption(row));
     const generation = loanListGeneration;
     if (!(await ask(text('LoanAsk')))) return;
     // The list was rebuilt while the box waited: the slot may name another loan now.

@@ -308,3 +308,29 @@ test('the folder works from file:// too: the module loads beside the page', asyn
   assert.deepEqual(errors, []);
   await context.close();
 });
+
+test('a write the browser refuses is reported and changes nothing held', async () => {
+  const { context, page } = await open();
+  const original = makeSave();
+  await putSave(page, original);
+  // The same file, whose writable stream fails at its close (a full disk, a revoked permission).
+  await page.evaluate(() => {
+    const pick = window.showOpenFilePicker;
+    window.showOpenFilePicker = async () => {
+      const [handle] = await pick();
+      return [{ name: handle.name, kind: 'file', getFile: () => handle.getFile(),
+        createWritable: async (options) => {
+          const w = await handle.createWritable(options);
+          return { seek: (at) => w.seek(at), write: (b) => w.write(b), close: async () => { await w.abort(); throw new DOMException('full', 'QuotaExceededError'); }, abort: () => w.abort() };
+        } }];
+    };
+  });
+  await choose(page);
+  await page.click('#Button3');
+  await page.click('#Button4');
+  await answer(page);
+  assert.deepEqual(await answer(page), { text: 'ファイルの書き込みに失敗しました。', style: 16 });
+  sameBytes(await fileOf(page), original, 'nothing written');
+  assert.equal(await page.isDisabled('#Button8'), true, 'nothing to take back');
+  await context.close();
+});
