@@ -625,8 +625,8 @@ def web_form(path):
         return None
 
     p = props(form)
-    _, _, width, height = rect(p["geometry"])
-    title = p["windowTitle"].text
+    _, _, width, height = rect(p["geometry"]) if "geometry" in p else (0, 0, 0, 0)
+    title = p["windowTitle"].text if "windowTitle" in p else ""
     form_font = font(p["font"]) if "font" in p else ""
     rows = []
     widgets = [w for w in form.children if w.tag == "widget"]
@@ -653,10 +653,11 @@ def web_form(path):
         tr = ' data-tr="%s"' % web_escape(text) if text is not None else ""
         if cls == "TOpenDialog":
             rows.append('<div id="%s" hidden data-title="%s" data-filter="%s"></div>' % (
-                name, web_escape(p["Title"].text), web_escape(p["Filter"].text)))
+                name, web_escape(p["Title"].text if "Title" in p else ""),
+                web_escape(p["Filter"].text if "Filter" in p else "")))
         elif cls == "TLabel":
             rows.append('<label id="%s" class="kz3-label"%s%s>%s</label>' % (
-                name, st, tr, web_escape(text)))
+                name, st, tr, web_escape(text or "")))
         elif cls == "QFrame":
             rows.append('<hr id="%s" class="kz3-bevel"%s>' % (name, st))
         elif cls == "QPushButton":
@@ -668,7 +669,7 @@ def web_form(path):
                     web_escape(p["shortcut"].text.replace("Ctrl", "Control")),
                     web_escape(p["shortcut"].text))
             rows.append('<button id="%s" type="button" class="kz3-button"%s%s%s>%s</button>' % (
-                name, st, tr, extra, web_escape(text)))
+                name, st, tr, extra, web_escape(text or "")))
         elif cls == "TCSpinEdit":
             top = int(p["MaxValue"].text.strip()) if "MaxValue" in p else 100
             rows.append(
