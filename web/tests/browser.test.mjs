@@ -334,3 +334,14 @@ test('a write the browser refuses is reported and changes nothing held', async (
   assert.equal(await page.isDisabled('#Button8'), true, 'nothing to take back');
   await context.close();
 });
+
+test('終了 forgets the save and turns the form off', async () => {
+  const { context, page } = await open('en-US');
+  await putSave(page, makeSave());
+  await choose(page);
+  await page.click('#Button2');
+  await page.waitForFunction(() => document.getElementById('Button1').disabled);
+  assert.equal(await page.textContent('#kz3-drop'), 'The editor has ended. You may close this tab.');
+  assert.equal(await page.evaluate(() => [...document.querySelectorAll('#TForm1 button, #TForm1 input')].every((e) => e.disabled)), true);
+  await context.close();
+});
