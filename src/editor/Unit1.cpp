@@ -112,14 +112,10 @@ std::optional<TSaveFile> ConfirmAndOpen(const char* question) {
     return OpenSaveFile();
 }
 
-// A date text (Texts::HeaderDate, Texts::DueDate) of the save's year, month and day.
-std::string DateText(const TText& pattern, int year, int month, int day) {
-    return Fill(pattern, {ZeroPadded(year, 3), ZeroPadded(month, 2), ZeroPadded(day, 2)});
-}
-
 std::string HeaderText(const TSaveHeader& header) {
     const std::size_t nameSize = strnlen(header.Name.data(), header.Name.size());
-    return DateText(Texts::HeaderDate, header.Year.get(), header.Month.get(), header.Day.get()) +
+    return DateText(Texts::HeaderDate.Str(), header.Year.get(), header.Month.get(),
+                    header.Day.get()) +
            DecodeCp932(header.Name.data(), nameSize);
 }
 
@@ -128,10 +124,6 @@ int SlotOfCaption(const std::string& caption) {
     if (caption.size() != 1 || caption[0] < '0' || caption[0] >= '0' + LoanCount)
         return -1;
     return caption[0] - '0';
-}
-
-std::int16_t LowHalf(int value) {
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(value));
 }
 
 } // namespace
@@ -254,28 +246,22 @@ void TForm1::LoadSaveData() {
 }
 
 void TForm1::ShowShareCount() {
-    const int index = ComboBox1->ItemIndex();
     // Text typed into the selector that names no stock: the field keeps what it shows.
-    if (index < 0)
-        return;
-    if (index >= AllStocksIndex)
-        CSpinEdit2->SetValue(SharesPreset);
-    else
-        CSpinEdit2->SetValue(Holdings[index].get());
+    if (const auto count = ShownShareCount(ComboBox1->ItemIndex(), Holdings))
+        CSpinEdit2->SetValue(*count);
 }
 
 void TForm1::FillLoanList() {
     ++LoanListGeneration;
     ListView1->Clear();
-    char rate[260];
     for (int slot = 0; slot < LoanCount; ++slot) {
         const TLoanEntry& loan = Loans[slot];
-        if (loan.Amount.get() < 1)
+        if (!HoldsLoan(loan))
             continue;
-        const std::string due =
-            DateText(Texts::DueDate, loan.DueYear.get(), loan.DueMonth.get(), loan.DueDay.get());
-        std::snprintf(rate, sizeof rate, "% 3d", LoanRates[slot].get());
-        ListView1->AddRow(std::to_string(slot), {due, rate, FormatAmount(loan.Amount.get())});
+        const std::string due = DateText(Texts::DueDate.Str(), loan.DueYear.get(),
+                                         loan.DueMonth.get(), loan.DueDay.get());
+        ListView1->AddRow(std::to_string(slot), {due, FormatRate(LoanRates[slot].get()),
+                                                 FormatAmount(loan.Amount.get())});
     }
 }
 
@@ -422,19 +408,4 @@ void TForm1::Button8Click() {
         }
     }
     Report(status, Texts::UndoDone);
-}
-
-std::string FormatAmount(std::int32_t v) {
-    char buffer[260];
-    if (v > 99999999)
-        std::snprintf(buffer, sizeof buffer, "% 3d,%03d,%03d,%03d", v / 100000000,
-                      (v % 100000000) / 100000, (v % 100000) / 100, (v % 100) * 10);
-    else if (v > 99999)
-        std::snprintf(buffer, sizeof buffer, "% 7d,%03d,%03d", v / 100000, (v % 100000) / 100,
-                      (v % 100) * 10);
-    else if (v > 99)
-        std::snprintf(buffer, sizeof buffer, "% 11d,%03d", v / 100, (v % 100) * 10);
-    else // 64 bits: the callers pass 1 or more, but nothing below 1 may overflow either
-        std::snprintf(buffer, sizeof buffer, "% 15lld", static_cast<long long>(v) * 10);
-    return buffer;
 }

@@ -4,6 +4,7 @@
 #include "SaveFile.h"
 #include "SavePatch.h"
 #include "SaveRecords.h"
+#include "WindowRules.h"
 
 #include "Form.h"
 #include "SpinEdit.h"
@@ -24,9 +25,6 @@ extern savedata::TLeI16* Holdings;    // 72 bytes
 extern savedata::TLeI16* LoanRates;   // 10 bytes
 extern savedata::TLoanEntry* Loans;   // 40 bytes
 extern savedata::TTotals Totals;
-
-inline constexpr std::int32_t FundsPreset = 2100000000;
-inline constexpr int SharesPreset = 9999;
 
 // Allocates the five areas in order and stops at the first that cannot be had; true when all five
 // were obtained. The areas are not cleared.
@@ -65,9 +63,6 @@ TCommandKind LastCommand();
 unsigned HistoryGeneration();
 // Puts back what the latest command replaced, only while the file still holds what it wrote.
 savedata::TPatchStatus WriteUndo(savedata::TSaveFile& file);
-
-// An amount in units of 10 yen (1 or more) as yen: 15 characters, right-aligned, comma groups.
-std::string FormatAmount(std::int32_t amount);
 
 // The window
 

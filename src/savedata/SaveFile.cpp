@@ -7,7 +7,6 @@
 
 #include <array>
 #include <cstring>
-#include <thread>
 #include <utility>
 
 namespace savedata {
@@ -131,16 +130,18 @@ TLockWait& LockWait() {
 TLockStatus LockForWriting(TSaveFile& file) {
     if (!file.IsOpen())
         return TLockStatus::Failed;
+    TLockStatus status = FileCalls().Lock(file.Descriptor());
+    if (status != TLockStatus::Held)
+        return status;
     // Another writer holds it for one read, one write and one flush: a few milliseconds. Asking
     // again after a short pause costs one call; a lock that blocks could not be bounded on both
-    // systems alike.
+    // systems alike. The clock is read only then: the web page's module has none to read.
     const auto deadline = std::chrono::steady_clock::now() + LockWait().Deadline;
-    for (;;) {
-        const TLockStatus status = FileCalls().Lock(file.Descriptor());
-        if (status != TLockStatus::Held || std::chrono::steady_clock::now() >= deadline)
-            return status;
-        std::this_thread::sleep_for(LockWait().Pause);
-    }
+    do {
+        PauseBriefly(LockWait().Pause);
+        status = FileCalls().Lock(file.Descriptor());
+    } while (status == TLockStatus::Held && std::chrono::steady_clock::now() < deadline);
+    return status;
 }
 
 void Unlock(TSaveFile& file) {

@@ -3,6 +3,7 @@
 
 #include "SaveFile.h"
 
+#include <chrono>
 #include <string>
 
 namespace savedata {
@@ -15,5 +16,9 @@ int OpenExistingDescriptor(const std::string& path, TAccess access);
 // The identity of an open descriptor, and of the file a name reaches now (links followed).
 std::optional<TFileIdentity> DescriptorIdentity(int fd);
 std::optional<TFileIdentity> NameIdentity(const std::string& path);
+
+// Waits `pause` before the writers' lock is asked for again (std::this_thread is not there on
+// every system the core is built for).
+void PauseBriefly(std::chrono::milliseconds pause);
 
 } // namespace savedata

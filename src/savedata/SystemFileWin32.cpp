@@ -210,4 +210,8 @@ int OpenExistingDescriptor(const std::string& path, TAccess access) {
     return fd;
 }
 
+void PauseBriefly(std::chrono::milliseconds pause) {
+    ::Sleep(static_cast<DWORD>(pause.count()));
+}
+
 } // namespace savedata

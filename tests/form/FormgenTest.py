@@ -152,6 +152,40 @@ class FormgenTest(unittest.TestCase):
         self.assertEqual(r.returncode, 1)
         self.assertIn("no English for the title", r.stderr)
 
+    def test_the_web_form_holds_each_control_at_its_place_in_tab_order(self):
+        widgets = """  <widget class="QPushButton" name="Button8">
+   <property name="geometry"><rect><x>10</x><y>20</y><width>30</width><height>40</height></rect></property>
+   <property name="text"><string>a"b&lt;c</string></property>
+   <property name="enabled"><bool>false</bool></property>
+  </widget>
+  <widget class="TCSpinEdit" name="CSpinEdit1">
+   <property name="geometry"><rect><x>64</x><y>64</y><width>89</width><height>21</height></rect></property>
+   <property name="MaxValue" stdset="0"><number>32767</number></property>
+  </widget>"""
+        text = form(widgets).replace("<tabstops><tabstop>Button1</tabstop>",
+                                     "<tabstops><tabstop>CSpinEdit1</tabstop><tabstop>Button8"
+                                     "</tabstop><tabstop>Button1</tabstop>")
+        with open(self.ui, "w", encoding="utf-8") as f:
+            f.write(text)
+        r = subprocess.run([sys.executable, FORMGEN, "--web", self.ui, self.out],
+                           capture_output=True, text=True)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        with open(self.out, encoding="utf-8") as f:
+            html = f.read()
+        self.assertLess(html.index('id="CSpinEdit1"'), html.index('id="Button8"'))
+        self.assertLess(html.index('id="Button8"'), html.index('id="Button1"'))
+        self.assertIn('style="left:10px;top:20px;width:30px;height:40px" data-tr="a&quot;b&lt;c"'
+                      ' disabled>a&quot;b&lt;c</button>', html)
+        self.assertIn('data-max="32767"', html)
+        self.assertIn('style="left:64px;top:64px;width:89px;height:21px"', html)
+        # What the table refuses, the web form refuses too.
+        with open(self.ui, "w", encoding="utf-8") as f:
+            f.write(form('  <widget class="QCheckBox" name="CheckBox1"/>'))
+        r = subprocess.run([sys.executable, FORMGEN, "--web", self.ui, self.out],
+                           capture_output=True, text=True)
+        self.assertEqual(r.returncode, 1)
+        self.assertIn("QCheckBox", r.stderr)
+
     def test_what_it_does_not_know_stops_it(self):
         accessible = """  <widget class="QPushButton" name="Button8">
    <property name="accessibleName"><string>Select</string></property>
