@@ -214,6 +214,10 @@ TEST(DpiWin32, TheSeparatorsAreSunkenRulesAtEveryDpi) {
     ExpectSunkenRules(*form, 96);
 }
 
+TEST(DpiWin32, EveryCharacterOfTheTextShowsAndOkFollowsIt) {
+    driver::ExpectEveryCharacterShowsAndOkFollowsTheText();
+}
+
 // A box whose text the system's dialog face cannot draw gets a face that can, no smaller than the
 // form's 9 points at the screen's DPI (18 pixels at 144).
 TEST(DpiWin32, ABoxsReadableFontFollowsTheDpi) {
