@@ -22,7 +22,8 @@ int RunEditor(int& argc, char** argv, const std::function<void(TApplication&)>& 
     const TCommandLine line = ParseCommandLine(static_cast<int>(words.size()), words.data());
     switch (line.Action) {
     case TCommandLine::TAction::Help:
-        AnswerCommandLine(UsageText(), Texts::Title.Str(), false);
+        AnswerCommandLine(SystemUsageText() != nullptr ? SystemUsageText() : UsageText(),
+                          Texts::Title.Str(), false);
         return 0;
     case TCommandLine::TAction::Version:
         AnswerCommandLine(VersionText(), Texts::Title.Str(), false);
