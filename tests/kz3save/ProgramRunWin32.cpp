@@ -4,8 +4,11 @@
 
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -16,6 +19,30 @@ std::wstring Widen(const std::string& text) {
     ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
                           length);
     return wide;
+}
+
+std::string Narrow(const std::wstring& text) {
+    const int length = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                             nullptr, 0, nullptr, nullptr);
+    std::string narrow(static_cast<std::size_t>(length), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), narrow.data(),
+                          length, nullptr, nullptr);
+    return narrow;
+}
+
+// GetLastError's code and the system's words for it.
+std::string LastError() {
+    const DWORD code = ::GetLastError();
+    wchar_t* words = nullptr;
+    const DWORD length = ::FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, code, 0, reinterpret_cast<wchar_t*>(&words), 0, nullptr);
+    std::wstring text = length > 0 && words != nullptr ? std::wstring(words, length) : L"";
+    if (words != nullptr)
+        ::LocalFree(words);
+    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' '))
+        text.pop_back();
+    return "error " + std::to_string(code) + (text.empty() ? "" : " (" + Narrow(text) + ")");
 }
 
 // A word as the C runtime's rules take it back (kz3save splits by them): quoted, with
@@ -106,20 +133,33 @@ TProgramRun RunProgramWide(const std::filesystem::path& program,
     startup.hStdOutput = out;
     startup.hStdError = err;
     PROCESS_INFORMATION process{};
+    if (in == INVALID_HANDLE_VALUE || out == INVALID_HANDLE_VALUE || err == INVALID_HANDLE_VALUE)
+        ADD_FAILURE() << "the child's standard handles could not be made: " << LastError();
     if (::CreateProcessW(name.c_str(), line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
                          nullptr, nullptr, &startup, &process)) {
-        ::WaitForSingleObject(process.hProcess, 60000);
+        if (::WaitForSingleObject(process.hProcess, 60000) != WAIT_OBJECT_0) {
+            ADD_FAILURE() << Narrow(line) << " did not end within 60 s";
+            ::TerminateProcess(process.hProcess, 1);
+            ::WaitForSingleObject(process.hProcess, 10000);
+        }
         DWORD code = 0;
         ::GetExitCodeProcess(process.hProcess, &code);
         run.ExitCode = static_cast<int>(code);
         ::CloseHandle(process.hThread);
         ::CloseHandle(process.hProcess);
+    } else {
+        // Said where the test fails, and in what the test reads, whatever it checks first.
+        const std::string why = "CreateProcessW failed for " + Narrow(line) + ": " + LastError();
+        ADD_FAILURE() << why;
+        run.Err = why + "\n";
     }
     ::CloseHandle(in);
     ::CloseHandle(out);
     ::CloseHandle(err);
-    const TBytes o = ReadFile(folder / "out"), e = ReadFile(folder / "err");
-    run.Out.assign(o.begin(), o.end());
-    run.Err.assign(e.begin(), e.end());
+    if (run.ExitCode != -1 || run.Err.empty()) {
+        const TBytes o = ReadFile(folder / "out"), e = ReadFile(folder / "err");
+        run.Out.assign(o.begin(), o.end());
+        run.Err.assign(e.begin(), e.end());
+    }
     return run;
 }
