@@ -88,8 +88,14 @@ void MakeReadable(TWaitingBox& box) {
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
     ::GetMonitorInfoW(::MonitorFromWindow(box.Wnd, MONITOR_DEFAULTTONEAREST), &monitor);
-    const LONG widest = std::max<LONG>(place.right - place.left,
-                                       (monitor.rcWork.right - monitor.rcWork.left) * 3 / 5);
+    // Up to 3/5 of the screen's width, as the system's boxes; more, up to 9/10, for a text whose
+    // lines are laid out by hand (the help): they are broken again only where they must be.
+    const LONG work = monitor.rcWork.right - monitor.rcWork.left;
+    RECT unbroken{0, 0, 0, 0};
+    ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &unbroken,
+                DT_CALCRECT | DT_EXPANDTABS | DT_NOPREFIX);
+    const LONG widest =
+        std::max({place.right - place.left, work * 3 / 5, std::min(unbroken.right, work * 9 / 10)});
     RECT need{0, 0, widest, 0};
     ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &need,
                 DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
