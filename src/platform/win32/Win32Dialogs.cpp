@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -104,27 +105,38 @@ void MakeReadable(TWaitingBox& box) {
     const LONG wider = std::max<LONG>(need.right - (place.right - place.left), 0);
     // The text in its new face, wider, may take fewer lines than the system's made room for: the
     // box then shrinks to it, down to the icon beside it (the children that start above the
-    // text's end).
-    LONG besideBottom = place.top;
+    // text's end), which moves to the new text's middle where it stood in the old one's.
+    LONG besideBefore = place.top, besideAfter = place.top;
+    std::vector<HWND> beside;
     for (HWND child = ::GetWindow(box.Wnd, GW_CHILD); child != nullptr;
          child = ::GetWindow(child, GW_HWNDNEXT)) {
-        const RECT at = PlaceIn(box.Wnd, child);
-        if (child != textWnd && at.top < place.bottom - 1)
-            besideBottom = std::max(besideBottom, at.bottom);
+        RECT at = PlaceIn(box.Wnd, child);
+        if (child == textWnd || at.top >= place.bottom - 1)
+            continue;
+        beside.push_back(child);
+        besideBefore = std::max(besideBefore, at.bottom);
+        const LONG height = at.bottom - at.top;
+        if (std::abs((at.top + at.bottom) - (place.top + place.bottom)) <= 2) {
+            at.top = std::max<LONG>(place.top + (need.bottom - height) / 2, 0);
+            at.bottom = at.top + height;
+            ::SetWindowPos(child, nullptr, at.left, at.top, 0, 0,
+                           SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        besideAfter = std::max(besideAfter, at.bottom);
     }
     const LONG taller =
-        std::max(place.top + need.bottom, besideBottom) - std::max(place.bottom, besideBottom);
+        std::max(place.top + need.bottom, besideAfter) - std::max(place.bottom, besideBefore);
 
     ::SendMessageW(textWnd, WM_SETFONT, reinterpret_cast<WPARAM>(box.Font), FALSE);
     ::SetWindowPos(textWnd, nullptr, 0, 0, place.right - place.left + wider,
                    std::max<LONG>(need.bottom, place.bottom - place.top + taller),
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     // What stands below the text (the buttons) moves with its end, and right by half the growth
-    // to stay centred; the icon beside it stays.
+    // to stay centred.
     for (HWND child = ::GetWindow(box.Wnd, GW_CHILD); child != nullptr;
          child = ::GetWindow(child, GW_HWNDNEXT)) {
         const RECT at = PlaceIn(box.Wnd, child);
-        if (child != textWnd && at.top >= place.bottom - 1)
+        if (child != textWnd && std::find(beside.begin(), beside.end(), child) == beside.end())
             ::SetWindowPos(child, nullptr, at.left + wider / 2, at.top + taller, 0, 0,
                            SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }

@@ -145,6 +145,7 @@ struct TBoxLook {
     LONG LineHeight = 0;
     RECT Button{};
     RECT Client{};
+    RECT Text{};
 };
 
 inline TBoxLook LookAtBox(const std::wstring& text, const wchar_t* title) {
@@ -161,6 +162,7 @@ inline TBoxLook LookAtBox(const std::wstring& text, const wchar_t* title) {
             RECT place{};
             ::GetWindowRect(textWnd, &place);
             ::MapWindowPoints(nullptr, box, reinterpret_cast<POINT*>(&place), 2);
+            look.Text = place;
             RECT client{};
             ::GetClientRect(textWnd, &client);
             HDC dc = ::GetDC(textWnd);
@@ -205,7 +207,9 @@ inline void ExpectEveryCharacterShowsAndOkFollowsTheText() {
     const TBoxLook help = LookAtBox(text, L"ヘルプ");
     ASSERT_GE(help.LastInk, 0);
     EXPECT_GE(help.Button.top, help.LastInk);
-    EXPECT_LE(help.Button.top - help.LastInk, 2 * help.LineHeight);
+    EXPECT_LE(help.Button.top - help.LastInk, 2 * help.LineHeight)
+        << "text " << help.Text.top << ".." << help.Text.bottom << " " << help.Text.left << ".."
+        << help.Text.right << ", client " << help.Client.right << "x" << help.Client.bottom;
     EXPECT_LE(std::abs((help.Button.left + help.Button.right) - help.Client.right), 8);
     EXPECT_LE(help.Button.bottom, help.Client.bottom);
 }
