@@ -135,7 +135,10 @@ TProgramRun RunProgramWide(const std::filesystem::path& program,
     PROCESS_INFORMATION process{};
     if (in == INVALID_HANDLE_VALUE || out == INVALID_HANDLE_VALUE || err == INVALID_HANDLE_VALUE)
         ADD_FAILURE() << "the child's standard handles could not be made: " << LastError();
-    if (::CreateProcessW(name.c_str(), line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
+    // Without a console, as a program whose output a script reads: CREATE_NO_WINDOW would give
+    // it a console of its own, and under Wine that is a second process (a headless conhost.exe)
+    // started and waited for at every run.
+    if (::CreateProcessW(name.c_str(), line.data(), nullptr, nullptr, TRUE, DETACHED_PROCESS,
                          nullptr, nullptr, &startup, &process)) {
         if (::WaitForSingleObject(process.hProcess, 60000) != WAIT_OBJECT_0) {
             ADD_FAILURE() << Narrow(line) << " did not end within 60 s";
