@@ -138,8 +138,10 @@ TProgramRun RunProgramWide(const std::filesystem::path& program,
     // Without a console, as a program whose output a script reads: CREATE_NO_WINDOW would give
     // it a console of its own, and under Wine that is a second process (a headless conhost.exe)
     // started and waited for at every run.
-    if (::CreateProcessW(name.c_str(), line.data(), nullptr, nullptr, TRUE, DETACHED_PROCESS,
-                         nullptr, nullptr, &startup, &process)) {
+    const bool started =
+        ::CreateProcessW(name.c_str(), line.data(), nullptr, nullptr, TRUE, DETACHED_PROCESS,
+                         nullptr, nullptr, &startup, &process) != FALSE;
+    if (started) {
         if (::WaitForSingleObject(process.hProcess, 60000) != WAIT_OBJECT_0) {
             ADD_FAILURE() << Narrow(line) << " did not end within 60 s";
             ::TerminateProcess(process.hProcess, 1);
@@ -151,18 +153,18 @@ TProgramRun RunProgramWide(const std::filesystem::path& program,
         ::CloseHandle(process.hThread);
         ::CloseHandle(process.hProcess);
     } else {
-        // Said where the test fails, and in what the test reads, whatever it checks first.
         const std::string why = "CreateProcessW failed for " + Narrow(line) + ": " + LastError();
-        ADD_FAILURE() << why;
         run.Err = why + "\n";
     }
     ::CloseHandle(in);
     ::CloseHandle(out);
     ::CloseHandle(err);
-    if (run.ExitCode != -1 || run.Err.empty()) {
-        const TBytes o = ReadFile(folder / "out"), e = ReadFile(folder / "err");
-        run.Out.assign(o.begin(), o.end());
-        run.Err.assign(e.begin(), e.end());
-    }
+    // After a failed start, whatever the child said before it went (Wine's loader writes there).
+    const TBytes o = ReadFile(folder / "out"), e = ReadFile(folder / "err");
+    run.Out.assign(o.begin(), o.end());
+    run.Err.append(e.begin(), e.end());
+    // Said where the test fails, and in what the test reads, whatever it checks first.
+    if (!started)
+        ADD_FAILURE() << run.Err;
     return run;
 }
