@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace win32 {
@@ -11,7 +12,7 @@ namespace {
 // The sunken rule drawn by hand: the system's etched line (DrawEdge) is made for 2 pixels, and
 // taller, as it gets from 120 DPI up, it draws black rows between the grey and the white. Here the
 // upper half is the shadow's colour and the lower the highlight's, however many rows the DPI
-// gives (an odd row goes to the shadow).
+// gives (an odd row goes to the shadow), the highlight's as wide at the right end.
 void PaintRule(HWND wnd, HDC dc) {
     RECT client{};
     ::GetClientRect(wnd, &client);
@@ -23,6 +24,10 @@ void PaintRule(HWND wnd, HDC dc) {
     light.top = shadow.bottom;
     ::FillRect(dc, &shadow, ::GetSysColorBrush(COLOR_BTNSHADOW));
     ::FillRect(dc, &light, ::GetSysColorBrush(COLOR_BTNHIGHLIGHT));
+    // The light edge turns up at the right end, as the system's line does at 96 DPI.
+    RECT end = shadow;
+    end.left = std::max(client.left, client.right - (light.bottom - light.top));
+    ::FillRect(dc, &end, ::GetSysColorBrush(COLOR_BTNHIGHLIGHT));
 }
 
 LRESULT CALLBACK DrawRule(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,

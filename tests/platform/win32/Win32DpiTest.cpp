@@ -158,7 +158,8 @@ TEST(DpiWin32, ANewDpiLaysTheWindowOutAgain) {
 
 // The separator lines stay the 2-pixel sunken rule of a 96-DPI screen, scaled: the upper half of
 // their rows the shadow's colour, the lower half the highlight's (an odd middle row may be
-// either), across the whole width; nothing else, no black.
+// either), across the width but for the right end (where the light edge turns up, as wide at most
+// as half the line is high); nothing else, no black.
 void ExpectSunkenRules(const win32::TWin32Form& form, UINT dpi) {
     SCOPED_TRACE(dpi);
     const HWND wnd = form.WindowHandle();
@@ -182,7 +183,7 @@ void ExpectSunkenRules(const win32::TWin32Form& form, UINT dpi) {
             const bool upper = y < rows / 2, lower = y >= rows - rows / 2;
             int wrong = 0;
             COLORREF first = ::GetPixel(dc, 0, y), seen = first;
-            for (LONG x = 0; x < width; ++x) {
+            for (LONG x = 0; x < width - rows / 2; ++x) {
                 const COLORREF pixel = ::GetPixel(dc, x, y);
                 const bool fits = upper   ? pixel == shadow
                                   : lower ? pixel == light
