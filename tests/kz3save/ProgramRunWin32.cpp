@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -135,12 +136,25 @@ TProgramRun RunProgramWide(const std::filesystem::path& program,
     PROCESS_INFORMATION process{};
     if (in == INVALID_HANDLE_VALUE || out == INVALID_HANDLE_VALUE || err == INVALID_HANDLE_VALUE)
         ADD_FAILURE() << "the child's standard handles could not be made: " << LastError();
-    // Without a console, as a program whose output a script reads: CREATE_NO_WINDOW would give
-    // it a console of its own, and under Wine that is a second process (a headless conhost.exe)
-    // started and waited for at every run.
-    const bool started =
-        ::CreateProcessW(name.c_str(), line.data(), nullptr, nullptr, TRUE, DETACHED_PROCESS,
-                         nullptr, nullptr, &startup, &process) != FALSE;
+    // Under Wine a new process now and then dies in Wine's loader before any code of its own has
+    // run: Debian's wine64 is loaded at 0x7d000000 without Wine's preloader, so the kernel's
+    // randomly placed heap can take the range Wine needs next for the shared user data at
+    // 0x7ffe0000 ("failed to map the shared user data: c0000018" on the child's stderr), and
+    // CreateProcessW fails with ERROR_INTERNAL_ERROR. Seen 4 times in about 16,000 starts, 8 at a
+    // time. Nothing of the program ran, so that start is tried again, three times at most; any
+    // other failure is reported at once.
+    bool started = false;
+    for (int attempt = 1; attempt <= 3 && !started; ++attempt) {
+        // Without a console, as a program whose output a script reads: CREATE_NO_WINDOW would
+        // give it one of its own, under Wine a second process (a headless conhost.exe) started
+        // and waited for at every run.
+        started = ::CreateProcessW(name.c_str(), line.data(), nullptr, nullptr, TRUE,
+                                   DETACHED_PROCESS, nullptr, nullptr, &startup, &process) != FALSE;
+        if (started || ::GetLastError() != ERROR_INTERNAL_ERROR || attempt == 3)
+            break;
+        std::fprintf(stderr, "%s: the start died in Wine's loader (ERROR_INTERNAL_ERROR), again\n",
+                     Narrow(line).c_str());
+    }
     if (started) {
         if (::WaitForSingleObject(process.hProcess, 60000) != WAIT_OBJECT_0) {
             ADD_FAILURE() << Narrow(line) << " did not end within 60 s";
