@@ -103,8 +103,11 @@ TPatchStatus Locked(TSaveFile& file, const TSavePatch& patch, std::vector<TBlock
     case TLockStatus::Locked:
         break;
     case TLockStatus::Held:
-    case TLockStatus::Failed:
         return TPatchStatus::Busy;
+    case TLockStatus::Failed:
+        // No other writer is said to be there: a file system without locks (NFS without its
+        // lock service) would otherwise send the player looking for one.
+        return TPatchStatus::LockFailed;
     }
     TBlockBytes now;
     TPatchStatus status = ReadAndCheck(file, patch, now);

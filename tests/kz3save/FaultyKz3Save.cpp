@@ -13,6 +13,7 @@
 //               FILE.new renamed over it, as the game saves; where the system refuses the
 //               renames (Windows, while the file is open) the run goes on without them
 //   wait=MS     no fault: a writer waits MS milliseconds for another writer's lock
+//   nolock      the system gives no writers' lock (ENOLCK, as on NFS without its lock service)
 
 #include "Console.h"
 #include "Kz3Save.h"
@@ -67,6 +68,9 @@ TFileCalls FaultyCalls() {
     calls.Close = [](int fd) {
         const TIoStatus status = SystemFileCalls().Close(fd);
         return Fault == "close" ? TIoStatus::Failed : status;
+    };
+    calls.Lock = [](int fd) {
+        return Fault == "nolock" ? TLockStatus::Failed : SystemFileCalls().Lock(fd);
     };
     return calls;
 }

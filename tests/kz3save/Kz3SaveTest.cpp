@@ -968,6 +968,21 @@ TEST_F(TKz3Save, WhileAnotherWriterHoldsTheLockACommandWaitsThenIsRefusedWithNot
     }
 }
 
+// A lock the system refuses is no other writer: the message says which it was.
+TEST_F(TKz3Save, ALockTheSystemRefusesIsSaidAsSuchWithNothingWritten) {
+    for (const TWriteCase& c : WriteCases()) {
+        SCOPED_TRACE(c.Command[0]);
+        const fs::path file = Save("AV1.DAT");
+        const TProgramRun run = Run(Line("nolock", c.Command, S(file)), FaultyProgram());
+        EXPECT_EQ(run.ExitCode, 1);
+        EXPECT_EQ(run.Out, "");
+        EXPECT_EQ(run.Err, "kz3save: " + S(file) +
+                               ": could not be locked, as the system refused the lock (the file "
+                               "system it is on may not support locks): nothing written\n");
+        EXPECT_TRUE(ReadFile(file) == StandardSave());
+    }
+}
+
 TEST_F(TKz3Save, TheProgramWaitsAboutTwoSecondsForAnotherWritersLock) {
     const fs::path file = Save("AV1.DAT");
     TWritersLockHolder other(file);
