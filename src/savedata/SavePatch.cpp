@@ -114,6 +114,10 @@ TPatchStatus Locked(TSaveFile& file, const TSavePatch& patch, std::vector<TBlock
     // From here to the write the file holds `now`, as far as any writer of ours goes.
     if (status == TPatchStatus::Done)
         status = WriteChange(file, patch, now, replaced);
+    // A save renamed over the name while the change went in: the change stands in a file nobody
+    // will load again, and the save the name reaches never had it.
+    if (status == TPatchStatus::Done && !StillNamed(file))
+        status = TPatchStatus::Changed;
     Unlock(file);
     return status;
 }
