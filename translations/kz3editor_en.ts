@@ -317,6 +317,10 @@ command line (nothing is read or written then).
         <translation>could not be locked, as another program (kz3save or the editor) is writing it: nothing written</translation>
     </message>
     <message>
+        <source>システムがロックを拒んだため（ファイルのある場所がロックに対応していない可能性があります）、ロックできませんでした。何も書き込んでいません</source>
+        <translation>could not be locked, as the system refused the lock (the file system it is on may not support locks): nothing written</translation>
+    </message>
+    <message>
         <source>%1 と同じファイルです。もう一度は処理しません</source>
         <translation>the same file as %1: not done again</translation>
     </message>
@@ -540,6 +544,10 @@ command line (nothing is read or written then).
     <message>
         <source>他のプログラムがセーブデータに書き込み中のため、ロックできませんでした。何も書き込んでいません。</source>
         <translation>Another program is writing the save data, so it could not be locked. Nothing was written.</translation>
+    </message>
+    <message>
+        <source>システムがロックを拒んだため（セーブデータのある場所がロックに対応していない可能性があります）、ロックできませんでした。何も書き込んでいません。</source>
+        <translation>The system refused to lock the save data (the file system it is on may not support locks), so nothing was written.</translation>
     </message>
 </context>
 <context>
