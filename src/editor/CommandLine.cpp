@@ -83,6 +83,11 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv) {
                          value));
             continue;
         }
+        // Goes with any other option and with a file, as the language does.
+        if (!optionsEnded && argument == "--no-backup") {
+            line.NoBackup = true;
+            continue;
+        }
         ++given;
         if (!optionsEnded && systemHelp != nullptr && argument == systemHelp) {
             line.Action = TCommandLine::TAction::Help;
@@ -135,7 +140,17 @@ std::string UsageText() {
                "Qt のコマンドラインオプションは受け付けません。QT_QPA_PLATFORM や "
                "QT_STYLE_OVERRIDE\n"
                "などの環境変数は有効です。\n")
-        .Str();
+               .Str() +
+           KZ3_TEXT(
+               "CommandLine",
+               "\n"
+               "  --no-backup       セーブデータを最初に変更する前のバックアップを作りません。\n"
+               "                    環境変数 KZ3_BACKUP=off でも同じです。バックアップは\n"
+               "                    $XDG_DATA_HOME/kz3editor/backups（既定は ~/.local/share/\n"
+               "                    kz3editor/backups、Windows では\n"
+               "                    %LOCALAPPDATA%\\kz3editor\\backups）に、セーブデータごとに\n"
+               "                    最新の 20 個まで残ります。kz3save backups で一覧できます\n")
+               .Str();
 }
 
 std::string VersionText() {

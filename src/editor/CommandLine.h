@@ -1,5 +1,6 @@
 #pragma once
-// The editor's command line: kz3editor [--language ja|en] [--help | --version | [--] FILE].
+// The editor's command line: kz3editor [--language ja|en] [--no-backup]
+// [--help | --version | [--] FILE].
 // Qt's own options are not taken, so that a save whose name looks like one of them is still a
 // save; Qt's environment variables (QT_QPA_PLATFORM, QT_STYLE_OVERRIDE, …) serve instead. The
 // texts are in the program's language, so that is chosen (ChosenLanguage) before the parse.
@@ -21,6 +22,8 @@ struct TCommandLine {
     std::string Problem;
     // --language, when given.
     std::optional<TLanguage> Language;
+    // --no-backup: no copy of the save before its first change.
+    bool NoBackup = false;
 };
 
 // The language --language names, the last one that names one; nothing when none does.

@@ -33,6 +33,7 @@ int RunEditor(int& argc, char** argv, const std::function<void(TApplication&)>& 
     case TCommandLine::TAction::Run:
         break;
     }
+    SetCopiesBeforeWrites(!line.NoBackup);
 
     // The toolkit is shown only the program's name (see CommandLine.h).
     int toolkitArgc = argc > 0 ? 1 : 0;

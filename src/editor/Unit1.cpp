@@ -301,6 +301,9 @@ void TForm1::Report(TPatchStatus status, const char* done) {
     case TPatchStatus::PartlyWritten:
         Say(Texts::WriteFailedPartly, MB_OK | MB_ICONERROR);
         break;
+    case TPatchStatus::CopyFailed:
+        Say(Texts::CopyFailed, MB_OK | MB_ICONERROR);
+        break;
     case TPatchStatus::Changed:
         Say(Texts::ChangedOutside, MB_OK | MB_ICONERROR);
         // The box does not block: the window may have closed meanwhile.

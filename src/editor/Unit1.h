@@ -65,6 +65,11 @@ unsigned HistoryGeneration();
 // Puts back what the latest command replaced, only while the file still holds what it wrote.
 savedata::TPatchStatus WriteUndo(savedata::TSaveFile& file);
 
+// Copies before writes (Backups.h): before the first write after each load, the save as the check
+// found it goes to the player's backup folder, and a write whose copy cannot be made is refused
+// (CopyFailed). On unless turned off here (--no-backup) or by KZ3_BACKUP=off.
+void SetCopiesBeforeWrites(bool on);
+
 // An amount in units of 10 yen (1 or more) as yen: 15 characters, right-aligned, comma groups.
 std::string FormatAmount(std::int32_t amount);
 

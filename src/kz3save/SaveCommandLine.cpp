@@ -124,7 +124,7 @@ std::optional<int> StockOfWord(std::string_view word) {
 TInvocation ParseInvocation(const std::vector<std::string>& arguments) {
     TInvocation invocation;
     std::vector<std::string> words;
-    bool json = false, dryRun = false, force = false, optionsEnded = false;
+    bool json = false, dryRun = false, force = false, noBackup = false, optionsEnded = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (!optionsEnded && argument == "--") {
@@ -157,6 +157,8 @@ TInvocation ParseInvocation(const std::vector<std::string>& arguments) {
             dryRun = true;
         else if (argument == "--force")
             force = true;
+        else if (argument == "--no-backup")
+            noBackup = true;
         else
             return Refuse(Fill(SaveTexts::UnknownOption, {argument}));
     }
@@ -176,11 +178,18 @@ TInvocation ParseInvocation(const std::vector<std::string>& arguments) {
     } else if (command == "remove-loan") {
         invocation.Action = TAction::RemoveLoan;
         values = 1;
+    } else if (command == "backups") {
+        invocation.Action = TAction::Backups;
+    } else if (command == "restore") {
+        invocation.Action = TAction::Restore;
+        values = 1;
     } else {
         return Refuse(Fill(SaveTexts::UnknownCommand, {command}));
     }
-    const bool writes = invocation.Action != TAction::Show;
-    if (json && writes)
+    const bool writes = invocation.Action != TAction::Show && invocation.Action != TAction::Backups;
+    if (noBackup && !writes)
+        return Refuse(Fill(SaveTexts::OptionNotForCommand, {"--no-backup", command}));
+    if (json && invocation.Action != TAction::Show)
         return Refuse(Fill(SaveTexts::OptionNotForCommand, {"--json", command}));
     if (dryRun && !writes)
         return Refuse(Fill(SaveTexts::OptionNotForCommand, {"--dry-run", command}));
@@ -194,6 +203,8 @@ TInvocation ParseInvocation(const std::vector<std::string>& arguments) {
             return Refuse(SaveTexts::MissingShares.Str());
         case TAction::RemoveLoan:
             return Refuse(SaveTexts::MissingSlot.Str());
+        case TAction::Restore:
+            return Refuse(SaveTexts::RestoreWords.Str());
         default:
             return Refuse(SaveTexts::MissingFile.Str());
         }
@@ -238,6 +249,13 @@ TInvocation ParseInvocation(const std::vector<std::string>& arguments) {
             invocation.Slot = static_cast<int>(number - 1);
         }
         break;
+    case TAction::Restore:
+        if (words.size() > 3)
+            return Refuse(SaveTexts::RestoreWords.Str());
+        if (words[1].empty())
+            return Refuse(SaveTexts::EmptyFileName.Str());
+        invocation.Copy = words[1];
+        break;
     default:
         break;
     }
@@ -250,5 +268,6 @@ TInvocation ParseInvocation(const std::vector<std::string>& arguments) {
     invocation.Json = json;
     invocation.DryRun = dryRun;
     invocation.Force = force;
+    invocation.NoBackup = noBackup;
     return invocation;
 }

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace savedata {
 
@@ -63,6 +64,13 @@ struct TSaveImage {
 // Reads SaveSpan in one transfer and takes every region from it; true only when the file
 // delivered every byte of the span. On false the image is partly filled and must not be used.
 bool ReadSaveImage(TSaveFile& file, TSaveImage& image);
+
+// The image of a whole file's bytes; false when they are too few to hold a save.
+bool ImageOfBytes(const std::vector<std::uint8_t>& bytes, TSaveImage& image);
+
+// Every byte of the file, from its first to its end, into `bytes`; false when a read fails or the
+// file holds more than `limit` bytes (nothing a save could be).
+bool ReadAll(TSaveFile& file, std::vector<std::uint8_t>& bytes, std::size_t limit = 1 << 24);
 
 // How one system call on an open save ended. Interrupted: nothing happened and the same call may
 // simply be made again (EINTR).

@@ -18,10 +18,6 @@ TBlockBytes SliceOf(const TBlockBytes& span, std::int64_t spanOffset, TRegion re
     return TBlockBytes(from, from + static_cast<std::ptrdiff_t>(region.Size));
 }
 
-bool Inside(TRegion outer, TRegion inner) {
-    return inner.Offset >= outer.Offset && inner.End() <= outer.End();
-}
-
 // From the first block's start to the last block's end.
 TRegion SpanOf(const std::vector<TBlock>& blocks) {
     std::int64_t first = blocks.front().Region.Offset;
@@ -33,18 +29,28 @@ TRegion SpanOf(const std::vector<TBlock>& blocks) {
     return {first, static_cast<std::size_t>(last - first)};
 }
 
-TPatchStatus WriteWhole(TSaveFile& file, const TSavePatch& patch, std::vector<TBlock>& replaced) {
+// SaveSpan and every block: what the check reads. For a command, SaveSpan itself.
+TRegion ReadSpanOf(const TSavePatch& patch) {
+    std::vector<TBlock> all{{SaveSpan, {}}};
+    all.insert(all.end(), patch.Expected.begin(), patch.Expected.end());
+    all.insert(all.end(), patch.Writes.begin(), patch.Writes.end());
+    return SpanOf(all);
+}
+
+TPatchStatus WriteWhole(TSaveFile& file, const TSavePatch& patch, std::vector<TBlock>& replaced,
+                        const TBeforeWrite& beforeWrite) {
     if (!file.IsOpen() || patch.Writes.empty())
         return TPatchStatus::Failed;
     for (const auto* blocks : {&patch.Expected, &patch.Writes})
         for (const TBlock& block : *blocks)
-            if (!Inside(SaveSpan, block.Region) || block.Bytes.size() != block.Region.Size)
+            if (block.Region.Offset < 0 || block.Bytes.size() != block.Region.Size)
                 return TPatchStatus::Failed;
+    const TRegion read = ReadSpanOf(patch);
 
     // One read of everything the editor holds. A file that ends before the span's end is not
     // the save that was read; it is never written, since a write past its end would lengthen it.
-    TBlockBytes now(SaveSpan.Size);
-    switch (ReadWhole(file, SaveSpan.Offset, now.data(), now.size())) {
+    TBlockBytes now(read.Size);
+    switch (ReadWhole(file, read.Offset, now.data(), now.size())) {
     case TTransferEnd::Whole:
         break;
     case TTransferEnd::Ended:
@@ -53,16 +59,19 @@ TPatchStatus WriteWhole(TSaveFile& file, const TSavePatch& patch, std::vector<TB
         return TPatchStatus::Failed;
     }
     for (const TBlock& expected : patch.Expected)
-        if (SliceOf(now, SaveSpan.Offset, expected.Region) != expected.Bytes)
+        if (SliceOf(now, read.Offset, expected.Region) != expected.Bytes)
             return TPatchStatus::Changed;
+    // The copy of the save as the check found it, before a byte of it changes.
+    if (beforeWrite && !beforeWrite(file))
+        return TPatchStatus::CopyFailed;
 
     // What the write replaces comes from the read just made, not from memory: a block the
     // patch does not check (outside the editor's regions) must come back as the file held it.
     const TRegion span = SpanOf(patch.Writes);
-    const TBlockBytes old = SliceOf(now, SaveSpan.Offset, span);
+    const TBlockBytes old = SliceOf(now, read.Offset, span);
     TBlockBytes change = old;
     for (const TBlock& write : patch.Writes) {
-        replaced.push_back({write.Region, SliceOf(now, SaveSpan.Offset, write.Region)});
+        replaced.push_back({write.Region, SliceOf(now, read.Offset, write.Region)});
         std::copy(write.Bytes.begin(), write.Bytes.end(),
                   change.begin() + (write.Region.Offset - span.Offset));
     }
@@ -111,10 +120,10 @@ TBlock I32Block(TRegion region, std::int32_t value) {
 
 } // namespace
 
-TPatchResult ApplyPatch(TSaveFile& file, const TSavePatch& patch) {
+TPatchResult ApplyPatch(TSaveFile& file, const TSavePatch& patch, const TBeforeWrite& beforeWrite) {
     TPatchResult result{TPatchStatus::Failed, {}};
     std::vector<TBlock> replaced;
-    result.Status = WriteWhole(file, patch, replaced);
+    result.Status = WriteWhole(file, patch, replaced, beforeWrite);
     const bool closed = file.Close();
     // What was flushed is on the disk whatever the close says; the change stands.
     if (result.Status == TPatchStatus::Done && !closed)

@@ -1,14 +1,16 @@
 #pragma once
 // One command's change to a save as data: the blocks it writes and the blocks that must still hold
 // what the editor last read, so that a change is written whole or not at all, is never written
-// over a copy that another program has changed meanwhile, and can be taken back. Every block lies
-// inside SaveSpan; a command's blocks all lie inside one page of the file, so one write carries
-// the whole change and a kill at any instant leaves the old save or the new one.
+// over a copy that another program has changed meanwhile, and can be taken back. A command's
+// blocks lie inside SaveSpan, all inside one page of the file, so one write carries the whole
+// change and a kill at any instant leaves the old save or the new one. A restore's blocks may
+// reach every byte of the file; it is written in one write too, but may span pages.
 
 #include "SaveFile.h"
 #include "SaveRecords.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace savedata {
@@ -46,7 +48,13 @@ enum class TPatchStatus {
     Changed,       // the file no longer holds what was expected, or is too short: nothing written
     Failed,        // a read, write or flush failed; every touched block holds its old bytes again
     PartlyWritten, // a write failed and putting the old bytes back failed too
+    CopyFailed,    // the copy before the write could not be made: nothing written
 };
+
+// Called once the check has passed, before anything is written, with the save still open (and
+// held as the check held it), so that it can keep a copy of the whole file. False refuses the
+// write: CopyFailed.
+using TBeforeWrite = std::function<bool(TSaveFile& file)>;
 
 struct TPatchResult {
     TPatchStatus Status;
@@ -60,10 +68,12 @@ inline bool Written(TPatchStatus status) {
     return status == TPatchStatus::Done || status == TPatchStatus::CloseFailed;
 }
 
-// Reads SaveSpan once, checks it against the expected blocks and the length, writes the change in
-// one positioned write and flushes; on a failed write or flush writes the old span back and
-// flushes again. Closes the file in every case.
-TPatchResult ApplyPatch(TSaveFile& file, const TSavePatch& patch);
+// Reads SaveSpan (and any block beyond it) once, checks it against the expected blocks and the
+// length, calls `beforeWrite` when given, writes the change in one positioned write and flushes;
+// on a failed write or flush writes the old span back and flushes again. Closes the file in every
+// case.
+TPatchResult ApplyPatch(TSaveFile& file, const TSavePatch& patch,
+                        const TBeforeWrite& beforeWrite = {});
 
 // The areas over a staged image.
 TWorkAreas AreasOf(TSaveImage& image);
