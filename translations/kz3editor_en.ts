@@ -404,7 +404,7 @@ Backups:
     <message>
         <source>%1: バックアップ %2 個（%3）
 </source>
-        <translation>%1: %2 backups (%3)
+        <translation>%1: %2 backup(s) in %3
 </translation>
     </message>
     <message>

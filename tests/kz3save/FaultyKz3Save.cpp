@@ -8,6 +8,8 @@
 //   read        every read fails
 //   changed     the second read (the write's own) finds a byte changed, as if the game had
 //               saved between the load and the write
+//   readN       the N-th read fails (1 to 9): read3 is a command's copy of the whole file
+//               before its write (after the load's read and the check's), read5 a restore's
 
 #include "Console.h"
 #include "Kz3Save.h"
@@ -26,10 +28,11 @@ int Reads = 0, Writes = 0, Flushes = 0;
 TFileCalls FaultyCalls() {
     TFileCalls calls = SystemFileCalls();
     calls.ReadAt = [](int fd, void* b, std::size_t n, std::int64_t o) {
-        if (Fault == "read")
+        const int read = ++Reads;
+        if (Fault == "read" || Fault == "read" + std::to_string(read))
             return TIoResult{TIoStatus::Failed, 0};
         const TIoResult result = SystemFileCalls().ReadAt(fd, b, n, o);
-        if (Fault == "changed" && ++Reads == 2 && result.Count > 0)
+        if (Fault == "changed" && read == 2 && result.Count > 0)
             static_cast<unsigned char*>(b)[0] ^= 1;
         return result;
     };
