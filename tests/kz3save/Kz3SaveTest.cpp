@@ -103,16 +103,17 @@ protected:
                     std::vector<std::pair<std::string, std::string>> environment = {}) {
 #ifndef _WIN32
         // No display, and a Qt platform that does not exist: a program that made an application
-        // object would stop there.
+        // object would stop there. The copies go to the home's data folder.
         environment.insert(environment.begin(), {{"HOME", S(Folder / "home")},
                                                  {"WINEPREFIX", S(Folder / "no-prefix")},
                                                  {"DISPLAY", ""},
                                                  {"WAYLAND_DISPLAY", ""},
-                                                 { "QT_QPA_PLATFORM",
-                                                   "no-such-platform" }});
+                                                 {"QT_QPA_PLATFORM", "no-such-platform"},
+                                                 { "XDG_DATA_HOME",
+                                                   "" }});
 #else
         // The copies before writes in the test's folder, not the test prefix's.
-        environment.insert(environment.begin(), {"LOCALAPPDATA", S(Folder / "local")});
+        environment.insert(environment.begin(), {{"LOCALAPPDATA", S(Folder / "local")}});
 #endif
         return RunProgram(program, arguments, environment);
     }
@@ -781,6 +782,7 @@ TEST_F(TKz3Save, RestorePutsACopyBackWithTheGuaranteesOfACommandAndCopiesWhatItR
     ASSERT_EQ(Run({"set-cash", "5", S(file)}).ExitCode, 0);
     const TBytes changed = WithCash(WithoutLoan(save, 1), 5);
     ASSERT_TRUE(ReadFile(file) == changed);
+    ASSERT_EQ(CopiesOfSave(file).size(), 2u);
     const fs::path first = CopiesOfSave(file).front();
     ASSERT_TRUE(ReadFile(first) == save);
 
