@@ -108,12 +108,13 @@ protected:
                                                  {"WINEPREFIX", S(Folder / "no-prefix")},
                                                  {"DISPLAY", ""},
                                                  {"WAYLAND_DISPLAY", ""},
-                                                 {"QT_QPA_PLATFORM", "no-such-platform"},
-                                                 { "XDG_DATA_HOME",
-                                                   "" }});
-#else
+                                                 { "QT_QPA_PLATFORM",
+                                                   "no-such-platform" }});
+        environment.emplace(environment.begin(), "XDG_DATA_HOME", "");
+#endif
+#ifdef _WIN32
         // The copies before writes in the test's folder, not the test prefix's.
-        environment.insert(environment.begin(), {{"LOCALAPPDATA", S(Folder / "local")}});
+        environment.emplace(environment.begin(), "LOCALAPPDATA", S(Folder / "local"));
 #endif
         return RunProgram(program, arguments, environment);
     }
