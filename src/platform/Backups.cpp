@@ -119,9 +119,9 @@ std::chrono::system_clock::time_point TimeOfName(std::string_view name) {
            milliseconds{number(20, 3)};
 }
 
-std::vector<std::string> CopyNamesIn(const std::string& folder) {
+std::vector<std::string> CopyNames(std::vector<std::string> files) {
     std::vector<std::string> names;
-    for (std::string& name : BackupCalls().FileNames(folder))
+    for (std::string& name : files)
         if (IsCopyName(name))
             names.push_back(std::move(name));
     // The names are times of one width: their order is the copies'.
@@ -134,8 +134,9 @@ std::string PathText(const std::string& fullPath) {
 }
 
 // The folder for `fullPath`: its name, and on the rare path whose digest another save's folder
-// already has (path.txt says another path), the same with a number after it.
-std::string FolderFor(const std::string& fullPath) {
+// already has (path.txt says another path), the same with a number after it. `named`, when
+// given, tells whether its path.txt names the path already.
+std::string FolderFor(const std::string& fullPath, bool* named = nullptr) {
     const TBackupCalls& calls = BackupCalls();
     const std::string root = calls.Root();
     if (root.empty())
@@ -150,9 +151,13 @@ std::string FolderFor(const std::string& fullPath) {
         const std::string candidate = calls.Join(root, name);
         std::vector<std::uint8_t> held;
         const std::string text = PathText(fullPath);
-        if (n == 9 || !calls.ReadAll(calls.Join(candidate, std::string(PathFile)), held) ||
-            std::string(held.begin(), held.end()) == text)
+        const bool read = calls.ReadAll(calls.Join(candidate, std::string(PathFile)), held);
+        const bool same = read && std::string(held.begin(), held.end()) == text;
+        if (n == 9 || !read || same) {
+            if (named != nullptr)
+                *named = same;
             return candidate;
+        }
     }
 }
 
@@ -184,23 +189,24 @@ std::string FolderOfSave(const std::string& savePath) {
 TKeepResult KeepCopy(const std::string& savePath, const std::vector<std::uint8_t>& bytes) {
     const TBackupCalls& calls = BackupCalls();
     const std::string fullPath = calls.FullPath(savePath);
-    const std::string folder = FolderFor(fullPath);
+    bool named = false;
+    const std::string folder = FolderFor(fullPath, &named);
     if (folder.empty() || !calls.MakeFolders(folder))
         return {};
-    const std::string pathFile = calls.Join(folder, std::string(PathFile));
-    std::vector<std::uint8_t> held;
     const std::string text = PathText(fullPath);
-    if (!calls.ReadAll(pathFile, held) || std::string(held.begin(), held.end()) != text)
-        if (!calls.WriteFlushed(pathFile, std::vector<std::uint8_t>(text.begin(), text.end())))
-            return {};
+    if (!named && !calls.WriteFlushed(calls.Join(folder, std::string(PathFile)),
+                                      std::vector<std::uint8_t>(text.begin(), text.end())))
+        return {};
 
     // A temporary copy is only there while a copy is made, which the save's lock lets one program
     // do at a time: one found now is what a killed run left.
-    for (const std::string& name : calls.FileNames(folder))
+    std::vector<std::string> files = calls.FileNames(folder);
+    for (const std::string& name : files)
         if (name.starts_with(TemporaryPrefix))
             calls.Remove(calls.Join(folder, name));
 
-    std::vector<std::string> names = CopyNamesIn(folder);
+    std::vector<std::string> names = CopyNames(std::move(files));
+    std::vector<std::uint8_t> held;
     if (!names.empty()) {
         const std::string newest = calls.Join(folder, names.front());
         if (calls.ReadAll(newest, held) && held == bytes)
@@ -224,8 +230,8 @@ TKeepResult KeepCopy(const std::string& savePath, const std::vector<std::uint8_t
         return {};
     }
 
-    names = CopyNamesIn(folder);
-    for (std::size_t i = KeptCopies; i < names.size(); ++i)
+    // With the new one the newest, the older ones beyond the kept number go.
+    for (std::size_t i = KeptCopies - 1; i < names.size(); ++i)
         calls.Remove(calls.Join(folder, names[i]));
     return {TKept::Made, copy};
 }
@@ -235,7 +241,7 @@ std::vector<std::string> CopiesOfSave(const std::string& savePath) {
     std::vector<std::string> copies;
     if (folder.empty())
         return copies;
-    for (const std::string& name : CopyNamesIn(folder))
+    for (const std::string& name : CopyNames(BackupCalls().FileNames(folder)))
         copies.push_back(BackupCalls().Join(folder, name));
     return copies;
 }

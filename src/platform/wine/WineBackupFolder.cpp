@@ -39,6 +39,8 @@ std::string FullPath(const std::string& path) {
 
 bool MakeFolders(const std::string& folder) {
     std::error_code error;
+    if (fs::is_directory(fs::path(folder), error))
+        return true;
     fs::create_directories(fs::path(folder), error);
     return fs::is_directory(fs::path(folder), error);
 }
