@@ -92,9 +92,12 @@ bool IsCopyName(std::string_view name) {
     return true;
 }
 
-std::string CopyName(std::chrono::system_clock::time_point when) {
+// In milliseconds, which reach far past any name's year (nanoseconds end in 2262).
+using TCopyTime = std::chrono::sys_time<std::chrono::milliseconds>;
+
+std::string CopyName(TCopyTime when) {
     using namespace std::chrono;
-    const auto ms = floor<milliseconds>(when);
+    const auto ms = when;
     const auto day = floor<days>(ms);
     const year_month_day date{day};
     const hh_mm_ss time{ms - day};
@@ -106,7 +109,7 @@ std::string CopyName(std::chrono::system_clock::time_point when) {
     return std::string(text) + std::string(CopyExtension);
 }
 
-std::chrono::system_clock::time_point TimeOfName(std::string_view name) {
+TCopyTime TimeOfName(std::string_view name) {
     using namespace std::chrono;
     const auto number = [name](std::size_t at, std::size_t size) {
         int value = 0;
@@ -215,7 +218,7 @@ TKeepResult KeepCopy(const std::string& savePath, const std::vector<std::uint8_t
 
     // Named by now; a copy of the same millisecond, or one after the clock was set back, takes
     // the millisecond after the newest, so the names keep the copies' order.
-    auto when = std::chrono::system_clock::now();
+    auto when = std::chrono::floor<std::chrono::milliseconds>(std::chrono::system_clock::now());
     if (!names.empty() && CopyName(when) <= names.front())
         when = TimeOfName(names.front()) + std::chrono::milliseconds(1);
     const std::string name = CopyName(when);
