@@ -70,9 +70,9 @@ QT_QPA_PLATFORM and QT_STYLE_OVERRIDE, are.
                     最新の 20 個まで残ります。kz3save backups で一覧できます
 </source>
         <translation>
-  --no-backup       Makes no backup of a save before its first change. The
-                    environment variable KZ3_BACKUP=off does the same. Backups
-                    go to $XDG_DATA_HOME/kz3editor/backups (by default
+  --no-backup       make no backup of a save before its first change; so does
+                    the environment variable KZ3_BACKUP=off. Backups go to
+                    $XDG_DATA_HOME/kz3editor/backups (by default
                     ~/.local/share/kz3editor/backups; on Windows
                     %LOCALAPPDATA%\kz3editor\backups), the newest 20 of each
                     save. kz3save backups lists them
