@@ -1,26 +1,11 @@
 #include "CopyFolder.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 namespace fs = std::filesystem;
-
-fs::path CopyRoot() {
-#ifdef _WIN32
-    const wchar_t* local = ::_wgetenv(L"LOCALAPPDATA");
-    return local == nullptr ? fs::path() : fs::path(local) / "kz3editor" / "backups";
-#else
-    const char* data = std::getenv("XDG_DATA_HOME");
-    if (data != nullptr && data[0] == '/')
-        return fs::path(data) / "kz3editor" / "backups";
-    const char* home = std::getenv("HOME");
-    return home == nullptr ? fs::path()
-                           : fs::path(home) / ".local" / "share" / "kz3editor" / "backups";
-#endif
-}
 
 std::vector<fs::path> CopiesOf(const fs::path& save, const fs::path& root) {
     std::vector<fs::path> copies;

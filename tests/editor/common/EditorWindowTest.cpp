@@ -31,9 +31,14 @@ std::string Utf8(const std::filesystem::path& path) {
     return std::string(text.begin(), text.end());
 }
 
+// The copies before a change, in the test's own folder.
+std::string CopiesRoot;
+
 class TEditorWindowTest : public testing::Test {
 protected:
     void SetUp() override {
+        CopiesRoot = Utf8(Folder / "copies");
+        backups::BackupCalls().Root = [] { return CopiesRoot; };
         driver::UseScratchRegistry(Prefix.Path());
         ResetSaveState();
         TOpenDialog::ClearScript();
@@ -45,6 +50,7 @@ protected:
         Boxes.reset();
         TOpenDialog::ClearScript();
         ResetSaveState();
+        backups::BackupCalls() = backups::SystemBackupCalls();
     }
 
     void CloseWindow() {
@@ -648,13 +654,13 @@ TEST_F(TEditorWindowTest, TheFirstChangeAfterALoadCopiesTheWholeSaveBeforeItWrit
         SCOPED_TRACE(command.Name);
         const auto path = Open(StandardSave(), name);
         ++name[2];
-        ASSERT_TRUE(CopiesOf(path).empty());
+        ASSERT_TRUE(CopiesOf(path, Folder / "copies").empty());
         command.Prepare();
         TFileCallsGuard guard(CallsSeenAtFirstWrite());
         CallLog.clear();
         bool copiedFirst = false;
         AtFirstWrite = [&] {
-            const auto copies = CopiesOf(path);
+            const auto copies = CopiesOf(path, Folder / "copies");
             copiedFirst = copies.size() == 1 && ReadFile(copies[0]) == StandardSave() &&
                           ReadFile(path) == StandardSave();
         };
@@ -671,13 +677,13 @@ TEST_F(TEditorWindowTest, TheFirstChangeAfterALoadCopiesTheWholeSaveBeforeItWrit
         driver::Click(*Window->Button8);
         command.Prepare();
         driver::Click(*command.Button());
-        EXPECT_EQ(CopiesOf(path).size(), 1u);
+        EXPECT_EQ(CopiesOf(path, Folder / "copies").size(), 1u);
         // After a load the next change is first again: the save as it now is.
         const TBytes changed = ReadFile(path);
         Choose(path);
         command.Prepare();
         driver::Click(*command.Button());
-        const auto copies = CopiesOf(path);
+        const auto copies = CopiesOf(path, Folder / "copies");
         ASSERT_EQ(copies.size(), 2u);
         EXPECT_EQ(ReadFile(copies[1]), changed);
     }
@@ -709,7 +715,7 @@ TEST_F(TEditorWindowTest, ACopyThatCannotBeMadeRefusesTheChangeAndSaysHowToGoOnW
             backups::BackupCalls() = system;
             EXPECT_EQ(Shown(), (TBoxes{{command.Ask, 33}, {refusal, 16}}));
             EXPECT_EQ(ReadFile(path), StandardSave());
-            EXPECT_TRUE(CopiesOf(path).empty());
+            EXPECT_TRUE(CopiesOf(path, Folder / "copies").empty());
             EXPECT_FALSE(Window->Button8->Enabled());
         }
     }
