@@ -1,6 +1,6 @@
 // The editor's window in plain Qt, a program of its own that links only Qt: the same kinds and
 // numbers of widgets at the same places, with the same texts in the same 12-pixel faces and the
-// same icon, decoded the same way from the picture compiled in. kz3_startup_timer starts it
+// same icon, made the same way from the pixels compiled in. kz3_startup_timer starts it
 // beside the editor, so that what differs is only the editor's own machinery and code (the form,
 // its stand-ins, the launchers' search, the work areas) and what it costs to load and link them.
 
@@ -19,7 +19,7 @@
 #include <QTreeWidget>
 #include <limits>
 
-#include "kz3editor.xpm"
+#include "kz3editor_icons.h"
 
 int main(int argc, char** argv) {
     firstpaint::TFirstPaint firstPaint(firstpaint::MonotonicNs());
@@ -27,7 +27,12 @@ int main(int argc, char** argv) {
     QWidget window;
     window.setWindowTitle(QStringLiteral("カザミドリ３ Editor"));
     window.setFixedSize(441, 297);
-    window.setWindowIcon(QIcon(QPixmap::fromImage(QImage(kz3editor_xpm))));
+    QIcon icon;
+    for (const auto& drawn : kz3editor_icons)
+        icon.addPixmap(
+            QPixmap::fromImage(QImage(reinterpret_cast<const uchar*>(drawn.Pixels), drawn.Size,
+                                      drawn.Size, QImage::Format_ARGB32_Premultiplied)));
+    window.setWindowIcon(icon);
     QFont face(QStringLiteral("IPAGothic"));
     face.setPixelSize(12);
     window.setFont(face);

@@ -238,7 +238,11 @@ TBytes Le32(std::uint32_t v) {
 void Step(const std::vector<TBox>& expected, void (TForm1::*handler)()) {
     Boxes.clear();
     savedata::TFileCalls& calls = savedata::FileCalls();
-    calls = {FaultyRead, FaultyWrite, FaultyFlush, FaultyClose};
+    calls = savedata::SystemFileCalls();
+    calls.ReadAt = FaultyRead;
+    calls.WriteAt = FaultyWrite;
+    calls.Flush = FaultyFlush;
+    calls.Close = FaultyClose;
     (Form1->*handler)();
     calls = savedata::SystemFileCalls();
     Fault = TFault::None;

@@ -238,6 +238,7 @@ void Structured(TInput& in) {
     if (!lineValid) {
         status = 2;
     } else {
+        bool taken = false;
         for (const std::string* name : named) {
             if (name != &SavePath || expected.size() < SaveSize) {
                 status = 1;
@@ -245,13 +246,18 @@ void Structured(TInput& in) {
             }
             if (command == 0)
                 continue;
+            // The save named again, once it was done, is not done again.
+            if (taken)
+                continue;
             const int slot = static_cast<int>(value.Number) - 1;
             if (command == 3 && !SlotHoldsLoan(expected, slot)) {
                 status = 1;
                 continue;
             }
-            if (dryRun)
+            if (dryRun) {
+                taken = true;
                 continue;
+            }
             if ((gameRuns && !force) || WritesFail) {
                 status = 1;
                 continue;
@@ -262,6 +268,7 @@ void Structured(TInput& in) {
                 expected = WithHoldings(expected, stock, static_cast<int>(value.Number));
             else
                 expected = WithoutLoan(expected, slot);
+            taken = true;
         }
     }
 

@@ -13,7 +13,7 @@
     </message>
     <message>
         <source>ファイル名が空です</source>
-        <translation>the file name is empty</translation>
+        <translation>a file name is empty</translation>
     </message>
     <message>
         <source>ファイル名として使えない引数があります: UTF-16 として不正な文字を含みます</source>
@@ -24,9 +24,9 @@
         <translation>too many arguments: the editor opens one save file</translation>
     </message>
     <message>
-        <source>kz3editor: %1（kz3editor --help を参照）
+        <source>%1: %2（%1 --help を参照）
 </source>
-        <translation>kz3editor: %1 (see kz3editor --help)
+        <translation>%1: %2 (see %1 --help)
 </translation>
     </message>
     <message>
@@ -66,7 +66,7 @@ QT_QPA_PLATFORM and QT_STYLE_OVERRIDE, are.
                     環境変数 KZ3_BACKUP=off でも同じです。バックアップは
                     $XDG_DATA_HOME/kz3editor/backups（既定は ~/.local/share/
                     kz3editor/backups、Windows では
-                    %LOCALAPPDATA%\kz3editor\backups）に、セーブデータごとに
+                    %1）に、セーブデータごとに
                     最新の 20 個まで残ります。kz3save backups で一覧できます
 </source>
         <translation>
@@ -74,7 +74,7 @@ QT_QPA_PLATFORM and QT_STYLE_OVERRIDE, are.
                     the environment variable KZ3_BACKUP=off. Backups go to
                     $XDG_DATA_HOME/kz3editor/backups (by default
                     ~/.local/share/kz3editor/backups; on Windows
-                    %LOCALAPPDATA%\kz3editor\backups), the newest 20 of each
+                    %1), the newest 20 of each
                     save. kz3save backups lists them
 </translation>
     </message>
@@ -82,26 +82,12 @@ QT_QPA_PLATFORM and QT_STYLE_OVERRIDE, are.
 <context>
     <name>SaveTexts</name>
     <message>
-        <source>kz3save: %1（kz3save --help を参照）
-</source>
-        <translation>kz3save: %1 (see kz3save --help)
-</translation>
-    </message>
-    <message>
         <source>コマンドが指定されていません</source>
         <translation>no command given</translation>
     </message>
     <message>
         <source>不明なコマンドです: &apos;%1&apos;</source>
         <translation>unknown command &apos;%1&apos;</translation>
-    </message>
-    <message>
-        <source>不明なオプションです: &apos;%1&apos;</source>
-        <translation>unknown option &apos;%1&apos;</translation>
-    </message>
-    <message>
-        <source>--language には ja か en を指定します（&apos;%1&apos;）</source>
-        <translation>--language takes ja or en, not &apos;%1&apos;</translation>
     </message>
     <message>
         <source>%1 は %2 と一緒には使えません</source>
@@ -122,14 +108,6 @@ QT_QPA_PLATFORM and QT_STYLE_OVERRIDE, are.
     <message>
         <source>FILE が指定されていません</source>
         <translation>no FILE given</translation>
-    </message>
-    <message>
-        <source>ファイル名が空です</source>
-        <translation>a file name is empty</translation>
-    </message>
-    <message>
-        <source>ファイル名として使えない引数があります: UTF-16 として不正な文字を含みます</source>
-        <translation>an argument cannot be used as a file name: it holds a character that is not valid UTF-16</translation>
     </message>
     <message>
         <source>&apos;%1&apos; は数値ではありません: 0〜9 の数字だけで書いてください</source>
@@ -162,6 +140,10 @@ QT_QPA_PLATFORM and QT_STYLE_OVERRIDE, are.
     <message>
         <source>通常のファイルではありません（FIFO、デバイス、ソケットのいずれか）。セーブデータではありません</source>
         <translation>is not a regular file (a FIFO, a device or a socket), not a save</translation>
+    </message>
+    <message>
+        <source>シンボリックリンクの段数が多すぎます（リンクが循環している可能性があります）</source>
+        <translation>too many levels of symbolic links (they may form a loop)</translation>
     </message>
     <message>
         <source>読み書き用に開けません（読み取り専用か、他のプログラムが使用中です）</source>
@@ -199,6 +181,12 @@ QT_QPA_PLATFORM and QT_STYLE_OVERRIDE, are.
         <source>kz3save: カザミドリ３が起動中です。ゲームが次にセーブすると、この変更は上書きされます。何も書き込んでいません（ゲームを終了するか、--force を指定してください）
 </source>
         <translation>kz3save: the game is running, and its next save would overwrite the change: nothing written (close the game, or give --force)
+</translation>
+    </message>
+    <message>
+        <source>kz3save: 標準出力に書き込めず、出力の一部が失われました。その後のファイルは読み書きしていません
+</source>
+        <translation>kz3save: could not write to standard output, so some of the output is lost; no file after that was read or written
 </translation>
     </message>
     <message>
@@ -341,7 +329,7 @@ command line (nothing is read or written then).
         kz3save restore [--dry-run] [--force] COPY FILE
   書き込む前に、そのファイル全体をバックアップのフォルダ（Linux では
   $XDG_DATA_HOME/kz3editor/backups、既定は ~/.local/share/kz3editor/backups、
-  Windows では %LOCALAPPDATA%\kz3editor\backups）にコピーします。セーブデータ
+  Windows では %1）にコピーします。セーブデータ
   ごとに最新の 20 個まで残ります。コピーを作れないときは何も書き込みません。
   backups       FILE のバックアップを新しい順に一覧します（作成時刻、ゲーム内の
                 日付、名前、資金、借金）
@@ -356,7 +344,7 @@ Backups:
         kz3save restore [--dry-run] [--force] COPY FILE
   Before it writes, kz3save copies the whole file into the backup folder (on
   Linux $XDG_DATA_HOME/kz3editor/backups, by default
-  ~/.local/share/kz3editor/backups; on Windows %LOCALAPPDATA%\kz3editor\backups).
+  ~/.local/share/kz3editor/backups; on Windows %1).
   The newest 20 of each save are kept. When no copy can be made, nothing is
   written.
   backups       lists FILE&apos;s backups, newest first (when made, the in-game
@@ -428,6 +416,22 @@ Backups:
         <translation>  %1  cannot be read as a save
     %2
 </translation>
+    </message>
+    <message>
+        <source>読み込み用に開けません（読み取りの権限がないか、他のプログラムが使用中です）</source>
+        <translation>cannot be opened for reading (no permission to read, or held by another program)</translation>
+    </message>
+    <message>
+        <source>書き込む前の読み込みに失敗しました。何も書き込んでいません</source>
+        <translation>reading it before the write failed: nothing written</translation>
+    </message>
+    <message>
+        <source>他のプログラム（kz3save かエディタ）が書き込み中のため、ロックできませんでした。何も書き込んでいません</source>
+        <translation>could not be locked, as another program (kz3save or the editor) is writing it: nothing written</translation>
+    </message>
+    <message>
+        <source>%1 と同じファイルです。もう一度は処理しません</source>
+        <translation>the same file as %1: not done again</translation>
     </message>
 </context>
 <context>
@@ -547,12 +551,12 @@ Backups:
 <context>
     <name>Texts</name>
     <message>
-        <source>%03d年%02d月%02d日：</source>
-        <translation>%03d-%02d-%02d: </translation>
+        <source>%1年%2月%3日：</source>
+        <translation>%1-%2-%3: </translation>
     </message>
     <message>
-        <source>%03d年%02d月%02d日</source>
-        <translation>%03d-%02d-%02d</translation>
+        <source>%1年%2月%3日</source>
+        <translation>%1-%2-%3</translation>
     </message>
     <message>
         <source>作業領域の確保に失敗しました。</source>
@@ -599,8 +603,8 @@ Backups:
         <translation>The change to undo has changed, so nothing was undone.</translation>
     </message>
     <message>
-        <source>ファイル選択ダイアログを開けませんでした（%s）。</source>
-        <translation>Could not open the file selection dialog (%s).</translation>
+        <source>ファイル選択ダイアログを開けませんでした（%1）。</source>
+        <translation>Could not open the file selection dialog (%1).</translation>
     </message>
     <message>
         <source>セーブデータが選択されていません。</source>
@@ -651,6 +655,14 @@ Backups:
 バックアップなしで続けるには、kz3editor を --no-backup を付けて起動するか、環境変数 KZ3_BACKUP=off を設定してください。</source>
         <translation>No backup could be made before writing, so nothing was written.
 To go on without backups, start kz3editor with --no-backup or set the environment variable KZ3_BACKUP=off.</translation>
+    </message>
+    <message>
+        <source>書き込む前のセーブデータの読み込みに失敗しました。何も書き込んでいません。</source>
+        <translation>Could not read the save data before writing. Nothing was written.</translation>
+    </message>
+    <message>
+        <source>他のプログラムがセーブデータに書き込み中のため、ロックできませんでした。何も書き込んでいません。</source>
+        <translation>Another program is writing the save data, so it could not be locked. Nothing was written.</translation>
     </message>
 </context>
 </TS>

@@ -5,6 +5,7 @@
 #   -D STAGE=<folder> -D "PROGRAMS=<built program>;…" -D PLUGIN_DIR=<Qt's plugin folder>
 #   -D "PLUGINS=platforms/libqxcb.so;…" -D SYSTEM_LIBRARIES=<system-libraries.txt>
 #   -D STRIP=<strip> -D OBJDUMP=<objdump> -D PATCHELF=<patchelf>
+#   -D FONT=<ipag.ttf> -D QT_TEXTS=<qtbase_ja.qm>   copied to fonts/ and translations/
 file(REMOVE_RECURSE ${STAGE})
 file(MAKE_DIRECTORY ${STAGE}/lib)
 
@@ -64,11 +65,19 @@ foreach(library IN LISTS libraries)
     copy_stripped(${library} ${STAGE}/lib/${name})
     set_search_path(${STAGE}/lib/${name} [[$ORIGIN]])
 endforeach()
+# The program adds the face when the system has no Japanese one (QtFonts.cpp); qt.conf names the
+# folder of Qt's texts.
+get_filename_component(name ${FONT} NAME)
+file(MAKE_DIRECTORY ${STAGE}/fonts ${STAGE}/translations)
+file(COPY_FILE ${FONT} ${STAGE}/fonts/${name})
+get_filename_component(name ${QT_TEXTS} NAME)
+file(COPY_FILE ${QT_TEXTS} ${STAGE}/translations/${name})
+
 # What the copied files are: their Debian packages with versions and source packages, and each
 # package's copyright file, as the libraries' licences (the LGPL's among them) ask.
 file(MAKE_DIRECTORY ${STAGE}/licences)
 set(packages)
-foreach(file IN LISTS libraries plugins)
+foreach(file IN LISTS libraries plugins FONT QT_TEXTS)
     file(REAL_PATH ${file} real)
     string(REGEX REPLACE "^/usr/" "/" bare ${real})
     execute_process(COMMAND dpkg-query -S ${real} ${bare}
@@ -90,7 +99,8 @@ if(NOT result EQUAL 0)
 endif()
 file(WRITE ${STAGE}/licences/PACKAGES.txt
     "The libraries and Qt plugins in lib/ and plugins/ are these Debian 12 packages' files,\n"
-    "only stripped and given their search paths; each package's copyright file is beside this one.\n"
+    "only stripped and given their search paths, and the font in fonts/ and Qt's texts in\n"
+    "translations/ are theirs as they are; each package's copyright file is beside this one.\n"
     "Their sources are Debian's source packages of the same versions.\n\n${listing}")
 foreach(package IN LISTS packages)
     file(REAL_PATH /usr/share/doc/${package}/copyright copyright)

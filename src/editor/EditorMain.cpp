@@ -1,7 +1,7 @@
 #include "EditorMain.h"
 
 #include "Application.h"
-#include "CommandLine.h"
+#include "EditorCommandLine.h"
 #include "Texts.h"
 #include "Unit1.h"
 
@@ -13,13 +13,10 @@
 int RunEditor(int& argc, char** argv, const std::function<void(TApplication&)>& beforeRun) {
     // Answered before any window: --help, --version and a mistake need no display.
     // UTF-8 arguments on every system; the parser keeps their bytes as given, and refuses a word
-    // the system could not spell (null here).
-    const std::vector<std::optional<std::string>> arguments = ProgramWords(argc, argv);
-    std::vector<const char*> words{argc > 0 ? argv[0] : "kz3editor"};
-    for (const std::optional<std::string>& argument : arguments)
-        words.push_back(argument ? argument->c_str() : nullptr);
-    SetLanguage(ChooseLanguage(ChosenLanguage(static_cast<int>(words.size()), words.data())));
-    const TCommandLine line = ParseCommandLine(static_cast<int>(words.size()), words.data());
+    // the system could not spell (null here). The language comes from the same parse, and is set
+    // before any text is made.
+    const TCommandLine line = ParseCommandLine(ProgramWords(argc, argv));
+    SetLanguage(ChooseLanguage(line.Language));
     switch (line.Action) {
     case TCommandLine::TAction::Help:
         AnswerCommandLine(UsageText(), Texts::Title.Str(), false);
@@ -28,14 +25,14 @@ int RunEditor(int& argc, char** argv, const std::function<void(TApplication&)>& 
         AnswerCommandLine(VersionText(), Texts::Title.Str(), false);
         return 0;
     case TCommandLine::TAction::Refuse:
-        AnswerCommandLine(RefusalText(line.Problem), Texts::Title.Str(), true);
+        AnswerCommandLine(RefusalText(line), Texts::Title.Str(), true);
         return 2;
     case TCommandLine::TAction::Run:
         break;
     }
     SetCopiesBeforeWrites(!line.NoBackup);
 
-    // The toolkit is shown only the program's name (see CommandLine.h).
+    // The toolkit is shown only the program's name (see EditorCommandLine.h).
     int toolkitArgc = argc > 0 ? 1 : 0;
     TApplication application(toolkitArgc, argv);
     try {

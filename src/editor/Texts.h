@@ -22,9 +22,10 @@ inline constexpr TText Title{"TForm1", FormText("TForm1")};
 // Between the title and the save's file name in the window's title bar.
 inline constexpr char CaptionSeparator[] = " - ";
 
-// The save's date (year, month, day) before its name, and a loan's due date.
-inline constexpr TText HeaderDate = KZ3_TEXT("Texts", "%03d年%02d月%02d日：");
-inline constexpr TText DueDate = KZ3_TEXT("Texts", "%03d年%02d月%02d日");
+// The save's date before its name, and a loan's due date: %1 the year (three digits), %2 the
+// month and %3 the day (two digits each), each with its leading zeros.
+inline constexpr TText HeaderDate = KZ3_TEXT("Texts", "%1年%2月%3日：");
+inline constexpr TText DueDate = KZ3_TEXT("Texts", "%1年%2月%3日");
 
 inline constexpr TText AllocFailed = KZ3_TEXT("Texts", "作業領域の確保に失敗しました。");
 inline constexpr TText OpenFailed = KZ3_TEXT("Texts", "ファイルのオープンに失敗しました。");
@@ -44,15 +45,20 @@ inline constexpr TText CopyFailed =
 inline constexpr TText ChangedOutside = KZ3_TEXT(
     "Texts",
     "セーブデータが読み込み後に他のプログラムによって変更されていました。読み込み直しました。");
+inline constexpr TText CheckReadFailed =
+    KZ3_TEXT("Texts", "書き込む前のセーブデータの読み込みに失敗しました。何も書き込んでいません。");
+inline constexpr TText SaveBusy =
+    KZ3_TEXT("Texts", "他のプログラムがセーブデータに書き込み中のため、ロックできませんでした。"
+                      "何も書き込んでいません。");
 inline constexpr TText GameRunning =
     KZ3_TEXT("Texts", "カザミドリ３が起動中です。ゲームがセーブすると、この変更は上書きされます。");
 inline constexpr TText LoanListChanged =
     KZ3_TEXT("Texts", "借金の一覧が変わったため、借金免除は実行しませんでした。");
 inline constexpr TText HistoryChanged =
     KZ3_TEXT("Texts", "元に戻す変更が変わったため、元に戻しませんでした。");
-// The open dialog could not be shown; %s is the system's name for why.
+// The open dialog could not be shown; %1 is the system's name for why.
 inline constexpr TText DialogFailed =
-    KZ3_TEXT("Texts", "ファイル選択ダイアログを開けませんでした（%s）。");
+    KZ3_TEXT("Texts", "ファイル選択ダイアログを開けませんでした（%1）。");
 inline constexpr TText NoSave = KZ3_TEXT("Texts", "セーブデータが選択されていません。");
 inline constexpr TText NoStock = KZ3_TEXT("Texts", "銘柄が選択されていません。");
 inline constexpr TText NoLoan = KZ3_TEXT("Texts", "借金が選択されていません。");

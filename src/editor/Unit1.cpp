@@ -7,8 +7,10 @@
 #include "GameRegistration.h"
 #include "MessageBox.h"
 #include "Paths.h"
+#include "Placeholders.h"
 #include "Processes.h"
 #include "Registry.h"
+#include "StockNames.h"
 #include "Texts.h"
 #include "Unit1Resource.h"
 
@@ -24,6 +26,19 @@ using namespace savedata;
 TForm1* Form1 = nullptr;
 
 namespace {
+
+// The selector's entry at an index is the stock of that index (the last, all of them): its items
+// in the form are the save format's names, as kz3save shows them.
+constexpr bool SelectorListsTheStocks() {
+    const auto& items = form::Unit1::ComboBox1Items;
+    if (std::size(items) != StockNames.size())
+        return false;
+    for (std::size_t i = 0; i < StockNames.size(); ++i)
+        if (std::string_view(items[i]) != StockNames[i])
+            return false;
+    return true;
+}
+static_assert(SelectorListsTheStocks(), "Unit1.ui's ComboBox1 items differ from StockNames.h");
 
 // The game's saves live in USR beside its program: the registered command ends in the program's
 // 7-byte file name (a three-letter name and ".EXE"), which is cut off and replaced.
@@ -98,11 +113,10 @@ std::optional<TSaveFile> ConfirmAndOpen(const char* question) {
 }
 
 std::string HeaderText(const TSaveHeader& header) {
-    char buffer[260];
-    std::snprintf(buffer, sizeof buffer, Texts::HeaderDate, header.Year.get(), header.Month.get(),
-                  header.Day.get());
     const std::size_t nameSize = strnlen(header.Name.data(), header.Name.size());
-    return buffer + DecodeCp932(header.Name.data(), nameSize);
+    return DateText(Texts::HeaderDate.Str(), header.Year.get(), header.Month.get(),
+                    header.Day.get()) +
+           DecodeCp932(header.Name.data(), nameSize);
 }
 
 // The loan slot a row's hidden caption names, or -1 when it names none.
@@ -110,10 +124,6 @@ int SlotOfCaption(const std::string& caption) {
     if (caption.size() != 1 || caption[0] < '0' || caption[0] >= '0' + LoanCount)
         return -1;
     return caption[0] - '0';
-}
-
-std::int16_t LowHalf(int value) {
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(value));
 }
 
 } // namespace
@@ -186,10 +196,8 @@ void TForm1::Button1Click() {
     if (!OpenDialog1->Execute()) {
         // The chosen save stays as it was, and so does where the dialog opens next.
         if (!OpenDialog1->Failure.empty()) {
-            const std::string failure = OpenDialog1->Failure;
-            std::vector<char> text(std::strlen(Texts::DialogFailed) + failure.size() + 1);
-            std::snprintf(text.data(), text.size(), Texts::DialogFailed, failure.c_str());
-            Say(text.data(), MB_OK | MB_ICONERROR);
+            const std::string text = Fill(Texts::DialogFailed, {OpenDialog1->Failure});
+            Say(text.c_str(), MB_OK | MB_ICONERROR);
         }
         return;
     }
@@ -238,29 +246,22 @@ void TForm1::LoadSaveData() {
 }
 
 void TForm1::ShowShareCount() {
-    const int index = ComboBox1->ItemIndex();
     // Text typed into the selector that names no stock: the field keeps what it shows.
-    if (index < 0)
-        return;
-    if (index >= AllStocksIndex)
-        CSpinEdit2->SetValue(SharesPreset);
-    else
-        CSpinEdit2->SetValue(Holdings[index].get());
+    if (const auto count = ShownShareCount(ComboBox1->ItemIndex(), Holdings))
+        CSpinEdit2->SetValue(*count);
 }
 
 void TForm1::FillLoanList() {
     ++LoanListGeneration;
     ListView1->Clear();
-    char due[260];
-    char rate[260];
     for (int slot = 0; slot < LoanCount; ++slot) {
         const TLoanEntry& loan = Loans[slot];
-        if (loan.Amount.get() < 1)
+        if (!HoldsLoan(loan))
             continue;
-        std::snprintf(due, sizeof due, Texts::DueDate, loan.DueYear.get(), loan.DueMonth.get(),
-                      loan.DueDay.get());
-        std::snprintf(rate, sizeof rate, "% 3d", LoanRates[slot].get());
-        ListView1->AddRow(std::to_string(slot), {due, rate, FormatAmount(loan.Amount.get())});
+        const std::string due = DateText(Texts::DueDate.Str(), loan.DueYear.get(),
+                                         loan.DueMonth.get(), loan.DueDay.get());
+        ListView1->AddRow(std::to_string(slot), {due, FormatRate(LoanRates[slot].get()),
+                                                 FormatAmount(loan.Amount.get())});
     }
 }
 
@@ -303,6 +304,12 @@ void TForm1::Report(TPatchStatus status, const char* done) {
         break;
     case TPatchStatus::CopyFailed:
         Say(Texts::CopyFailed, MB_OK | MB_ICONERROR);
+        break;
+    case TPatchStatus::ReadFailed:
+        Say(Texts::CheckReadFailed, MB_OK | MB_ICONERROR);
+        break;
+    case TPatchStatus::Busy:
+        Say(Texts::SaveBusy, MB_OK | MB_ICONERROR);
         break;
     case TPatchStatus::Changed:
         Say(Texts::ChangedOutside, MB_OK | MB_ICONERROR);
@@ -404,19 +411,4 @@ void TForm1::Button8Click() {
         }
     }
     Report(status, Texts::UndoDone);
-}
-
-std::string FormatAmount(std::int32_t v) {
-    char buffer[260];
-    if (v > 99999999)
-        std::snprintf(buffer, sizeof buffer, "% 3d,%03d,%03d,%03d", v / 100000000,
-                      (v % 100000000) / 100000, (v % 100000) / 100, (v % 100) * 10);
-    else if (v > 99999)
-        std::snprintf(buffer, sizeof buffer, "% 7d,%03d,%03d", v / 100000, (v % 100000) / 100,
-                      (v % 100) * 10);
-    else if (v > 99)
-        std::snprintf(buffer, sizeof buffer, "% 11d,%03d", v / 100, (v % 100) * 10);
-    else // 64 bits: the callers pass 1 or more, but nothing below 1 may overflow either
-        std::snprintf(buffer, sizeof buffer, "% 15lld", static_cast<long long>(v) * 10);
-    return buffer;
 }

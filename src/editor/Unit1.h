@@ -4,6 +4,7 @@
 #include "SaveFile.h"
 #include "SavePatch.h"
 #include "SaveRecords.h"
+#include "WindowRules.h"
 
 #include "Form.h"
 #include "SpinEdit.h"
@@ -25,9 +26,6 @@ extern savedata::TLeI16* LoanRates;   // 10 bytes
 extern savedata::TLoanEntry* Loans;   // 40 bytes
 extern savedata::TTotals Totals;
 
-inline constexpr std::int32_t FundsPreset = 2100000000;
-inline constexpr int SharesPreset = 9999;
-
 // Allocates the five areas in order and stops at the first that cannot be had; true when all five
 // were obtained. The areas are not cleared.
 bool AllocWorkAreas();
@@ -41,8 +39,9 @@ bool SaveSelected();
 // Opens SavePath by the open rule. On failure shows "ファイルのオープンに失敗しました。".
 std::optional<savedata::TSaveFile> OpenSaveFile();
 
-enum class TLoadResult { Loaded, OpenFailed, ReadFailed };
-// The file side of a load: all seven blocks or nothing reach the work areas and Totals.
+// The file side of a load (savedata's LoadSaveImage, as kz3save's): all seven blocks or nothing
+// reach the work areas and Totals. On OpenFailed it has shown "ファイルのオープンに失敗しました。".
+using savedata::TLoadResult;
 TLoadResult ReadSaveBlocks();
 
 // The write sets of the three commands, on a file the command has opened, which they close: one
@@ -69,9 +68,6 @@ savedata::TPatchStatus WriteUndo(savedata::TSaveFile& file);
 // found it goes to the player's backup folder, and a write whose copy cannot be made is refused
 // (CopyFailed). On unless turned off here (--no-backup) or by KZ3_BACKUP=off.
 void SetCopiesBeforeWrites(bool on);
-
-// An amount in units of 10 yen (1 or more) as yen: 15 characters, right-aligned, comma groups.
-std::string FormatAmount(std::int32_t amount);
 
 // The window
 

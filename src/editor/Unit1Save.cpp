@@ -117,15 +117,14 @@ TLoadResult ReadSaveBlocks() {
     LoadedPath.clear();
     ForgetHistory();
     CopyKept = false;
-    auto file = OpenSaveFile();
-    if (!file)
-        return TLoadResult::OpenFailed;
-
+    TSaveFile file;
     TSaveImage image;
-    const bool complete = ReadSaveImage(*file, image);
-    file->Close();
-    if (!complete)
-        return TLoadResult::ReadFailed;
+    const TLoadResult loaded = LoadSaveImage(SavePath, file, image);
+    if (loaded == TLoadResult::OpenFailed)
+        MessageBoxA(nullptr, Texts::OpenFailed, Texts::Title, MB_OK | MB_ICONERROR);
+    if (loaded != TLoadResult::Loaded)
+        return loaded;
+    file.Close();
 
     std::memcpy(Header, &image.Header, HeaderRegion.Size);
     std::memcpy(Stocks, image.Stocks.data(), StocksRegion.Size);

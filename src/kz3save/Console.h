@@ -19,10 +19,21 @@ std::vector<std::optional<std::string>> ConsoleArguments(int argc, char** argv);
 // A name as the arguments give it, for std::filesystem.
 std::filesystem::path NativePath(const std::string& name);
 
+// Whether the system gives up on `name` because its links go round (ELOOP; on Windows
+// ERROR_CANT_RESOLVE_FILENAME, which std::filesystem reports as a missing file under Wine).
+bool NamesALinkLoop(const std::string& name);
+
 // Standard output and standard error: UTF-8 bytes to a file or a pipe; to a Windows console,
-// its UTF-16, so that Japanese shows right whatever its code page.
+// its UTF-16, so that Japanese shows right whatever its code page. Nothing is buffered: each
+// text is written whole before the call returns, or the stream is marked as failed.
 class TConsoleStreams : public TStreams {
 public:
     void Out(std::string_view text) override;
     void Err(std::string_view text) override;
+    TStreamState OutState() const override { return OutWrites; }
+    TStreamState ErrState() const override { return ErrWrites; }
+
+private:
+    TStreamState OutWrites = TStreamState::Fine;
+    TStreamState ErrWrites = TStreamState::Fine;
 };

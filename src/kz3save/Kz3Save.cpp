@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <optional>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 using namespace savedata;
 using SaveTexts::Fill;
@@ -23,6 +25,8 @@ namespace {
 
 // Why the open rule refused `name`, as far as the file system tells.
 std::string WhyNotOpened(const std::string& name) {
+    if (NamesALinkLoop(name))
+        return SaveTexts::LinkLoop.Str();
     std::error_code error;
     const auto status = std::filesystem::status(NativePath(name), error);
     if (status.type() == std::filesystem::file_type::not_found)
@@ -34,12 +38,30 @@ std::string WhyNotOpened(const std::string& name) {
     return SaveTexts::CannotOpen.Str();
 }
 
+// The same for show, which opens for reading only.
+std::string WhyNotOpenedToRead(const std::string& name) {
+    const std::string why = WhyNotOpened(name);
+    return why == SaveTexts::CannotOpen.Str() ? SaveTexts::CannotOpenToRead.Str() : why;
+}
+
 std::string WhyNotRead(const std::string& name) {
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(NativePath(name), error);
     if (!error && size < static_cast<std::uintmax_t>(MinimumFileSize))
         return Fill(SaveTexts::TooShort, {std::to_string(size)});
     return SaveTexts::ReadFailed.Str();
+}
+
+bool OutputLost(const TStreams& streams) {
+    return streams.OutState() != TStreamState::Fine || streams.ErrState() != TStreamState::Fine;
+}
+
+// The status once the output is checked: a failed write makes it at least 1, said on standard
+// error where that still works; a reader that went away is not told.
+int Checked(TStreams& streams, int status) {
+    if (streams.OutState() == TStreamState::Failed)
+        streams.Err(SaveTexts::OutputFailed.Str());
+    return OutputLost(streams) ? std::max(status, 1) : status;
 }
 
 class TRun {
@@ -49,14 +71,18 @@ public:
 
     int Files() {
         bool allDone = true;
-        for (const std::string& name : Invocation.Files)
+        for (const std::string& name : Invocation.Files) {
+            // What is done to a file after the output is lost could not be said.
+            if (OutputLost(Streams))
+                return 1;
             allDone = File(name) && allDone;
+        }
         return allDone ? 0 : 1;
     }
 
 private:
     bool Refuse(const std::string& name, const std::string& why) {
-        Streams.Err(Fill(SaveTexts::FileLine, {name, why}));
+        Streams.Err(Fill(SaveTexts::FileLine, {Printable(name), why}));
         return false;
     }
 
@@ -68,15 +94,17 @@ private:
         }
         TSaveFile file;
         TSaveImage save;
-        switch (LoadSave(name, file, save)) {
+        const bool show = Invocation.Action == TAction::Show;
+        // The file stays open for the patch (ApplyPatch closes it).
+        switch (LoadSaveImage(name, file, save, show ? TAccess::Read : TAccess::ReadWrite)) {
         case TLoadResult::OpenFailed:
-            return Refuse(name, WhyNotOpened(name));
+            return Refuse(name, show ? WhyNotOpenedToRead(name) : WhyNotOpened(name));
         case TLoadResult::ReadFailed:
             return Refuse(name, WhyNotRead(name));
         case TLoadResult::Loaded:
             break;
         }
-        if (Invocation.Action == TAction::Show) {
+        if (show) {
             file.Close();
             if (Invocation.Json)
                 Streams.Out(ShowJson(name, save));
@@ -84,7 +112,24 @@ private:
                 Streams.Out((Shown++ > 0 ? "\n" : "") + ShowText(name, save));
             return true;
         }
-        return Change(name, file, save);
+        // A change is made once to each file, whichever names reach it (the same name twice, a
+        // link): a second run would remove a second loan. Showing twice changes nothing.
+        const std::optional<TFileIdentity> identity = IdentityOf(file);
+        if (identity) {
+            const auto earlier = std::find_if(Done.begin(), Done.end(),
+                                              [&](const auto& d) { return d.first == *identity; });
+            if (earlier != Done.end()) {
+                file.Close();
+                Streams.Out(Fill(
+                    SaveTexts::Done,
+                    {Printable(name), Fill(SaveTexts::SameFile, {Printable(earlier->second)})}));
+                return true;
+            }
+        }
+        const bool done = Change(name, file, save);
+        if (done && identity)
+            Done.emplace_back(*identity, name);
+        return done;
     }
 
     bool Change(const std::string& name, TSaveFile& file, TSaveImage& save) {
@@ -136,7 +181,8 @@ private:
             if (!plan.Problem.empty() || plan.Same) {
                 file.Close();
                 if (plan.Same)
-                    Streams.Out(Fill(SaveTexts::RestoreSame, {name, Invocation.Copy}));
+                    Streams.Out(Fill(SaveTexts::RestoreSame,
+                                     {Printable(name), Printable(Invocation.Copy)}));
                 return plan.Same || Refuse(name, plan.Problem);
             }
             patch = std::move(plan.Patch);
@@ -150,7 +196,7 @@ private:
 
         if (Invocation.DryRun) {
             file.Close();
-            std::string text = Fill(SaveTexts::DryRun, {name, change});
+            std::string text = Fill(SaveTexts::DryRun, {Printable(name), change});
             for (const TBlock& write : patch.Writes) {
                 char offset[32];
                 std::snprintf(offset, sizeof offset, "0x%llX",
@@ -170,17 +216,21 @@ private:
             GameReported = true;
             return false;
         }
-        const std::string done = Fill(SaveTexts::Done, {name, change});
+        const std::string done = Fill(SaveTexts::Done, {Printable(name), change});
         switch (ApplyPatch(file, patch, CopyBeforeWrite(name, Invocation.NoBackup)).Status) {
         case TPatchStatus::Done:
             Streams.Out(done);
             return true;
         case TPatchStatus::CloseFailed:
             Streams.Out(done);
-            Streams.Err(Fill(SaveTexts::FileLine, {name, SaveTexts::CloseFailed.Str()}));
+            Streams.Err(Fill(SaveTexts::FileLine, {Printable(name), SaveTexts::CloseFailed.Str()}));
             return true;
         case TPatchStatus::Changed:
             return Refuse(name, SaveTexts::ChangedMeanwhile.Str());
+        case TPatchStatus::ReadFailed:
+            return Refuse(name, SaveTexts::CheckReadFailed.Str());
+        case TPatchStatus::Busy:
+            return Refuse(name, SaveTexts::Busy.Str());
         case TPatchStatus::Failed:
             return Refuse(name, SaveTexts::WriteFailed.Str());
         case TPatchStatus::PartlyWritten:
@@ -230,44 +280,54 @@ private:
     const std::function<bool()>& GameRuns;
     std::optional<bool> GameRunning;
     bool GameReported = false;
+    // The files this call has changed (or, in a dry run, would change), each with the name that
+    // reached it first.
+    std::vector<std::pair<TFileIdentity, std::string>> Done;
     int Shown = 0;
 };
 
 } // namespace
 
-int RunKz3Save(const std::vector<std::string>& arguments, TStreams& streams,
-               const std::function<bool()>& gameRuns) {
+namespace {
+
+int Run(const std::vector<std::optional<std::string>>& words, TStreams& streams,
+        const std::function<bool()>& gameRuns) {
+    const TInvocation invocation = ParseInvocation(words);
     // The option, else KZ3_LANGUAGE, else the system's, as the editor chooses.
-    SetLanguage(ChooseLanguage(ChosenLanguage(arguments)));
-    const TInvocation invocation = ParseInvocation(arguments);
+    SetLanguage(ChooseLanguage(invocation.Language));
     switch (invocation.Action) {
     case TAction::Help:
-        streams.Out(SaveTexts::Usage.Str() + SaveTexts::UsageCopies.Str());
+        streams.Out(SaveTexts::Usage.Str() +
+                    Fill(SaveTexts::UsageCopies, {SaveTexts::UsageCopiesWindowsFolder}));
         return 0;
     case TAction::Version:
         streams.Out(Fill(SaveTexts::VersionHead, {Kz3Version}) + Kz3Licence);
         return 0;
-    case TAction::Refuse:
-        streams.Err(Fill(SaveTexts::UsageLine, {invocation.Problem}));
+    case TAction::Refuse: {
+        // The words it names as a terminal may show them.
+        TRefusal refusal = *invocation.Refusal;
+        for (std::string& word : refusal.Words)
+            word = Printable(word);
+        streams.Err(refusal.Line(SaveTexts::Program));
         return 2;
+    }
     default:
         break;
     }
     return TRun(invocation, streams, gameRuns).Files();
 }
 
+} // namespace
+
 int RunKz3Save(const std::vector<std::optional<std::string>>& words, TStreams& streams,
                const std::function<bool()>& gameRuns) {
-    std::vector<std::string> arguments;
-    for (const std::optional<std::string>& word : words)
-        if (word)
-            arguments.push_back(*word);
-    if (arguments.size() == words.size())
-        return RunKz3Save(arguments, streams, gameRuns);
-    // The refusal in the language the words that can be read choose.
-    SetLanguage(ChooseLanguage(ChosenLanguage(arguments)));
-    streams.Err(Fill(SaveTexts::UsageLine, {SaveTexts::UnspellableArgument.Str()}));
-    return 2;
+    return Checked(streams, Run(words, streams, gameRuns));
+}
+
+int RunKz3Save(const std::vector<std::string>& arguments, TStreams& streams,
+               const std::function<bool()>& gameRuns) {
+    return RunKz3Save(std::vector<std::optional<std::string>>(arguments.begin(), arguments.end()),
+                      streams, gameRuns);
 }
 
 bool GameRunsOnThisMachine() {

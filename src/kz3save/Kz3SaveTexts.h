@@ -1,14 +1,12 @@
 #pragma once
 // Every text kz3save shows a person, each in Japanese as the catalogue's source; the catalogue
 // (translations/kz3editor_en.ts, context SaveTexts) gives the English. %1, %2, … stand for what
-// Fill puts in. What scripts read is no text and the same in every language: the JSON (its keys
-// and values), the dry run's lines of bytes, the version line and the licence.
+// Fill (Placeholders.h) puts in. What scripts read is no text and the same in every language:
+// the JSON (its keys and values), the dry run's lines of bytes, the version line and the
+// licence. The command line's texts it shares with the editor are CommandLineTexts.
 
 #include "Language.h"
-
-#include <initializer_list>
-#include <string>
-#include <string_view>
+#include "Placeholders.h"
 
 namespace SaveTexts {
 
@@ -46,7 +44,8 @@ inline constexpr TText Usage = KZ3_TEXT(
     "終了ステータス: 0 すべてのファイルを処理した、1 拒否したファイルがあるか\n"
     "書き込みに失敗した、2 コマンドラインの誤り（このときは何も読み書きしません）。\n");
 
-// Appended to Usage: the copies before writes and the way back.
+// Appended to Usage: the copies before writes and the way back; %1 the Windows folder of the
+// copies (UsageCopiesWindowsFolder).
 inline constexpr TText UsageCopies = KZ3_TEXT(
     "SaveTexts",
     "\n"
@@ -55,7 +54,7 @@ inline constexpr TText UsageCopies = KZ3_TEXT(
     "        kz3save restore [--dry-run] [--force] COPY FILE\n"
     "  書き込む前に、そのファイル全体をバックアップのフォルダ（Linux では\n"
     "  $XDG_DATA_HOME/kz3editor/backups、既定は ~/.local/share/kz3editor/backups、\n"
-    "  Windows では %LOCALAPPDATA%\\kz3editor\\backups）にコピーします。セーブデータ\n"
+    "  Windows では %1）にコピーします。セーブデータ\n"
     "  ごとに最新の 20 個まで残ります。コピーを作れないときは何も書き込みません。\n"
     "  backups       FILE のバックアップを新しい順に一覧します（作成時刻、ゲーム内の\n"
     "                日付、名前、資金、借金）\n"
@@ -63,14 +62,13 @@ inline constexpr TText UsageCopies = KZ3_TEXT(
     "                同じ長さでなければなりません。書き戻す前の FILE もバックアップします\n"
     "  --no-backup   書き込む前のバックアップを作りません（環境変数 KZ3_BACKUP=off\n"
     "                でも同じです）\n");
+// A name of the system's, the same in every language (a catalogue text holds no other %).
+inline constexpr char UsageCopiesWindowsFolder[] = "%LOCALAPPDATA%\\kz3editor\\backups";
 
-// Mistakes in the command line: "kz3save: <problem> (see kz3save --help)".
-inline constexpr TText UsageLine = KZ3_TEXT("SaveTexts", "kz3save: %1（kz3save --help を参照）\n");
+// Mistakes in the command line, as CommandLineTexts::RefusalLine tells them; those the editor
+// makes too are CommandLineTexts' own.
 inline constexpr TText NoCommand = KZ3_TEXT("SaveTexts", "コマンドが指定されていません");
 inline constexpr TText UnknownCommand = KZ3_TEXT("SaveTexts", "不明なコマンドです: '%1'");
-inline constexpr TText UnknownOption = KZ3_TEXT("SaveTexts", "不明なオプションです: '%1'");
-inline constexpr TText UnknownLanguage =
-    KZ3_TEXT("SaveTexts", "--language には ja か en を指定します（'%1'）");
 inline constexpr TText OptionNotForCommand = KZ3_TEXT("SaveTexts", "%1 は %2 と一緒には使えません");
 inline constexpr TText MissingAmount =
     KZ3_TEXT("SaveTexts", "set-cash には AMOUNT と一つ以上の FILE が必要です");
@@ -81,9 +79,6 @@ inline constexpr TText MissingSlot =
 inline constexpr TText MissingFile = KZ3_TEXT("SaveTexts", "FILE が指定されていません");
 inline constexpr TText RestoreWords =
     KZ3_TEXT("SaveTexts", "restore には COPY と FILE を一つずつ指定します");
-inline constexpr TText EmptyFileName = KZ3_TEXT("SaveTexts", "ファイル名が空です");
-inline constexpr TText UnspellableArgument = KZ3_TEXT(
-    "SaveTexts", "ファイル名として使えない引数があります: UTF-16 として不正な文字を含みます");
 inline constexpr TText NotANumber =
     KZ3_TEXT("SaveTexts", "'%1' は数値ではありません: 0〜9 の数字だけで書いてください");
 inline constexpr TText CashOutOfRange =
@@ -103,8 +98,12 @@ inline constexpr TText IsFolder = KZ3_TEXT("SaveTexts", "フォルダです。�
 inline constexpr TText NotRegular =
     KZ3_TEXT("SaveTexts", "通常のファイルではありません（FIFO、デバイス、ソケットのいずれか）。"
                           "セーブデータではありません");
+inline constexpr TText LinkLoop = KZ3_TEXT(
+    "SaveTexts", "シンボリックリンクの段数が多すぎます（リンクが循環している可能性があります）");
 inline constexpr TText CannotOpen =
     KZ3_TEXT("SaveTexts", "読み書き用に開けません（読み取り専用か、他のプログラムが使用中です）");
+inline constexpr TText CannotOpenToRead = KZ3_TEXT(
+    "SaveTexts", "読み込み用に開けません（読み取りの権限がないか、他のプログラムが使用中です）");
 inline constexpr TText TooShort = KZ3_TEXT(
     "SaveTexts", "%1 バイトしかなく、セーブデータとしては短すぎます（6272 バイト以上必要です）");
 inline constexpr TText ReadFailed = KZ3_TEXT("SaveTexts", "読み込めませんでした");
@@ -112,6 +111,11 @@ inline constexpr TText EmptySlot = KZ3_TEXT("SaveTexts", "借金の番号 %1 に
 inline constexpr TText ChangedMeanwhile =
     KZ3_TEXT("SaveTexts", "kz3save が読み込んだ後に変更されたか、短くなりました。"
                           "何も書き込んでいません");
+inline constexpr TText CheckReadFailed =
+    KZ3_TEXT("SaveTexts", "書き込む前の読み込みに失敗しました。何も書き込んでいません");
+inline constexpr TText Busy =
+    KZ3_TEXT("SaveTexts", "他のプログラム（kz3save かエディタ）が書き込み中のため、"
+                          "ロックできませんでした。何も書き込んでいません");
 inline constexpr TText WriteFailed =
     KZ3_TEXT("SaveTexts", "書き込みに失敗しました。ファイルの内容は元のままです");
 inline constexpr TText WriteFailedPartly =
@@ -138,6 +142,11 @@ inline constexpr TText GameRunning = KZ3_TEXT(
     "SaveTexts",
     "kz3save: カザミドリ３が起動中です。ゲームが次にセーブすると、この変更は上書きされます。"
     "何も書き込んでいません（ゲームを終了するか、--force を指定してください）\n");
+// Standard output failed (a full disk, a closed file). Nothing is said when its reader went away
+// (a closed pipe), as other tools do.
+inline constexpr TText OutputFailed =
+    KZ3_TEXT("SaveTexts", "kz3save: 標準出力に書き込めず、出力の一部が失われました。"
+                          "その後のファイルは読み書きしていません\n");
 
 // What was done, one line per file on standard output: "<file>: <change>". In units of 10 yen
 // and 10 shares. A dry run says the same change, so a change reads as done and as proposed.
@@ -165,6 +174,10 @@ inline constexpr TText BackupUnreadable =
 
 // A dry run says the change, then each block the command would write: those lines are data,
 // the same in every language.
+// A name that reaches the file an earlier name of the same call reached (%1), on standard output
+// in place of its result: "<file>: <same>".
+inline constexpr TText SameFile =
+    KZ3_TEXT("SaveTexts", "%1 と同じファイルです。もう一度は処理しません");
 inline constexpr TText DryRun =
     KZ3_TEXT("SaveTexts", "%1: ドライラン、何も書き込んでいません: %2\n");
 inline constexpr char Block[] = "  %1 bytes at %2 (%3): %4 -> %5\n";
@@ -188,26 +201,7 @@ inline constexpr TText ShowDebt =
 
 inline constexpr char VersionHead[] = "kz3save %1\n\n";
 
-// `pattern` with %1 … %9 replaced by the values, in order.
-inline std::string Fill(std::string_view pattern, std::initializer_list<std::string_view> values) {
-    std::string text;
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        const char c = pattern[i];
-        if (c == '%' && i + 1 < pattern.size() && pattern[i + 1] >= '1' && pattern[i + 1] <= '9') {
-            const std::size_t n = static_cast<std::size_t>(pattern[i + 1] - '1');
-            if (n < values.size())
-                text += *(values.begin() + n);
-            ++i;
-            continue;
-        }
-        text += c;
-    }
-    return text;
-}
-
-// A text of the catalogue, in the program's language, filled in.
-inline std::string Fill(const TText& pattern, std::initializer_list<std::string_view> values) {
-    return Fill(std::string_view(static_cast<const char*>(pattern)), values);
-}
+// The one Fill (Placeholders.h), as these texts' own.
+using ::Fill;
 
 } // namespace SaveTexts

@@ -4,17 +4,6 @@
 
 using namespace savedata;
 
-TLoadResult LoadSave(const std::string& path, TSaveFile& file, TSaveImage& image) {
-    file = TSaveFile::OpenExisting(path);
-    if (!file.IsOpen())
-        return TLoadResult::OpenFailed;
-    if (!ReadSaveImage(file, image)) {
-        file.Close();
-        return TLoadResult::ReadFailed;
-    }
-    return TLoadResult::Loaded;
-}
-
 TBlockBytes LoadedBytes(TSaveImage& image, TRegion region) {
     for (const TBlock& held : HeldBlocks(AreasOf(image)))
         if (held.Region == region)

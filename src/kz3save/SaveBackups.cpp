@@ -11,7 +11,7 @@ namespace {
 
 std::string FolderText(const std::string& name) {
     const std::string folder = backups::FolderOfSave(name);
-    return folder.empty() ? SaveTexts::NoBackupFolder.Str() : folder;
+    return folder.empty() ? SaveTexts::NoBackupFolder.Str() : Printable(folder);
 }
 
 std::string DateOf(const TSaveImage& save) {
@@ -32,21 +32,22 @@ TBeforeWrite CopyBeforeWrite(const std::string& name, bool noBackup) {
 
 std::string CopyFailedText() {
     const std::string root = backups::BackupRoot();
-    return Fill(SaveTexts::CopyFailed, {root.empty() ? SaveTexts::NoBackupFolder.Str() : root});
+    return Fill(SaveTexts::CopyFailed,
+                {root.empty() ? SaveTexts::NoBackupFolder.Str() : Printable(root)});
 }
 
 std::string BackupsText(const std::string& name) {
     const std::vector<std::string> copies = backups::CopiesOfSave(name);
     if (copies.empty())
-        return Fill(SaveTexts::BackupsNone, {name, FolderText(name)});
-    std::string text =
-        Fill(SaveTexts::BackupsHead, {name, std::to_string(copies.size()), FolderText(name)});
+        return Fill(SaveTexts::BackupsNone, {Printable(name), FolderText(name)});
+    std::string text = Fill(SaveTexts::BackupsHead,
+                            {Printable(name), std::to_string(copies.size()), FolderText(name)});
     for (const std::string& copy : copies) {
         std::vector<std::uint8_t> bytes;
         TSaveImage save;
         const std::string time = backups::TimeOfCopy(copy);
         if (!backups::BackupCalls().ReadAll(copy, bytes) || !ImageOfBytes(bytes, save)) {
-            text += Fill(SaveTexts::BackupUnreadable, {time, copy});
+            text += Fill(SaveTexts::BackupUnreadable, {time, Printable(copy)});
             continue;
         }
         int loans = 0;
@@ -56,9 +57,10 @@ std::string BackupsText(const std::string& name) {
                 ++loans;
                 owed += static_cast<long long>(loan.Amount.get()) * 10;
             }
-        text += Fill(SaveTexts::BackupLine, {time, DateOf(save), NameOf(save.Header),
-                                             std::to_string(save.Totals.Funds.get()),
-                                             std::to_string(loans), Grouped(owed), copy});
+        text +=
+            Fill(SaveTexts::BackupLine, {time, DateOf(save), Printable(NameOf(save.Header)),
+                                         std::to_string(save.Totals.Funds.get()),
+                                         std::to_string(loans), Grouped(owed), Printable(copy)});
     }
     return text;
 }
@@ -68,11 +70,12 @@ TRestorePlan PlanRestore(const std::string& copyName, TSaveFile& file, TSaveImag
     std::vector<std::uint8_t> copy, now;
     TSaveImage copied;
     if (!backups::BackupCalls().ReadAll(copyName, copy)) {
-        plan.Problem = Fill(SaveTexts::CopyUnreadable, {copyName});
+        plan.Problem = Fill(SaveTexts::CopyUnreadable, {Printable(copyName)});
         return plan;
     }
     if (!ImageOfBytes(copy, copied)) {
-        plan.Problem = Fill(SaveTexts::CopyTooShort, {copyName, std::to_string(copy.size())});
+        plan.Problem =
+            Fill(SaveTexts::CopyTooShort, {Printable(copyName), std::to_string(copy.size())});
         return plan;
     }
     if (!ReadAll(file, now)) {
@@ -82,8 +85,9 @@ TRestorePlan PlanRestore(const std::string& copyName, TSaveFile& file, TSaveImag
     // A patch never lengthens or cuts a file; a copy of another length is of another save, or
     // of one the game has since rewritten in another shape. Either way not ours to force.
     if (copy.size() != now.size()) {
-        plan.Problem = Fill(SaveTexts::CopyOtherLength,
-                            {copyName, std::to_string(copy.size()), std::to_string(now.size())});
+        plan.Problem =
+            Fill(SaveTexts::CopyOtherLength,
+                 {Printable(copyName), std::to_string(copy.size()), std::to_string(now.size())});
         return plan;
     }
     std::size_t first = 0, last = copy.size();
@@ -101,7 +105,7 @@ TRestorePlan PlanRestore(const std::string& copyName, TSaveFile& file, TSaveImag
                                  TBlockBytes(copy.begin() + at(first), copy.begin() + at(last))});
     plan.Change =
         Fill(SaveTexts::RestoreChange,
-             {copyName, std::to_string(last - first), DateOf(save), DateOf(copied),
+             {Printable(copyName), std::to_string(last - first), DateOf(save), DateOf(copied),
               std::to_string(save.Totals.Funds.get()), std::to_string(copied.Totals.Funds.get())});
     return plan;
 }

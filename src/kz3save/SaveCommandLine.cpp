@@ -2,27 +2,19 @@
 
 #include "Kz3SaveTexts.h"
 #include "SaveLayout.h"
-#include "Unit1FormTable.h"
+#include "StockNames.h"
 
-#include <iterator>
-
-using SaveTexts::Fill;
 using TAction = TInvocation::TAction;
 
 namespace {
 
-// The window's selector lists the stocks and, last, all of them.
-static_assert(std::size(form::Unit1::ComboBox1Items) == savedata::AllStocksIndex + 1);
-
-TInvocation Refuse(std::string problem) {
-    TInvocation invocation;
-    invocation.Action = TAction::Refuse;
-    invocation.Problem = std::move(problem);
-    return invocation;
+TRefusal Refusal(const TText& why, std::string word = {}, std::string other = {}) {
+    return {why, {std::move(word), std::move(other)}};
 }
 
 // Decimal digits only, as a value no larger than `maximum`: a sign, a space or a fraction is a
-// mistake, not a number the window's field would have turned into 0.
+// mistake, not a number the window's field would have turned into 0. A minus sign makes a number
+// out of range, but "-0" is 0, as the window's field takes it.
 enum class TNumber { Fine, NotANumber, OutOfRange };
 TNumber ParseNumber(std::string_view word, std::int64_t maximum, std::int64_t& value) {
     if (word.empty())
@@ -42,7 +34,7 @@ TNumber ParseNumber(std::string_view word, std::int64_t maximum, std::int64_t& v
             tooLarge = value > maximum;
         }
     }
-    return negative || tooLarge ? TNumber::OutOfRange : TNumber::Fine;
+    return (negative && value != 0) || tooLarge ? TNumber::OutOfRange : TNumber::Fine;
 }
 
 // A fullwidth ASCII character (U+FF01 to U+FF5E, three bytes) as its ASCII one, and letters in
@@ -67,45 +59,141 @@ std::string Folded(std::string_view text) {
     return folded;
 }
 
-bool IsOption(std::string_view word) {
-    // A lone "-" and a negative number are values; a negative number is then out of range.
-    if (word.size() < 2 || word.front() != '-')
-        return false;
-    return !(word[1] >= '0' && word[1] <= '9');
+// What a command takes before its files, each checked and put into the invocation.
+enum class TValue { None, Cash, Stock, Shares, Slot, Copy };
+
+// Which options a command goes with: show's (--json), none (backups), or those of the commands
+// that write (--dry-run, --force, --no-backup).
+enum class TKind { Reads, Lists, Writes };
+
+// The commands. A new one is a row here (and its action, and what it does in Kz3Save.cpp):
+// Kind says which options it takes (those of the options' table with the same Kind), Values
+// what it takes before its files, OneFile that it takes exactly one, Missing the refusal when
+// they or the files are not all given (or, with OneFile, more than one is).
+struct TCommand {
+    std::string_view Name;
+    TAction Action;
+    TKind Kind;
+    TValue Values[2];
+    TText Missing;
+    bool OneFile = false;
+};
+constexpr TCommand Commands[] = {
+    {"show", TAction::Show, TKind::Reads, {}, SaveTexts::MissingFile},
+    {"set-cash", TAction::SetCash, TKind::Writes, {TValue::Cash}, SaveTexts::MissingAmount},
+    {"set-shares",
+     TAction::SetShares,
+     TKind::Writes,
+     {TValue::Stock, TValue::Shares},
+     SaveTexts::MissingShares},
+    {"remove-loan", TAction::RemoveLoan, TKind::Writes, {TValue::Slot}, SaveTexts::MissingSlot},
+    {"backups", TAction::Backups, TKind::Lists, {}, SaveTexts::MissingFile},
+    {"restore", TAction::Restore, TKind::Writes, {TValue::Copy}, SaveTexts::RestoreWords, true},
+};
+
+// The options besides --help, --version and --language (which go with any command): each for
+// the commands of one kind. A new one is a row here and its flag in TInvocation.
+struct TOption {
+    std::string_view Word;
+    bool TInvocation::*Flag;
+    TKind For;
+};
+constexpr TOption Options[] = {
+    {"--json", &TInvocation::Json, TKind::Reads},
+    {"--dry-run", &TInvocation::DryRun, TKind::Writes},
+    {"--force", &TInvocation::Force, TKind::Writes},
+    {"--no-backup", &TInvocation::NoBackup, TKind::Writes},
+};
+
+std::optional<TRefusal> TakeNumber(const std::string& word, std::int64_t maximum,
+                                   const TText& outOfRange, std::int64_t& number) {
+    switch (ParseNumber(word, maximum, number)) {
+    case TNumber::NotANumber:
+        return Refusal(SaveTexts::NotANumber, word);
+    case TNumber::OutOfRange:
+        return Refusal(outOfRange, word);
+    case TNumber::Fine:
+        break;
+    }
+    return std::nullopt;
 }
 
-constexpr std::string_view LanguageOption = "--language";
-
-bool IsLanguageOption(std::string_view word) {
-    return word == LanguageOption || word.substr(0, LanguageOption.size() + 1) == "--language=";
+std::optional<TRefusal> TakeValue(TValue value, const std::string& word, TInvocation& invocation) {
+    std::int64_t number = 0;
+    std::optional<TRefusal> refused;
+    switch (value) {
+    case TValue::None:
+        break;
+    case TValue::Cash:
+        if (!(refused = TakeNumber(word, 2147483647, SaveTexts::CashOutOfRange, number)))
+            invocation.Cash = static_cast<std::int32_t>(number);
+        break;
+    case TValue::Stock:
+        if (const std::optional<int> stock = StockOfWord(word))
+            invocation.Stock = *stock;
+        else
+            refused = Refusal(SaveTexts::UnknownStock, word);
+        break;
+    case TValue::Shares:
+        if (!(refused = TakeNumber(word, 32767, SaveTexts::SharesOutOfRange, number)))
+            invocation.Shares = static_cast<std::int16_t>(number);
+        break;
+    case TValue::Slot:
+        // Counted from 1 on the command line.
+        if (!(refused = TakeNumber(word, savedata::LoanCount, SaveTexts::SlotOutOfRange, number)))
+            if (number < 1)
+                refused = Refusal(SaveTexts::SlotOutOfRange, word);
+        if (!refused)
+            invocation.Slot = static_cast<int>(number - 1);
+        break;
+    case TValue::Copy:
+        if (word.empty())
+            refused = Refusal(CommandLineTexts::EmptyFileName);
+        else
+            invocation.Copy = word;
+        break;
+    }
+    return refused;
 }
 
-// The value of the --language at arguments[i] ("--language=en" or "--language en"); `i` moves
-// past it. Empty when it has none.
-std::string_view LanguageValue(const std::vector<std::string>& arguments, std::size_t& i) {
-    const std::string_view word = arguments[i];
-    if (word.size() > LanguageOption.size())
-        return word.substr(LanguageOption.size() + 1);
-    if (i + 1 < arguments.size())
-        return arguments[++i];
-    return {};
+// The command, its values and its files, once the options are read.
+std::optional<TRefusal> TakeCommand(const std::vector<std::string>& words,
+                                    TInvocation& invocation) {
+    if (words.empty())
+        return Refusal(SaveTexts::NoCommand);
+    const std::string& name = words.front();
+    const TCommand* command = nullptr;
+    for (const TCommand& row : Commands)
+        if (row.Name == name)
+            command = &row;
+    if (command == nullptr)
+        return Refusal(SaveTexts::UnknownCommand, name);
+    invocation.Action = command->Action;
+    for (const TOption& option : Options)
+        if (invocation.*option.Flag && option.For != command->Kind)
+            return Refusal(SaveTexts::OptionNotForCommand, std::string(option.Word), name);
+    std::size_t values = 0;
+    while (values < std::size(command->Values) && command->Values[values] != TValue::None)
+        ++values;
+    if (words.size() < 1 + values + 1 || (command->OneFile && words.size() > 1 + values + 1))
+        return Refusal(command->Missing);
+    for (std::size_t i = 0; i < values; ++i)
+        if (auto refused = TakeValue(command->Values[i], words[1 + i], invocation))
+            return refused;
+    for (std::size_t i = 1 + values; i < words.size(); ++i) {
+        if (words[i].empty())
+            return Refusal(CommandLineTexts::EmptyFileName);
+        invocation.Files.push_back(words[i]);
+    }
+    return std::nullopt;
 }
 
 } // namespace
 
-std::optional<TLanguage> ChosenLanguage(const std::vector<std::string>& arguments) {
-    std::optional<TLanguage> chosen;
-    for (std::size_t i = 0; i < arguments.size() && arguments[i] != "--"; ++i)
-        if (IsLanguageOption(arguments[i]))
-            if (const auto named = LanguageNamed(LanguageValue(arguments, i)))
-                chosen = named;
-    return chosen;
-}
-
 std::string_view StockName(int index) {
     if (index < 0 || index > savedata::AllStocksIndex)
         return {};
-    return form::Unit1::ComboBox1Items[index];
+    return savedata::StockNames[static_cast<std::size_t>(index)];
 }
 
 std::optional<int> StockOfWord(std::string_view word) {
@@ -121,153 +209,43 @@ std::optional<int> StockOfWord(std::string_view word) {
     return std::nullopt;
 }
 
-TInvocation ParseInvocation(const std::vector<std::string>& arguments) {
+TInvocation ParseInvocation(const std::vector<std::optional<std::string>>& words) {
     TInvocation invocation;
-    std::vector<std::string> words;
-    bool json = false, dryRun = false, force = false, noBackup = false, optionsEnded = false;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        if (!optionsEnded && argument == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        if (optionsEnded || !IsOption(argument)) {
-            words.push_back(argument);
-            continue;
-        }
-        // Chosen before anything is said (ChosenLanguage); here only checked.
-        if (IsLanguageOption(argument)) {
-            const std::string_view value = LanguageValue(arguments, i);
-            if (!LanguageNamed(value))
-                return Refuse(Fill(SaveTexts::UnknownLanguage, {value}));
-            continue;
-        }
-        // --help and --version answer whatever else is given.
-        if (argument == "--help") {
-            invocation.Action = TAction::Help;
-            return invocation;
-        }
-        if (argument == "--version") {
-            invocation.Action = TAction::Version;
-            return invocation;
-        }
-        if (argument == "--json")
-            json = true;
-        else if (argument == "--dry-run")
-            dryRun = true;
-        else if (argument == "--force")
-            force = true;
-        else if (argument == "--no-backup")
-            noBackup = true;
-        else
-            return Refuse(Fill(SaveTexts::UnknownOption, {argument}));
-    }
-    if (words.empty())
-        return Refuse(SaveTexts::NoCommand.Str());
-
-    const std::string& command = words.front();
-    std::size_t values = 0;
-    if (command == "show") {
-        invocation.Action = TAction::Show;
-    } else if (command == "set-cash") {
-        invocation.Action = TAction::SetCash;
-        values = 1;
-    } else if (command == "set-shares") {
-        invocation.Action = TAction::SetShares;
-        values = 2;
-    } else if (command == "remove-loan") {
-        invocation.Action = TAction::RemoveLoan;
-        values = 1;
-    } else if (command == "backups") {
-        invocation.Action = TAction::Backups;
-    } else if (command == "restore") {
-        invocation.Action = TAction::Restore;
-        values = 1;
-    } else {
-        return Refuse(Fill(SaveTexts::UnknownCommand, {command}));
-    }
-    const bool writes = invocation.Action != TAction::Show && invocation.Action != TAction::Backups;
-    if (noBackup && !writes)
-        return Refuse(Fill(SaveTexts::OptionNotForCommand, {"--no-backup", command}));
-    if (json && invocation.Action != TAction::Show)
-        return Refuse(Fill(SaveTexts::OptionNotForCommand, {"--json", command}));
-    if (dryRun && !writes)
-        return Refuse(Fill(SaveTexts::OptionNotForCommand, {"--dry-run", command}));
-    if (force && !writes)
-        return Refuse(Fill(SaveTexts::OptionNotForCommand, {"--force", command}));
-    if (words.size() < 1 + values + 1) {
-        switch (invocation.Action) {
-        case TAction::SetCash:
-            return Refuse(SaveTexts::MissingAmount.Str());
-        case TAction::SetShares:
-            return Refuse(SaveTexts::MissingShares.Str());
-        case TAction::RemoveLoan:
-            return Refuse(SaveTexts::MissingSlot.Str());
-        case TAction::Restore:
-            return Refuse(SaveTexts::RestoreWords.Str());
-        default:
-            return Refuse(SaveTexts::MissingFile.Str());
-        }
-    }
-
-    std::int64_t number = 0;
-    switch (invocation.Action) {
-    case TAction::SetCash:
-        switch (ParseNumber(words[1], 2147483647, number)) {
-        case TNumber::NotANumber:
-            return Refuse(Fill(SaveTexts::NotANumber, {words[1]}));
-        case TNumber::OutOfRange:
-            return Refuse(Fill(SaveTexts::CashOutOfRange, {words[1]}));
-        case TNumber::Fine:
-            invocation.Cash = static_cast<std::int32_t>(number);
-        }
-        break;
-    case TAction::SetShares: {
-        const std::optional<int> stock = StockOfWord(words[1]);
-        if (!stock)
-            return Refuse(Fill(SaveTexts::UnknownStock, {words[1]}));
-        invocation.Stock = *stock;
-        switch (ParseNumber(words[2], 32767, number)) {
-        case TNumber::NotANumber:
-            return Refuse(Fill(SaveTexts::NotANumber, {words[2]}));
-        case TNumber::OutOfRange:
-            return Refuse(Fill(SaveTexts::SharesOutOfRange, {words[2]}));
-        case TNumber::Fine:
-            invocation.Shares = static_cast<std::int16_t>(number);
-        }
-        break;
-    }
-    case TAction::RemoveLoan:
-        switch (ParseNumber(words[1], savedata::LoanCount, number)) {
-        case TNumber::NotANumber:
-            return Refuse(Fill(SaveTexts::NotANumber, {words[1]}));
-        case TNumber::OutOfRange:
-            return Refuse(Fill(SaveTexts::SlotOutOfRange, {words[1]}));
-        case TNumber::Fine:
-            if (number < 1)
-                return Refuse(Fill(SaveTexts::SlotOutOfRange, {words[1]}));
-            invocation.Slot = static_cast<int>(number - 1);
-        }
-        break;
-    case TAction::Restore:
-        if (words.size() > 3)
-            return Refuse(SaveTexts::RestoreWords.Str());
-        if (words[1].empty())
-            return Refuse(SaveTexts::EmptyFileName.Str());
-        invocation.Copy = words[1];
-        break;
-    default:
-        break;
-    }
-
-    for (std::size_t i = 1 + values; i < words.size(); ++i) {
-        if (words[i].empty())
-            return Refuse(SaveTexts::EmptyFileName.Str());
-        invocation.Files.push_back(words[i]);
-    }
-    invocation.Json = json;
-    invocation.DryRun = dryRun;
-    invocation.Force = force;
-    invocation.NoBackup = noBackup;
-    return invocation;
+    std::vector<std::string> operands;
+    const TCommandLineWalk walk =
+        WalkCommandLine(words, TNegativeNumbers::AreValues, [&](const TArgument& argument) {
+            if (!argument.Option) {
+                operands.emplace_back(argument.Word);
+                return TTaken{};
+            }
+            // --help and --version answer whatever else is given.
+            if (argument.Word == "--help" || argument.Word == "--version") {
+                invocation.Action = argument.Word == "--help" ? TAction::Help : TAction::Version;
+                return TTaken{true, std::nullopt};
+            }
+            for (const TOption& option : Options)
+                if (argument.Word == option.Word) {
+                    invocation.*option.Flag = true;
+                    return TTaken{};
+                }
+            return TTaken{false,
+                          Refusal(CommandLineTexts::UnknownOption, std::string(argument.Word))};
+        });
+    invocation.Language = walk.Language;
+    // A word that cannot be spelled is refused first: it may be a file that no run could name.
+    for (const std::optional<std::string>& word : words)
+        if (!word)
+            invocation.Refusal = Refusal(CommandLineTexts::UnspellableArgument);
+    if (!invocation.Refusal)
+        invocation.Refusal = walk.Refusal;
+    if (!invocation.Refusal && invocation.Action != TAction::Help &&
+        invocation.Action != TAction::Version)
+        invocation.Refusal = TakeCommand(operands, invocation);
+    if (!invocation.Refusal)
+        return invocation;
+    // A refusal says nothing else.
+    TInvocation refused;
+    refused.Refusal = std::move(invocation.Refusal);
+    refused.Language = invocation.Language;
+    return refused;
 }

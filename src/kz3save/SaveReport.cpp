@@ -1,3 +1,7 @@
+// What show prints, and the forms of names every message uses. The UTF-8 reading below is our
+// own, a few lines: the libraries kz3save links (nlohmann's JSON; iconv, on Linux only) offer
+// none that says where a sequence ends and what it holds.
+
 #include "SaveReport.h"
 
 #include "Cp932.h"
@@ -7,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -18,6 +24,42 @@ namespace {
 // Right-aligned in `width` columns.
 std::string Padded(const std::string& text, std::size_t width) {
     return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+}
+
+// The length of the UTF-8 sequence at the start of `text` and the character it holds, or 0 when
+// it is none (a stray continuation byte, an overlong form, a surrogate, past U+10FFFF, cut short).
+std::size_t Utf8Sequence(std::string_view text, char32_t& character) {
+    const auto lead = static_cast<unsigned char>(text[0]);
+    if (lead < 0x80) {
+        character = lead;
+        return 1;
+    }
+    std::size_t length = 0;
+    char32_t least = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2, least = 0x80, character = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3, least = 0x800, character = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4, least = 0x10000, character = lead & 0x07;
+    } else {
+        return 0;
+    }
+    if (text.size() < length)
+        return 0;
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(text[i]);
+        if ((next & 0xC0) != 0x80)
+            return 0;
+        character = character << 6 | (next & 0x3F);
+    }
+    if (character < least || character > 0x10FFFF || (character >= 0xD800 && character <= 0xDFFF))
+        return 0;
+    return length;
+}
+
+bool IsControl(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
 }
 
 // Money is stored in units of 10 yen; in yen it may need more than 32 bits.
@@ -35,6 +77,39 @@ std::string Hex(const TBlockBytes& bytes) {
         text += digits[b & 15];
     }
     return text;
+}
+
+std::string Printable(std::string_view text) {
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string shown;
+    while (!text.empty()) {
+        char32_t character = 0;
+        const std::size_t length = Utf8Sequence(text, character);
+        const std::size_t taken = length == 0 ? 1 : length;
+        if (length == 0 || IsControl(character)) {
+            for (std::size_t i = 0; i < taken; ++i) {
+                const auto b = static_cast<unsigned char>(text[i]);
+                shown += "\\x";
+                shown += digits[b >> 4];
+                shown += digits[b & 15];
+            }
+        } else {
+            shown.append(text.substr(0, taken));
+        }
+        text.remove_prefix(taken);
+    }
+    return shown;
+}
+
+bool IsUtf8(std::string_view text) {
+    while (!text.empty()) {
+        char32_t character = 0;
+        const std::size_t length = Utf8Sequence(text, character);
+        if (length == 0)
+            return false;
+        text.remove_prefix(length);
+    }
+    return true;
 }
 
 std::string Grouped(long long value) {
@@ -64,10 +139,10 @@ std::string NameOf(const TSaveHeader& header) {
 
 std::string ShowText(const std::string& file, TSaveImage& save) {
     const TSaveHeader& header = save.Header;
-    std::string text = file + "\n";
+    std::string text = Printable(file) + "\n";
     text += Fill(SaveTexts::ShowDate,
                  {DateText(header.Year.get(), header.Month.get(), header.Day.get())});
-    text += Fill(SaveTexts::ShowName, {NameOf(header)});
+    text += Fill(SaveTexts::ShowName, {Printable(NameOf(header))});
     const std::int32_t cash = save.Totals.Funds.get();
     text += Fill(SaveTexts::ShowCash, {std::to_string(cash), Grouped(Yen(cash))});
     text += SaveTexts::ShowStocksHead.Str();
@@ -99,49 +174,119 @@ std::string ShowText(const std::string& file, TSaveImage& save) {
     return text;
 }
 
+namespace {
+
+// A string as JSON, through nlohmann's serializer: its escapes, and U+FFFD where the bytes are no
+// UTF-8.
+std::string JsonString(const std::string& text) {
+    return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// Digits written straight into the line: there are some two hundred numbers in each save's.
+void Digits(std::string& out, long long number) {
+    char digits[24];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
+}
+
+// `"key":` (after a comma, unless the object or array has just begun).
+void Key(std::string& out, std::string_view key) {
+    if (out.back() != '{' && out.back() != '[')
+        out += ',';
+    out += '"';
+    out += key;
+    out += "\":";
+}
+
+void Member(std::string& out, std::string_view key, std::string_view json) {
+    Key(out, key);
+    out += json;
+}
+
+void Member(std::string& out, std::string_view key, long long number) {
+    Key(out, key);
+    Digits(out, number);
+}
+
+void DateMember(std::string& out, std::string_view key, int year, int month, int day) {
+    Key(out, key);
+    out += '{';
+    Member(out, "year", year);
+    Member(out, "month", month);
+    Member(out, "day", day);
+    out += '}';
+}
+
+// What never changes in a stock's object, from its start to its price: made once.
+const std::string& StockStart(int stock) {
+    static const auto starts = [] {
+        std::array<std::string, StockCount> json;
+        for (int i = 0; i < StockCount; ++i) {
+            json[i] = "{";
+            Member(json[i], "number", i + 1);
+            Member(json[i], "name", JsonString(std::string(StockName(i))));
+            Key(json[i], "price");
+        }
+        return json;
+    }();
+    return starts[stock];
+}
+
+} // namespace
+
+// Written out member by member as one line, in the order and with the bytes a JSON tree of the
+// same members would be dumped with, but without building one: a call over many saves costs
+// little more for each.
 std::string ShowJson(const std::string& file, TSaveImage& save) {
-    using nlohmann::ordered_json;
     const TSaveHeader& header = save.Header;
-    ordered_json out;
-    out["file"] = file;
-    out["date"] = {
-        {"year", header.Year.get()}, {"month", header.Month.get()}, {"day", header.Day.get()}};
-    out["name"] = NameOf(header);
+    std::string out = "{";
+    out.reserve(4096);
+    Member(out, "file", JsonString(file));
+    // Lossy in "file" (U+FFFD where it stands); exact here, so that a script can name the same
+    // file again. Only there, so that the objects of every other name keep their bytes.
+    if (!IsUtf8(file))
+        Member(out, "file_hex", '"' + Hex(TBlockBytes(file.begin(), file.end())) + '"');
+    DateMember(out, "date", header.Year.get(), header.Month.get(), header.Day.get());
+    Member(out, "name", JsonString(NameOf(header)));
     TBlockBytes name(header.Name.begin(), header.Name.end());
     name.resize(strnlen(header.Name.data(), header.Name.size()));
-    out["name_cp932_hex"] = Hex(name);
+    Member(out, "name_cp932_hex", '"' + Hex(name) + '"');
     const std::int32_t cash = save.Totals.Funds.get();
-    out["cash_10yen"] = cash;
-    out["cash_yen"] = Yen(cash);
-    ordered_json stocks = ordered_json::array();
+    Member(out, "cash_10yen", cash);
+    Member(out, "cash_yen", Yen(cash));
+    out += ",\"stocks\":[";
     for (int i = 0; i < StockCount; ++i) {
         const int held = save.Holdings[i].get();
-        stocks.push_back({{"number", i + 1},
-                          {"name", StockName(i)},
-                          {"price", save.Stocks[i].Price.get()},
-                          {"held_10shares", held},
-                          {"held_shares", held * 10}});
+        if (i > 0)
+            out += ',';
+        out += StockStart(i);
+        Digits(out, save.Stocks[i].Price.get());
+        out += R"(,"held_10shares":)";
+        Digits(out, held);
+        out += R"(,"held_shares":)";
+        Digits(out, held * 10);
+        out += '}';
     }
-    out["stocks"] = std::move(stocks);
-    out["holdings_value_stored"] = save.Totals.StockValue.get();
-    ordered_json loans = ordered_json::array();
+    out += ']';
+    Member(out, "holdings_value_stored", save.Totals.StockValue.get());
+    out += ",\"loans\":[";
     for (int k = 0; k < LoanCount; ++k) {
         const TLoanEntry& loan = save.Loans[k];
         if (loan.Amount.get() < 1)
             continue;
-        loans.push_back({{"slot", k + 1},
-                         {"due",
-                          {{"year", loan.DueYear.get()},
-                           {"month", loan.DueMonth.get()},
-                           {"day", loan.DueDay.get()}}},
-                         {"rate", save.LoanRates[k].get()},
-                         {"amount_10yen", loan.Amount.get()},
-                         {"amount_yen", Yen(loan.Amount.get())}});
+        if (out.back() != '[')
+            out += ',';
+        out += '{';
+        Member(out, "slot", k + 1);
+        DateMember(out, "due", loan.DueYear.get(), loan.DueMonth.get(), loan.DueDay.get());
+        Member(out, "rate", save.LoanRates[k].get());
+        Member(out, "amount_10yen", loan.Amount.get());
+        Member(out, "amount_yen", Yen(loan.Amount.get()));
+        out += '}';
     }
-    out["loans"] = std::move(loans);
+    out += ']';
     const std::int32_t debt = save.Totals.DebtTotal.get();
-    out["debt_total_10yen"] = debt;
-    out["debt_total_yen"] = Yen(debt);
-    // A file name in bytes that are no UTF-8 is written with U+FFFD where they stand.
-    return out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    Member(out, "debt_total_10yen", debt);
+    Member(out, "debt_total_yen", Yen(debt));
+    out += "}\n";
+    return out;
 }

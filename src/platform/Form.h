@@ -28,7 +28,7 @@ class TNativeForm;
 class TForm {
 public:
     // Makes the window and its controls, hidden. Throws std::runtime_error when the system refuses
-    // a window.
+    // a window, or the form names a control this back end does not make.
     explicit TForm(const TFormResource& resource);
     virtual ~TForm();
     TForm(const TForm&) = delete;

@@ -16,12 +16,14 @@ TFileCalls& FileCalls() {
     return calls;
 }
 
-TSaveFile::TSaveFile(TSaveFile&& other) noexcept : Fd(std::exchange(other.Fd, -1)) {}
+TSaveFile::TSaveFile(TSaveFile&& other) noexcept
+    : Fd(std::exchange(other.Fd, -1)), Name(std::move(other.Name)) {}
 
 TSaveFile& TSaveFile::operator=(TSaveFile&& other) noexcept {
     if (this != &other) {
         Close();
         Fd = std::exchange(other.Fd, -1);
+        Name = std::move(other.Name);
     }
     return *this;
 }
@@ -30,8 +32,8 @@ TSaveFile::~TSaveFile() {
     Close();
 }
 
-TSaveFile TSaveFile::OpenExisting(const std::string& path) {
-    return TSaveFile{OpenExistingDescriptor(path)};
+TSaveFile TSaveFile::OpenExisting(const std::string& path, TAccess access) {
+    return TSaveFile{OpenExistingDescriptor(path, access), path};
 }
 
 bool TSaveFile::Close() {
@@ -91,6 +93,63 @@ bool FlushFile(TSaveFile& file) {
         status = FileCalls().Flush(file.Descriptor());
     while (status == TIoStatus::Interrupted);
     return status == TIoStatus::Done;
+}
+
+TLoadResult LoadSaveImage(const std::string& path, TSaveFile& file, TSaveImage& image,
+                          TAccess access) {
+    file = TSaveFile::OpenExisting(path, access);
+    if (!file.IsOpen())
+        return TLoadResult::OpenFailed;
+    if (!ReadSaveImage(file, image)) {
+        file.Close();
+        return TLoadResult::ReadFailed;
+    }
+    return TLoadResult::Loaded;
+}
+
+std::optional<TFileIdentity> IdentityOf(const TSaveFile& file) {
+    if (!file.IsOpen())
+        return std::nullopt;
+    return DescriptorIdentity(file.Descriptor());
+}
+
+bool StillNamed(const TSaveFile& file) {
+    const std::optional<TFileIdentity> open = IdentityOf(file);
+    // Where the system tells no identity there is nothing to compare: the check is left out
+    // rather than every write refused.
+    if (!open)
+        return file.IsOpen();
+    return NameIdentity(file.Path()) == open;
+}
+
+TLockWait& LockWait() {
+    static TLockWait wait;
+    return wait;
+}
+
+TLockStatus LockForWriting(TSaveFile& file) {
+    if (!file.IsOpen())
+        return TLockStatus::Failed;
+    TLockStatus status = FileCalls().Lock(file.Descriptor());
+    if (status != TLockStatus::Held)
+        return status;
+    // Another writer holds it for one read, one write and one flush: a few milliseconds. Asking
+    // again after a short pause costs one call; a lock that blocks could not be bounded on both
+    // systems alike. The clock is read only then: the web page's module has none to read.
+    const auto deadline = std::chrono::steady_clock::now() + LockWait().Deadline;
+    do {
+        PauseBriefly(LockWait().Pause);
+        status = FileCalls().Lock(file.Descriptor());
+    } while (status == TLockStatus::Held && std::chrono::steady_clock::now() < deadline);
+    return status;
+}
+
+void Unlock(TSaveFile& file) {
+    if (!file.IsOpen())
+        return;
+    // A failed unlock is no loss: the close that always follows lets the lock go.
+    while (FileCalls().Unlock(file.Descriptor()) == TIoStatus::Interrupted) {
+    }
 }
 
 namespace {

@@ -5,12 +5,17 @@
 #include "SaveRecords.h"
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace savedata {
+
+// What an open asks for: a command writes; kz3save's show only reads.
+enum class TAccess { ReadWrite, Read };
 
 class TSaveFile {
 public:
@@ -24,18 +29,22 @@ public:
     // The open rule: an existing regular file, opened for reading and writing, never created or
     // truncated, position at 0, no locks taken so other programs keep their access. A file marked
     // read-only is refused, whoever runs us. `path` is in the system's own encoding of file names
-    // (UTF-8 where the system's calls are wide). An interrupted open is tried again.
-    static TSaveFile OpenExisting(const std::string& path);
+    // (UTF-8 where the system's calls are wide). An interrupted open is tried again. With
+    // TAccess::Read the file is opened for reading only, and a read-only one is taken.
+    static TSaveFile OpenExisting(const std::string& path, TAccess access = TAccess::ReadWrite);
 
     bool IsOpen() const { return Fd >= 0; }
     // True when the close succeeded. Closing a file that is not open succeeds.
     bool Close();
 
     int Descriptor() const { return Fd; }
+    // The name it was opened by, as given.
+    const std::string& Path() const { return Name; }
 
 private:
-    explicit TSaveFile(int fd) : Fd(fd) {}
+    TSaveFile(int fd, const std::string& path) : Fd(fd), Name(path) {}
     int Fd = -1;
+    std::string Name;
 };
 
 // How a block transfer ended: every byte moved, the file ended first, or a call failed.
@@ -50,6 +59,38 @@ bool ReadBlock(TSaveFile& file, std::int64_t offset, void* destination, std::siz
 bool WriteBlock(TSaveFile& file, std::int64_t offset, const void* source, std::size_t size);
 // Puts what was written on the disk; true when the system says it is there.
 bool FlushFile(TSaveFile& file);
+
+// What a file is, whatever name reaches it: device and inode on POSIX, volume serial and file
+// index on Windows.
+struct TFileIdentity {
+    std::uint64_t Volume = 0;
+    std::uint64_t Index = 0;
+    bool operator==(const TFileIdentity&) const = default;
+};
+// The open file's identity; nothing when the system cannot tell (some network file systems give
+// every file the index 0).
+std::optional<TFileIdentity> IdentityOf(const TSaveFile& file);
+// True while the name the file was opened by still reaches that very file: not when another file
+// was renamed over it, nor when it was removed. True for an open file whose identity the system
+// cannot tell.
+bool StillNamed(const TSaveFile& file);
+
+// How long a writer waits for another writer's lock before it gives up, and how long it pauses
+// between tries. Replaceable so that tests need not wait the whole time.
+struct TLockWait {
+    std::chrono::milliseconds Deadline{2000};
+    std::chrono::milliseconds Pause{5};
+};
+TLockWait& LockWait();
+
+// How a try at the writers' lock ended. Held: another open file holds it now.
+enum class TLockStatus { Locked, Held, Failed };
+// Takes the exclusive lock that keeps every other writer of ours out of the save (the editor's
+// windows and kz3save, on either system), trying again until LockWait's deadline while another
+// holds it. Held: another kept it all that time. Failed: the system gave no lock.
+TLockStatus LockForWriting(TSaveFile& file);
+// Gives the lock back; closing the file would too.
+void Unlock(TSaveFile& file);
 
 // Everything the editor holds of a save, staged so that a load is all or nothing.
 struct TSaveImage {
@@ -72,6 +113,13 @@ bool ImageOfBytes(const std::vector<std::uint8_t>& bytes, TSaveImage& image);
 // file holds more than `limit` bytes (nothing a save could be).
 bool ReadAll(TSaveFile& file, std::vector<std::uint8_t>& bytes, std::size_t limit = 1 << 24);
 
+// The load both programs make: `path` opened by the open rule (for reading only with
+// TAccess::Read) and every region read into `image`. Loaded leaves `file` open (for a patch, or
+// for the caller to close); otherwise it is closed, and on ReadFailed the image must not be used.
+enum class TLoadResult { Loaded, OpenFailed, ReadFailed };
+TLoadResult LoadSaveImage(const std::string& path, TSaveFile& file, TSaveImage& image,
+                          TAccess access = TAccess::ReadWrite);
+
 // How one system call on an open save ended. Interrupted: nothing happened and the same call may
 // simply be made again (EINTR).
 enum class TIoStatus { Done, Interrupted, Failed };
@@ -87,6 +135,9 @@ struct TFileCalls {
     TIoResult (*WriteAt)(int fd, const void* buffer, std::size_t size, std::int64_t offset);
     TIoStatus (*Flush)(int fd);
     TIoStatus (*Close)(int fd);
+    // One try at the writers' lock, never waiting; and its release.
+    TLockStatus (*Lock)(int fd);
+    TIoStatus (*Unlock)(int fd);
 };
 TFileCalls& FileCalls();
 TFileCalls SystemFileCalls();

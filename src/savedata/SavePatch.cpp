@@ -29,7 +29,8 @@ TRegion SpanOf(const std::vector<TBlock>& blocks) {
     return {first, static_cast<std::size_t>(last - first)};
 }
 
-// SaveSpan and every block: what the check reads. For a command, SaveSpan itself.
+// SaveSpan and every block: what the check reads. For a command, SaveSpan itself; a restore's
+// blocks may reach every byte of the file.
 TRegion ReadSpanOf(const TSavePatch& patch) {
     std::vector<TBlock> all{{SaveSpan, {}}};
     all.insert(all.end(), patch.Expected.begin(), patch.Expected.end());
@@ -37,34 +38,43 @@ TRegion ReadSpanOf(const TSavePatch& patch) {
     return SpanOf(all);
 }
 
-TPatchStatus WriteWhole(TSaveFile& file, const TSavePatch& patch, std::vector<TBlock>& replaced,
-                        const TBeforeWrite& beforeWrite) {
-    if (!file.IsOpen() || patch.Writes.empty())
-        return TPatchStatus::Failed;
+bool WellFormed(const TSavePatch& patch) {
+    if (patch.Writes.empty())
+        return false;
     for (const auto* blocks : {&patch.Expected, &patch.Writes})
         for (const TBlock& block : *blocks)
             if (block.Region.Offset < 0 || block.Bytes.size() != block.Region.Size)
-                return TPatchStatus::Failed;
-    const TRegion read = ReadSpanOf(patch);
+                return false;
+    return true;
+}
 
-    // One read of everything the editor holds. A file that ends before the span's end is not
-    // the save that was read; it is never written, since a write past its end would lengthen it.
-    TBlockBytes now(read.Size);
+// One read of everything the check needs (ReadSpanOf) into `now`; Done when the file still holds
+// what the patch expects, under the name it was opened by. A file that ends before the span's end
+// is not the save that was read; it is never written, since a write past its end would lengthen it.
+TPatchStatus ReadAndCheck(TSaveFile& file, const TSavePatch& patch, TRegion read,
+                          TBlockBytes& now) {
+    now.assign(read.Size, 0);
     switch (ReadWhole(file, read.Offset, now.data(), now.size())) {
     case TTransferEnd::Whole:
         break;
     case TTransferEnd::Ended:
         return TPatchStatus::Changed;
     case TTransferEnd::Failed:
-        return TPatchStatus::Failed;
+        return TPatchStatus::ReadFailed;
     }
     for (const TBlock& expected : patch.Expected)
         if (SliceOf(now, read.Offset, expected.Region) != expected.Bytes)
             return TPatchStatus::Changed;
-    // The copy of the save as the check found it, before a byte of it changes.
-    if (beforeWrite && !beforeWrite(file))
-        return TPatchStatus::CopyFailed;
+    // A save renamed over the name since it was opened is the name's save now; what was read
+    // came from one nobody will load again.
+    if (!StillNamed(file))
+        return TPatchStatus::Changed;
+    return TPatchStatus::Done;
+}
 
+// Writes the change over `now`, what the check's read found, and flushes it.
+TPatchStatus WriteChange(TSaveFile& file, const TSavePatch& patch, TRegion read,
+                         const TBlockBytes& now, std::vector<TBlock>& replaced) {
     // What the write replaces comes from the read just made, not from memory: a block the
     // patch does not check (outside the editor's regions) must come back as the file held it.
     const TRegion span = SpanOf(patch.Writes);
@@ -90,6 +100,30 @@ TPatchStatus WriteWhole(TSaveFile& file, const TSavePatch& patch, std::vector<TB
     if (ReadBlock(file, span.Offset, back.data(), back.size()) && back == old)
         return TPatchStatus::Failed;
     return TPatchStatus::PartlyWritten;
+}
+
+// The steps under the lock: no other writer of ours reads or writes the save between the check's
+// read and the end of the flush, so neither writes back bytes the other has just changed.
+TPatchStatus Locked(TSaveFile& file, const TSavePatch& patch, std::vector<TBlock>& replaced,
+                    const TBeforeWrite& beforeWrite) {
+    switch (LockForWriting(file)) {
+    case TLockStatus::Locked:
+        break;
+    case TLockStatus::Held:
+    case TLockStatus::Failed:
+        return TPatchStatus::Busy;
+    }
+    const TRegion read = ReadSpanOf(patch);
+    TBlockBytes now;
+    TPatchStatus status = ReadAndCheck(file, patch, read, now);
+    // From here to the write the file holds `now`, as far as any writer of ours goes. The copy of
+    // the save as the check found it is made under the lock, before a byte of it changes.
+    if (status == TPatchStatus::Done && beforeWrite && !beforeWrite(file))
+        status = TPatchStatus::CopyFailed;
+    if (status == TPatchStatus::Done)
+        status = WriteChange(file, patch, read, now, replaced);
+    Unlock(file);
+    return status;
 }
 
 void* AreaOf(const TWorkAreas& areas, TRegion region) {
@@ -123,7 +157,8 @@ TBlock I32Block(TRegion region, std::int32_t value) {
 TPatchResult ApplyPatch(TSaveFile& file, const TSavePatch& patch, const TBeforeWrite& beforeWrite) {
     TPatchResult result{TPatchStatus::Failed, {}};
     std::vector<TBlock> replaced;
-    result.Status = WriteWhole(file, patch, replaced, beforeWrite);
+    if (file.IsOpen() && WellFormed(patch))
+        result.Status = Locked(file, patch, replaced, beforeWrite);
     const bool closed = file.Close();
     // What was flushed is on the disk whatever the close says; the change stands.
     if (result.Status == TPatchStatus::Done && !closed)

@@ -45,14 +45,18 @@ struct TWorkAreas {
 enum class TPatchStatus {
     Done,          // written, on the disk and closed
     CloseFailed,   // written and on the disk, but the close failed
-    Changed,       // the file no longer holds what was expected, or is too short: nothing written
-    Failed,        // a read, write or flush failed; every touched block holds its old bytes again
+    Changed,       // the file no longer holds what was expected, is too short, or its name now
+                   // reaches another file (or none): nothing written
+    Failed,        // a write or flush failed; every touched block holds its old bytes again
     PartlyWritten, // a write failed and putting the old bytes back failed too
+    ReadFailed,    // the check's read failed: nothing written
+    Busy,          // another writer kept the lock until the deadline, or the system gave none:
+                   // nothing read, nothing written
     CopyFailed,    // the copy before the write could not be made: nothing written
 };
 
-// Called once the check has passed, before anything is written, with the save still open (and
-// held as the check held it), so that it can keep a copy of the whole file. False refuses the
+// Called once the check has passed, before anything is written, with the save still open and
+// locked as the check held it, so that it can keep a copy of the whole file. False refuses the
 // write: CopyFailed.
 using TBeforeWrite = std::function<bool(TSaveFile& file)>;
 
@@ -68,10 +72,11 @@ inline bool Written(TPatchStatus status) {
     return status == TPatchStatus::Done || status == TPatchStatus::CloseFailed;
 }
 
-// Reads SaveSpan (and any block beyond it) once, checks it against the expected blocks and the
-// length, calls `beforeWrite` when given, writes the change in one positioned write and flushes;
-// on a failed write or flush writes the old span back and flushes again. Closes the file in every
-// case.
+// Under the writers' lock (LockForWriting): reads SaveSpan (and any block beyond it) once, checks
+// it against the expected blocks and the length and that the file's name still reaches the open
+// file, calls `beforeWrite` when given, writes the change in one positioned write and flushes; on
+// a failed write or flush writes the old span back and flushes again. Then unlocks, and closes
+// the file in every case.
 TPatchResult ApplyPatch(TSaveFile& file, const TSavePatch& patch,
                         const TBeforeWrite& beforeWrite = {});
 

@@ -1,12 +1,13 @@
 // The editor's command line: what it takes, what it refuses, and what the program prints.
 
-#include "CommandLine.h"
+#include "EditorCommandLine.h"
 
 #include "TestFiles.h"
 
 #include <QProcess>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,13 @@ TEST(CommandLine, TakesOneSaveOrOneOptionAndRefusesTheRest) {
         {{"--help", "AV1.DAT"}, TAction::Refuse, "", "too many arguments"},
         {{"--version", "--help"}, TAction::Refuse, "", "too many arguments"},
         {{"--", "a", "b"}, TAction::Refuse, "", "too many arguments"},
-        {{""}, TAction::Refuse, "", "the file name is empty"},
+        {{""}, TAction::Refuse, "", "a file name is empty"},
+        // The option's value is the word after it or after "=": an empty one names nothing, as
+        // kz3save says.
+        {{"--language="}, TAction::Refuse, "", "--language takes ja or en, not ''"},
+        {{"--language", "fr", "AV1.DAT"}, TAction::Refuse, "", "not 'fr'"},
+        {{"--language=en", "AV1.DAT"}, TAction::Run, "AV1.DAT", nullptr},
+        {{"AV1.DAT", "--language", "ja"}, TAction::Run, "AV1.DAT", nullptr},
         // --no-backup goes with a file, and with nothing; after -- it is a file.
         {{"--no-backup", "AV1.DAT"}, TAction::Run, "AV1.DAT", nullptr},
         {{"AV1.DAT", "--no-backup"}, TAction::Run, "AV1.DAT", nullptr},
@@ -65,10 +72,36 @@ TEST(CommandLine, TakesOneSaveOrOneOptionAndRefusesTheRest) {
             EXPECT_EQ(line.NoBackup, noBackup);
         }
         if (c.Problem != nullptr) {
-            EXPECT_NE(line.Problem.find(c.Problem), std::string::npos) << line.Problem;
+            EXPECT_NE(line.Problem().find(c.Problem), std::string::npos) << line.Problem();
         } else {
-            EXPECT_EQ(line.Problem, "");
+            EXPECT_EQ(line.Problem(), "");
         }
+    }
+}
+
+// The language comes from the one parse, wherever it stands, even after a mistake, so that the
+// refusal is said in it; after "--" it is a file's name.
+TEST(CommandLine, TheLanguageIsTheLastOneNamedBeforeTheFiles) {
+    struct TCase {
+        std::vector<const char*> Arguments;
+        std::optional<TLanguage> Language;
+        TAction Action;
+    };
+    const std::vector<TCase> cases{
+        {{"--language", "en"}, TLanguage::English, TAction::Run},
+        {{"--language=JA", "AV1.DAT"}, TLanguage::Japanese, TAction::Run},
+        {{"--bogus", "--language", "en"}, TLanguage::English, TAction::Refuse},
+        {{"--language", "en", "--language", "xx"}, TLanguage::English, TAction::Refuse},
+        {{"--language", "xx", "--language=ja"}, TLanguage::Japanese, TAction::Refuse},
+        {{"--", "--language", "en"}, std::nullopt, TAction::Refuse},
+        {{"AV1.DAT"}, std::nullopt, TAction::Run},
+    };
+    for (const TCase& c : cases) {
+        std::vector<const char*> argv{"kz3editor"};
+        argv.insert(argv.end(), c.Arguments.begin(), c.Arguments.end());
+        const TCommandLine line = ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+        EXPECT_EQ(line.Language, c.Language) << argv[1];
+        EXPECT_EQ(line.Action, c.Action) << argv[1];
     }
 }
 

@@ -4,6 +4,7 @@
 #include "Unit1Resource.h"
 
 #include <QFontInfo>
+#include <QIcon>
 #include <QImage>
 #include <QLoggingCategory>
 #include <QWidget>
@@ -59,14 +60,23 @@ TEST_F(TLookTest, TheWindowLooksAsWithTheFacesTheFormNames) {
     EXPECT_FALSE(Rendered(qt::Widget(*Window)) == named);
 }
 
-TEST_F(TLookTest, TheIconIsTheDrawnPicture) {
+TEST_F(TLookTest, TheIconIsTheRenderOfEachSize) {
     StartEditor();
-    const QImage drawn = QImage(QStringLiteral(KZ3_ICON_XPM), "XPM");
-    ASSERT_EQ(drawn.size(), QSize(32, 32));
-    const QImage shown = qt::Widget(*Window)->windowIcon().pixmap(32, 32).toImage().convertToFormat(
-        QImage::Format_ARGB32);
-    EXPECT_TRUE(shown == drawn.convertToFormat(QImage::Format_ARGB32));
-    EXPECT_EQ(qt::Widget(*Window)->windowIcon().availableSizes(), QList<QSize>{QSize(32, 32)});
+    const QIcon icon = qt::Widget(*Window)->windowIcon();
+    QList<QSize> sizes;
+    for (const int size : {KZ3_ICON_SIZES}) {
+        SCOPED_TRACE(size);
+        sizes << QSize(size, size);
+        const QString path = QStringLiteral(KZ3_ICON_DIR "/%1x%1/apps/kz3editor.png").arg(size);
+        const QImage drawn(path, "PNG");
+        ASSERT_EQ(drawn.size(), QSize(size, size)) << path.toStdString();
+        // Premultiplied on both sides: the window's pixels are kept so.
+        const QImage shown = icon.pixmap(QSize(size, size), 1.0)
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        EXPECT_TRUE(shown == drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    }
+    EXPECT_EQ(icon.availableSizes(), sizes);
 }
 
 } // namespace

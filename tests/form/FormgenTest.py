@@ -108,6 +108,33 @@ class FormgenTest(unittest.TestCase):
         self.assertEqual(r.returncode, 1)
         self.assertIn("Nothing", r.stderr)
 
+    def test_a_translation_must_keep_its_sources_placeholders(self):
+        # (source, translation, taken): the values go in by number, so the order may change.
+        cases = [
+            ("%1 は %2 と一緒には使えません", "%2 does not go with %1", True),
+            ("%1: %2（%1 --help を参照）", "%1: %2 (see %1 --help)", True),
+            ("ファイルがありません", "no such file", True),
+            ("資金 %1 → %2", "cash %1", False),
+            ("ファイルがありません", "file %1 is missing", False),
+            ("借金 %1", "loan %2", False),
+            ("（%s）", "(%s)", False),
+            ("%03d年", "%03d-", False),
+            ("%1年", "%1-%02d", False),
+            ("%1 件", "%10 items", False),
+            ("100%", "100%", False),
+        ]
+        out = os.path.join(self.dir.name, "catalogue.cpp")
+        for source, translation, taken in cases:
+            with self.subTest(f"{source} / {translation}"):
+                ts = self.write_catalogue([("Texts", [("選択", "Open"), (source, translation)])])
+                for args in (["--check", ts], ["--catalogue", ts, out]):
+                    r = subprocess.run([sys.executable, FORMGEN] + args, capture_output=True,
+                                       text=True)
+                    self.assertEqual(r.returncode, 0 if taken else 1, r.stderr)
+                    if not taken:
+                        # The line of the entry's translation.
+                        self.assertIn("texts_en.ts:12:", r.stderr)
+
     def test_the_title_and_its_english_for_the_version_resource(self):
         with open(self.ui, "w", encoding="utf-8") as f:
             f.write(form(form_props='  <property name="windowTitle"><string>カザミドリ３ Editor'
@@ -124,6 +151,40 @@ class FormgenTest(unittest.TestCase):
                            capture_output=True, text=True)
         self.assertEqual(r.returncode, 1)
         self.assertIn("no English for the title", r.stderr)
+
+    def test_the_web_form_holds_each_control_at_its_place_in_tab_order(self):
+        widgets = """  <widget class="QPushButton" name="Button8">
+   <property name="geometry"><rect><x>10</x><y>20</y><width>30</width><height>40</height></rect></property>
+   <property name="text"><string>a"b&lt;c</string></property>
+   <property name="enabled"><bool>false</bool></property>
+  </widget>
+  <widget class="TCSpinEdit" name="CSpinEdit1">
+   <property name="geometry"><rect><x>64</x><y>64</y><width>89</width><height>21</height></rect></property>
+   <property name="MaxValue" stdset="0"><number>32767</number></property>
+  </widget>"""
+        text = form(widgets).replace("<tabstops><tabstop>Button1</tabstop>",
+                                     "<tabstops><tabstop>CSpinEdit1</tabstop><tabstop>Button8"
+                                     "</tabstop><tabstop>Button1</tabstop>")
+        with open(self.ui, "w", encoding="utf-8") as f:
+            f.write(text)
+        r = subprocess.run([sys.executable, FORMGEN, "--web", self.ui, self.out],
+                           capture_output=True, text=True)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        with open(self.out, encoding="utf-8") as f:
+            html = f.read()
+        self.assertLess(html.index('id="CSpinEdit1"'), html.index('id="Button8"'))
+        self.assertLess(html.index('id="Button8"'), html.index('id="Button1"'))
+        self.assertIn('style="left:10px;top:20px;width:30px;height:40px" data-tr="a&quot;b&lt;c"'
+                      ' disabled>a&quot;b&lt;c</button>', html)
+        self.assertIn('data-max="32767"', html)
+        self.assertIn('style="left:64px;top:64px;width:89px;height:21px"', html)
+        # What the table refuses, the web form refuses too.
+        with open(self.ui, "w", encoding="utf-8") as f:
+            f.write(form('  <widget class="QCheckBox" name="CheckBox1"/>'))
+        r = subprocess.run([sys.executable, FORMGEN, "--web", self.ui, self.out],
+                           capture_output=True, text=True)
+        self.assertEqual(r.returncode, 1)
+        self.assertIn("QCheckBox", r.stderr)
 
     def test_what_it_does_not_know_stops_it(self):
         accessible = """  <widget class="QPushButton" name="Button8">

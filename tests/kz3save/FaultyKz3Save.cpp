@@ -8,6 +8,11 @@
 //   read        every read fails
 //   changed     the second read (the write's own) finds a byte changed, as if the game had
 //               saved between the load and the write
+//   checkread   the second read (the write's own) fails
+//   renamed     just before the second read, the last argument FILE is renamed to FILE.old and
+//               FILE.new renamed over it, as the game saves; where the system refuses the
+//               renames (Windows, while the file is open) the run goes on without them
+//   wait=MS     no fault: a writer waits MS milliseconds for another writer's lock
 //   readN       the N-th read fails (1 to 9): read3 is a command's copy of the whole file
 //               before its write (after the load's read and the check's), read5 a restore's
 
@@ -15,22 +20,36 @@
 #include "Kz3Save.h"
 #include "SaveFile.h"
 
+#include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 using namespace savedata;
 
 namespace {
 
 std::string Fault;
+std::filesystem::path Named;
 int Reads = 0, Writes = 0, Flushes = 0;
+
+void RenameOver() {
+    std::error_code error;
+    std::filesystem::rename(Named, std::filesystem::path(Named) += ".old", error);
+    if (!error)
+        std::filesystem::rename(std::filesystem::path(Named) += ".new", Named, error);
+}
 
 TFileCalls FaultyCalls() {
     TFileCalls calls = SystemFileCalls();
     calls.ReadAt = [](int fd, void* b, std::size_t n, std::int64_t o) {
         const int read = ++Reads;
-        if (Fault == "read" || Fault == "read" + std::to_string(read))
+        if (Fault == "read" || Fault == "read" + std::to_string(read) ||
+            (Fault == "checkread" && read == 2))
             return TIoResult{TIoStatus::Failed, 0};
+        if (Fault == "renamed" && read == 2)
+            RenameOver();
         const TIoResult result = SystemFileCalls().ReadAt(fd, b, n, o);
         if (Fault == "changed" && read == 2 && result.Count > 0)
             static_cast<unsigned char*>(b)[0] ^= 1;
@@ -61,6 +80,9 @@ int main(int argc, char** argv) {
     if (argc < 2)
         return 125;
     Fault = argv[1];
+    Named = std::filesystem::u8path(argv[argc - 1]);
+    if (Fault.rfind("wait=", 0) == 0)
+        LockWait().Deadline = std::chrono::milliseconds(std::stoi(Fault.substr(5)));
     FileCalls() = FaultyCalls();
     TConsoleStreams streams;
     // The game is taken as not running: these runs are about the file calls.

@@ -11,10 +11,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <functional>
+#include <future>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -100,7 +105,8 @@ protected:
     // `environment` comes on top (under Wine, the child's Windows environment: Wine's own
     // variables are left alone there, or the child would start in another prefix).
     TProgramRun Run(const TArgs& arguments, const fs::path& program = Program(),
-                    std::vector<std::pair<std::string, std::string>> environment = {}) {
+                    std::vector<std::pair<std::string, std::string>> environment = {},
+                    TOutput output = TOutput::File) {
 #ifndef _WIN32
         // No display, and a Qt platform that does not exist: a program that made an application
         // object would stop there. The copies go to the home's data folder.
@@ -116,7 +122,7 @@ protected:
         // The copies before writes in the test's folder, not the test prefix's.
         environment.emplace(environment.begin(), "LOCALAPPDATA", S(Folder / "local"));
 #endif
-        return RunProgram(program, arguments, environment);
+        return RunProgram(program, arguments, environment, output);
     }
     // A path as the program is given it and says it: UTF-8 (on Linux, its bytes).
     static std::string S(const fs::path& path) {
@@ -153,6 +159,8 @@ TEST_F(TKz3Save, EachCommandWritesTheWindowsBytesAndSaysWhatChanged) {
          "cash 1000 -> 2147483647 (units of 10 yen)\n"},
         {{"set-cash", "0"}, WithCash(save, 0), "cash 1000 -> 0 (units of 10 yen)\n"},
         {{"set-cash", "007"}, WithCash(save, 7), "cash 1000 -> 7 (units of 10 yen)\n"},
+        // "-0" is 0, as the window's field takes it.
+        {{"set-cash", "-0"}, WithCash(save, 0), "cash 1000 -> 0 (units of 10 yen)\n"},
         {{"set-shares", "3", "4321"},
          WithHoldings(save, 2, 2, 4321),
          "shares of 3 小林組 2 -> 4321 (units of 10 shares); value of holdings 4242 -> 518448\n"},
@@ -163,6 +171,7 @@ TEST_F(TKz3Save, EachCommandWritesTheWindowsBytesAndSaysWhatChanged) {
          WithHoldings(save, 18, 18, 0),
          "shares of 19 ＡＤＫ 18 -> 0 (units of 10 shares); value of holdings 4242 -> 75786\n"},
         {{"set-shares", "36", "32767"}, WithHoldings(save, 35, 35, 32767), ""},
+        {{"set-shares", "3", "-0"}, WithHoldings(save, 2, 2, 0), ""},
         {{"set-shares", "all", "9999"},
          WithHoldings(save, 0, 35, 9999),
          "shares of all 36 stocks -> 9999 (units of 10 shares); value of holdings 4242 -> "
@@ -214,10 +223,12 @@ TEST_F(TKz3Save, EachFileIsDoneOrRefusedOnItsOwnAndTheStatusSaysWhetherAllWereDo
     EXPECT_EQ(both.ExitCode, 0) << both.Err;
     EXPECT_TRUE(ReadFile(last) == WithoutLoan(WithCash(StandardSave(), 5), 0));
 
-    // The same save twice is changed twice: the second removal meets the table the first left,
-    // and a third finds the slot empty.
+    // The same save twice in one call is changed once; each further call meets the table the
+    // one before it left, and the fourth finds the slot empty.
     const TProgramRun twice = Run({"remove-loan", "1", S(last), S(last)});
     EXPECT_EQ(twice.ExitCode, 0) << twice.Err;
+    EXPECT_TRUE(ReadFile(last) == WithoutLoan(WithoutLoan(WithCash(save, 5), 0), 0));
+    EXPECT_EQ(Run({"remove-loan", "1", S(last)}).ExitCode, 0);
     const TBytes emptied = WithoutLoan(WithoutLoan(WithoutLoan(WithCash(save, 5), 0), 0), 0);
     EXPECT_TRUE(ReadFile(last) == emptied);
     EXPECT_EQ(Run({"remove-loan", "1", S(last)}).ExitCode, 1);
@@ -288,6 +299,9 @@ TEST_F(TKz3Save, AMistakeInTheCommandLineReadsAndWritesNothingAndExitsWithTwo) {
         {{"remove-loan", "0", f}, "there is no loan slot 0: the slots are 1 to 5"},
         {{"remove-loan", "6", f}, "there is no loan slot 6"},
         {{"remove-loan", "first", f}, "'first' is not a number"},
+        {{"remove-loan", "-0", f}, "there is no loan slot -0"},
+        {{"set-shares", "-0", "5", f}, "there is no stock '-0'"},
+        {{"show", f, "--language="}, "--language takes ja or en, not ''"},
     };
     for (const auto& [arguments, problem] : cases) {
         std::string shown;
@@ -312,14 +326,15 @@ TEST_F(TKz3Save, WhatIsNoSaveIsRefusedWithItsReasonAndLeftAsItWas) {
     const fs::path shortFile = Save("SHORT.DAT", tooShort);
     const fs::path empty = Save("EMPTY.DAT", {});
     const fs::path file = Save("AV1.DAT");
-    // Marked read-only: refused as the window refuses it, also for a look, whoever runs it.
+    // Marked read-only: refused as the window refuses it, whoever runs it (show only reads: it
+    // takes it, below).
     const fs::path readOnly = Save("AV9.DAT");
     fs::permissions(readOnly,
                     fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
     const std::vector<std::pair<TArgs, std::string>> cases{
         {{"set-cash", "5", S(readOnly)}, "cannot be opened for reading and writing"},
-        {{"show", S(readOnly)}, "cannot be opened for reading and writing"},
+        {{"set-cash", "5", "--dry-run", S(readOnly)}, "cannot be opened for reading and writing"},
         {{"set-cash", "5", S(Folder / "USR")}, "is a folder, not a save"},
         {{"show", S(Folder / "USR")}, "is a folder, not a save"},
         {{"set-cash", "5", S(Folder / "NONE.DAT")}, "no such file"},
@@ -340,6 +355,15 @@ TEST_F(TKz3Save, WhatIsNoSaveIsRefusedWithItsReasonAndLeftAsItWas) {
         EXPECT_NE(run.Err.find(problem), std::string::npos) << run.Err;
     }
     EXPECT_FALSE(fs::exists(Folder / "NONE.DAT"));
+    EXPECT_TRUE(ReadFile(readOnly) == StandardSave());
+
+    // show opens for reading only, so a save marked read-only is shown.
+    const TProgramRun shown = Run({"show", S(readOnly)});
+    EXPECT_EQ(shown.ExitCode, 0) << shown.Err;
+    EXPECT_EQ(shown.Out.rfind(S(readOnly) + "\n  date        1995-04-01\n", 0), 0u) << shown.Out;
+    const TProgramRun json = Run({"show", "--json", S(readOnly)});
+    EXPECT_EQ(json.ExitCode, 0) << json.Err;
+    EXPECT_EQ(nlohmann::json::parse(json.Out)["cash_10yen"], 1000);
     EXPECT_TRUE(ReadFile(readOnly) == StandardSave());
     EXPECT_TRUE(ReadFile(shortFile) == tooShort);
     EXPECT_TRUE(ReadFile(empty).empty());
@@ -377,8 +401,30 @@ TEST_F(TKz3Save, ShowGivesWhatTheWindowShowsAsTextAndAsJson) {
     std::istringstream lines(json.Out);
     std::string line;
     std::vector<nlohmann::json> objects;
-    while (std::getline(lines, line))
+    while (std::getline(lines, line)) {
         objects.push_back(nlohmann::json::parse(line));
+        // Compact, with the members in their documented order: the line is what a JSON library
+        // writes of the same object.
+        const auto ordered = nlohmann::ordered_json::parse(line);
+        EXPECT_EQ(ordered.dump(), line);
+        std::vector<std::string> keys;
+        for (const auto& member : ordered.items())
+            keys.push_back(member.key());
+        EXPECT_EQ(keys,
+                  (std::vector<std::string>{"file", "date", "name", "name_cp932_hex", "cash_10yen",
+                                            "cash_yen", "stocks", "holdings_value_stored", "loans",
+                                            "debt_total_10yen", "debt_total_yen"}));
+        keys.clear();
+        for (const auto& member : ordered["stocks"][35].items())
+            keys.push_back(member.key());
+        EXPECT_EQ(keys, (std::vector<std::string>{"number", "name", "price", "held_10shares",
+                                                  "held_shares"}));
+        keys.clear();
+        for (const auto& member : ordered["loans"][0].items())
+            keys.push_back(member.key());
+        EXPECT_EQ(keys,
+                  (std::vector<std::string>{"slot", "due", "rate", "amount_10yen", "amount_yen"}));
+    }
     ASSERT_EQ(objects.size(), 2u) << json.Out;
 
     const nlohmann::json& a = objects[0];
@@ -665,6 +711,208 @@ TEST_F(TKz3Save, TheOptionThenTheVariableThenTheSystemChooseTheLanguage) {
     }
 }
 
+// What the program said is part of what it did: a report that cannot be written fails the run,
+// and no file after it is touched, since what was done to it could not be said. A change is on
+// the disk before its line is written, so the first file holds it.
+TEST_F(TKz3Save, AReportThatCannotBeWrittenFailsTheRunAndNoLaterFileIsTouched) {
+    const fs::path first = Save("AV1.DAT"), second = Save("AV2.DAT");
+    const std::string failed = "kz3save: could not write to standard output, so some of the "
+                               "output is lost; no file after that was read or written\n";
+    for (const TArgs& arguments :
+         {TArgs{"show", "--json", S(first)}, TArgs{"show", S(first), S(second)}, TArgs{"--help"},
+          TArgs{"--version"}, TArgs{"set-cash", "--dry-run", "5", S(first)}}) {
+        SCOPED_TRACE(arguments[0] + " " + arguments.back());
+        const TProgramRun run = Run(arguments, Program(), {}, TOutput::Full);
+        EXPECT_EQ(run.ExitCode, 1);
+        EXPECT_EQ(run.Err, failed);
+    }
+    const TProgramRun change =
+        Run({"set-cash", "5", S(first), S(second)}, Program(), {}, TOutput::Full);
+    EXPECT_EQ(change.ExitCode, 1);
+    EXPECT_EQ(change.Err, failed);
+    EXPECT_TRUE(ReadFile(first) == WithCash(StandardSave(), 5));
+    EXPECT_TRUE(ReadFile(second) == StandardSave());
+    // A refusal still says why, and the run still stops after the lost line.
+    WriteFile(first, StandardSave());
+    const TProgramRun refused = Run({"set-cash", "5", S(Folder / "NONE.DAT"), S(first), S(second)},
+                                    Program(), {}, TOutput::Full);
+    EXPECT_EQ(refused.ExitCode, 1);
+    EXPECT_EQ(refused.Err, "kz3save: " + S(Folder / "NONE.DAT") + ": no such file\n" + failed);
+    EXPECT_TRUE(ReadFile(first) == WithCash(StandardSave(), 5));
+    EXPECT_TRUE(ReadFile(second) == StandardSave());
+}
+
+// A reader that went away (`kz3save show … | head -1`) is no error to report: the run ends
+// without a word, not 0, and no later file is touched.
+TEST_F(TKz3Save, AClosedPipeEndsTheRunQuietlyAndNoLaterFileIsTouched) {
+    struct TCase {
+        TOutput Output;
+        int ExitCode;
+    };
+#ifdef _WIN32
+    const TCase cases[] = {{TOutput::ClosedPipe, 1}};
+#else
+    // Ended by SIGPIPE as a shell leaves it, as cat or grep are; told by EPIPE where a parent
+    // ignores the signal.
+    const TCase cases[] = {{TOutput::ClosedPipe, 128 + SIGPIPE},
+                           {TOutput::ClosedPipeSigpipeIgnored, 1}};
+#endif
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.ExitCode);
+        const fs::path first = Save("AV1.DAT"), second = Save("AV2.DAT");
+        const TProgramRun shown = Run({"show", S(first), S(second)}, Program(), {}, c.Output);
+        EXPECT_EQ(shown.ExitCode, c.ExitCode);
+        EXPECT_EQ(shown.Err, "");
+        const TProgramRun change =
+            Run({"set-cash", "5", S(first), S(second)}, Program(), {}, c.Output);
+        EXPECT_EQ(change.ExitCode, c.ExitCode);
+        EXPECT_EQ(change.Err, "");
+        EXPECT_TRUE(ReadFile(first) == WithCash(StandardSave(), 5));
+        EXPECT_TRUE(ReadFile(second) == StandardSave());
+    }
+}
+
+// A name is shown to a terminal with each byte of a control character, and each byte that is no
+// UTF-8, as \xNN: a save named with ESC or CR sends no escape sequence, a file name no line of its
+// own. Japanese stays as it is. The JSON keeps its escapes, and gives the exact bytes of a name
+// that is no UTF-8 as file_hex, which names that file again and no other.
+TEST_F(TKz3Save, ControlCharactersInNamesAreShownEscapedAndTheJsonNamesTheFileExactly) {
+    // 風 ESC [2J CR 見 DEL, in CP932.
+    const TBytes save = TSaveBuilder().Name("\x95\x97\x1b[2J\r\x8c\xa9\x7f").NoLoans().Bytes;
+    struct TName {
+        std::string Bytes, Shown;
+        bool Utf8;
+    };
+    std::vector<TName> names{{"AV\xc2\x9b\x7f.DAT", "AV\\xc2\\x9b\\x7f.DAT", true}};
+#ifndef _WIN32
+    // A Windows name cannot hold C0, and its UTF-16 always reads as UTF-8 (kz3save refuses a word
+    // that does not); a Linux name may hold any byte but '/' and zero.
+    names.push_back({"AV\x1b\xff.DAT", "AV\\x1b\\xff.DAT", false});
+    // What the lossy "file" of the name before spells: U+FFFD for the byte 0xFF.
+    const fs::path decoy = Save("AV\x1b\xef\xbf\xbd.DAT", save);
+#endif
+    const auto bytesOf = [](const std::string& text) {
+        return fs::path(std::u8string(text.begin(), text.end()));
+    };
+    const auto noRawControl = [](const std::string& text) {
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const auto c = static_cast<unsigned char>(text[i]);
+            if ((c < 0x20 && c != '\n') || c == 0x7F)
+                return false;
+            if (c == 0xC2 && i + 1 < text.size() &&
+                static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                static_cast<unsigned char>(text[i + 1]) <= 0x9F)
+                return false;
+        }
+        return true;
+    };
+    for (const TName& name : names) {
+        SCOPED_TRACE(name.Shown);
+        const fs::path file = Save(bytesOf(name.Bytes), save);
+        const std::string f = S(file);
+        const std::string shown = f.substr(0, f.size() - name.Bytes.size()) + name.Shown;
+
+        const TProgramRun text = Run({"show", f});
+        EXPECT_EQ(text.ExitCode, 0) << text.Err;
+        EXPECT_EQ(text.Out.rfind(shown + "\n  date        1995-04-01\n"
+                                         "  name        風\\x1b[2J\\x0d見\\x7f\n",
+                                 0),
+                  0u)
+            << text.Out;
+        EXPECT_TRUE(noRawControl(text.Out)) << text.Out;
+
+        const TProgramRun change = Run({"set-cash", "5", f});
+        EXPECT_EQ(change.Out, shown + ": cash 1000 -> 5 (units of 10 yen)\n");
+        const TProgramRun dry = Run({"set-cash", "--dry-run", "6", f});
+        EXPECT_EQ(dry.Out.rfind(shown + ": dry run, nothing written: cash 5 -> 6", 0), 0u)
+            << dry.Out;
+        const TProgramRun refused = Run({"remove-loan", "1", f});
+        EXPECT_EQ(refused.ExitCode, 1);
+        EXPECT_EQ(refused.Err, "kz3save: " + shown + ": loan slot 1 holds no loan\n");
+
+        const TProgramRun json = Run({"show", "--json", f});
+        EXPECT_EQ(json.ExitCode, 0) << json.Err;
+        // Every C0 byte escaped: the only one left is the line's end.
+        EXPECT_EQ(std::count_if(json.Out.begin(), json.Out.end(),
+                                [](char c) { return static_cast<unsigned char>(c) < 0x20; }),
+                  1)
+            << json.Out;
+        const nlohmann::json object = nlohmann::json::parse(json.Out);
+        EXPECT_EQ(object["name"], "風\x1b[2J\r見\x7f");
+        EXPECT_EQ(object["name_cp932_hex"], "95971b5b324a0d8ca97f");
+        if (name.Utf8) {
+            EXPECT_EQ(object["file"], f);
+            EXPECT_FALSE(object.contains("file_hex")) << json.Out;
+            continue;
+        }
+        ASSERT_TRUE(object.contains("file_hex")) << json.Out;
+        // The name's bytes in hexadecimal, and back.
+        static constexpr char digits[] = "0123456789abcdef";
+        std::string hex, back;
+        for (const char c : f) {
+            hex += digits[static_cast<unsigned char>(c) >> 4];
+            hex += digits[static_cast<unsigned char>(c) & 15];
+        }
+        EXPECT_EQ(object["file_hex"], hex);
+        const std::string given = object["file_hex"].get<std::string>();
+        for (std::size_t i = 0; i + 1 < given.size(); i += 2)
+            back += static_cast<char>(std::stoi(given.substr(i, 2), nullptr, 16));
+        const TProgramRun again = Run({"set-cash", "777", back});
+        EXPECT_EQ(again.ExitCode, 0) << again.Err;
+        EXPECT_TRUE(ReadFile(file) == WithCash(save, 777));
+#ifndef _WIN32
+        EXPECT_EQ(object["file"], S(decoy));
+        EXPECT_TRUE(ReadFile(decoy) == save);
+#endif
+    }
+
+    // A word of the command line that is shown back, too.
+    const TProgramRun mistake = Run({"set-cash", "5\x1b[2J", "AV1.DAT"});
+    EXPECT_EQ(mistake.ExitCode, 2);
+    EXPECT_EQ(mistake.Err, "kz3save: '5\\x1b[2J' is not a number: write the digits 0 to 9 only "
+                           "(see kz3save --help)\n");
+}
+
+#ifndef _WIN32
+// UTF-8 read strictly, as JSON reads it: what is no UTF-8 gets \xNN for each of its bytes and a
+// file_hex, what is stays as it is.
+TEST_F(TKz3Save, ANameIsReadAsUtf8Strictly) {
+    const std::vector<std::pair<std::string, std::string>> names{
+        {"\xc0\xaf.DAT", "\\xc0\\xaf.DAT"},                   // '/' in two bytes: overlong
+        {"\xe0\x80\xaf.DAT", "\\xe0\\x80\\xaf.DAT"},          // and in three
+        {"\xed\xa0\x80.DAT", "\\xed\\xa0\\x80.DAT"},          // a surrogate
+        {"\xf4\x90\x80\x80.DAT", "\\xf4\\x90\\x80\\x80.DAT"}, // past U+10FFFF
+        {"\xe3\x81.DAT", "\\xe3\\x81.DAT"},                   // cut short
+        {"\x81\xe3\x81\x82.DAT", "\\x81あ.DAT"},              // a stray continuation byte
+        {"\xf4\x8f\xbf\xbf\xe3\x81\x82.DAT", "\xf4\x8f\xbf\xbfあ.DAT"}, // U+10FFFF and あ: UTF-8
+    };
+    for (const auto& [bytes, shown] : names) {
+        SCOPED_TRACE(shown);
+        const fs::path file = Save(bytes, TSaveBuilder().NoLoans().Bytes);
+        const std::string f = S(file), folder = f.substr(0, f.size() - bytes.size());
+        const TProgramRun refused = Run({"remove-loan", "1", f});
+        EXPECT_EQ(refused.Err, "kz3save: " + folder + shown + ": loan slot 1 holds no loan\n");
+        const nlohmann::json object = nlohmann::json::parse(Run({"show", "--json", f}).Out);
+        EXPECT_EQ(object.contains("file_hex"), shown.find('\\') != std::string::npos);
+    }
+}
+#endif
+
+#ifdef KZ3SAVE_LINK_LOOP
+// A link that names itself is refused as what it is, not as a file held by another program.
+TEST_F(TKz3Save, ALinkLoopIsRefusedAsOne) {
+    const std::string loop = KZ3SAVE_LINK_LOOP;
+    for (const TArgs& arguments : {TArgs{"show", loop}, TArgs{"set-cash", "5", loop}}) {
+        SCOPED_TRACE(arguments[0]);
+        const TProgramRun run = Run(arguments);
+        EXPECT_EQ(run.ExitCode, 1);
+        EXPECT_EQ(run.Out, "");
+        EXPECT_EQ(run.Err, "kz3save: " + loop +
+                               ": too many levels of symbolic links (they may form a loop)\n");
+    }
+}
+#endif
+
 TEST_F(TKz3Save, HelpAndVersionGoToStandardOutput) {
     const TProgramRun help = Run({"--help"});
     EXPECT_EQ(help.ExitCode, 0);
@@ -679,6 +927,190 @@ TEST_F(TKz3Save, HelpAndVersionGoToStandardOutput) {
     EXPECT_EQ(version.Out,
               "kz3save " KZ3_VERSION "\n\n" + std::string(licence.begin(), licence.end()));
     EXPECT_EQ(version.Err, "");
+}
+
+// Two writers at once: kz3save beside another kz3save or the editor. The other writer is the
+// test, holding the writers' lock on an open of its own as they do while they write.
+
+struct TWriteCase {
+    TArgs Command; // before the file
+    TBytes Expected;
+};
+std::vector<TWriteCase> WriteCases() {
+    const TBytes save = StandardSave();
+    return {{{"set-cash", "777"}, WithCash(save, 777)},
+            {{"set-shares", "all", "9999"}, WithHoldings(save, 0, 35, 9999)},
+            {{"remove-loan", "1"}, WithoutLoan(save, 0)}};
+}
+
+TArgs Line(const std::string& first, const TArgs& command, const std::string& file) {
+    TArgs arguments{first};
+    arguments.insert(arguments.end(), command.begin(), command.end());
+    arguments.push_back(file);
+    return arguments;
+}
+
+using std::chrono::milliseconds;
+using std::chrono::steady_clock;
+
+const char Busy[] = ": could not be locked, as another program (kz3save or the editor) is "
+                    "writing it: nothing written\n";
+
+TEST_F(TKz3Save, WhileAnotherWriterHoldsTheLockACommandWaitsThenIsRefusedWithNothingWritten) {
+    for (const TWriteCase& c : WriteCases()) {
+        SCOPED_TRACE(c.Command[0]);
+        const fs::path file = Save("AV1.DAT");
+        TWritersLockHolder other(file);
+        ASSERT_TRUE(other.Holds());
+        const TArgs arguments = Line("wait=300", c.Command, S(file));
+        const auto start = steady_clock::now();
+        const TProgramRun run = Run(arguments, FaultyProgram());
+        const auto waited = steady_clock::now() - start;
+        EXPECT_EQ(run.ExitCode, 1);
+        EXPECT_EQ(run.Out, "");
+        EXPECT_EQ(run.Err, "kz3save: " + S(file) + Busy);
+        EXPECT_GE(waited, milliseconds(300));
+        EXPECT_TRUE(ReadFile(file) == StandardSave());
+
+        // A look and a dry run write nothing, so they take no lock and go on meanwhile.
+        const TProgramRun shown = Run({"show", "--json", S(file)});
+        EXPECT_EQ(shown.ExitCode, 0) << shown.Err;
+        const TProgramRun dry = Run(Line("--dry-run", c.Command, S(file)));
+        EXPECT_EQ(dry.ExitCode, 0) << dry.Err;
+
+        // Once the other writer is done, the same command goes through.
+        other.Release();
+        const TProgramRun after = Run(arguments, FaultyProgram());
+        EXPECT_EQ(after.ExitCode, 0) << after.Err;
+        EXPECT_TRUE(ReadFile(file) == c.Expected);
+    }
+}
+
+TEST_F(TKz3Save, TheProgramWaitsAboutTwoSecondsForAnotherWritersLock) {
+    const fs::path file = Save("AV1.DAT");
+    TWritersLockHolder other(file);
+    ASSERT_TRUE(other.Holds());
+    const auto start = steady_clock::now();
+    const TProgramRun run = Run({"set-cash", "777", "--force", S(file)});
+    const auto waited = steady_clock::now() - start;
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_EQ(run.Err, "kz3save: " + S(file) + Busy);
+    EXPECT_GE(waited, milliseconds(1900));
+    EXPECT_LT(waited, milliseconds(60000));
+    EXPECT_TRUE(ReadFile(file) == StandardSave());
+}
+
+TEST_F(TKz3Save, AWriterThatWaitsGoesOnOnceTheOtherIsDone) {
+    const fs::path file = Save("AV1.DAT");
+    auto other = std::make_unique<TWritersLockHolder>(file);
+    ASSERT_TRUE(other->Holds());
+    // However soon the other lets go, the waiting command gets the lock before its deadline,
+    // and not before the other lets go.
+    steady_clock::time_point ended;
+    auto waiting = std::async(std::launch::async, [&] {
+        TProgramRun run = Run({"wait=60000", "set-cash", "777", S(file)}, FaultyProgram());
+        ended = steady_clock::now();
+        return run;
+    });
+    std::this_thread::sleep_for(milliseconds(300));
+    const auto released = steady_clock::now();
+    other.reset();
+    const TProgramRun run = waiting.get();
+    EXPECT_GT(ended, released);
+    EXPECT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_EQ(run.Out, S(file) + ": cash 1000 -> 777 (units of 10 yen)\n");
+    EXPECT_TRUE(ReadFile(file) == WithCash(StandardSave(), 777));
+}
+
+// The game saves by writing a new file and renaming it over the old one. One that does so
+// between kz3save's read and its write makes the name another file's: kz3save writes neither the
+// new save (it was not read) nor the old one (nobody will load it again).
+TEST_F(TKz3Save, ASaveRenamedOverTheNameBeforeTheWriteIsNotWrittenNorIsTheOldOne) {
+    const TBytes renamed = TSaveBuilder(8192, 99).Funds(5).Name("OTHER").Bytes;
+    for (const TWriteCase& c : WriteCases()) {
+        SCOPED_TRACE(c.Command[0]);
+        const fs::path file = Save("AV1.DAT");
+        const fs::path staged = Save("AV1.DAT.new", renamed), old = Folder / "AV1.DAT.old";
+        fs::remove(old);
+        const TProgramRun run = Run(Line("renamed", c.Command, S(file)), FaultyProgram());
+#ifdef _WIN32
+        // Windows renames no file that is open without delete sharing, as the save is: the
+        // game's rename fails meanwhile, and the change goes to the file the name names.
+        EXPECT_EQ(run.ExitCode, 0) << run.Err;
+        EXPECT_TRUE(ReadFile(file) == c.Expected);
+        EXPECT_TRUE(ReadFile(staged) == renamed);
+        EXPECT_FALSE(fs::exists(old));
+#else
+        EXPECT_EQ(run.ExitCode, 1);
+        EXPECT_EQ(run.Out, "");
+        EXPECT_EQ(run.Err, "kz3save: " + S(file) +
+                               ": changed after kz3save read it, or became too short: "
+                               "nothing written\n");
+        EXPECT_FALSE(fs::exists(staged));
+        EXPECT_TRUE(ReadFile(file) == renamed);
+        EXPECT_TRUE(ReadFile(old) == StandardSave());
+#endif
+    }
+}
+
+TEST_F(TKz3Save, NamesThatReachOneFileAreDoneOnceAndTheReportSaysSo) {
+    const TBytes save = StandardSave();
+    const fs::path file = Folder / "AV1.DAT";
+    const fs::path apart = Save("AV3.DAT");
+    struct TAlias {
+        const char* Name;
+        std::string Spelled;
+    };
+    std::vector<TAlias> aliases{{"the same name", S(file)},
+                                {"another spelling", S(Folder.Path() / "." / "AV1.DAT")}};
+    fs::create_hard_link(Save("AV1.DAT"), Folder / "AV2.DAT");
+    aliases.push_back({"a hard link", S(Folder / "AV2.DAT")});
+#ifndef _WIN32
+    fs::create_symlink("AV1.DAT", Folder / "AV5.DAT");
+    aliases.push_back({"a symbolic link", S(Folder / "AV5.DAT")});
+#endif
+    for (const TAlias& alias : aliases) {
+        SCOPED_TRACE(alias.Name);
+        WriteFile(file, save);
+        WriteFile(apart, save);
+        const TProgramRun run = Run({"remove-loan", "1", S(file), alias.Spelled, S(apart)});
+        EXPECT_EQ(run.ExitCode, 0) << run.Err;
+        EXPECT_EQ(run.Err, "");
+        const std::string removed = ": loan 1 removed (due 1996-04-01, rate 5, 5,000 yen), the "
+                                    "loans behind it moved up; debt total 1 -> 12444 (units of "
+                                    "10 yen)\n";
+        EXPECT_EQ(run.Out, S(file) + removed + alias.Spelled + ": the same file as " + S(file) +
+                               ": not done again\n" + S(apart) + removed);
+        EXPECT_TRUE(ReadFile(file) == WithoutLoan(save, 0));
+        EXPECT_TRUE(ReadFile(apart) == WithoutLoan(save, 0));
+
+        // A dry run says what the run would do.
+        const TProgramRun dry = Run({"remove-loan", "--dry-run", "1", alias.Spelled, S(file)});
+        EXPECT_EQ(dry.ExitCode, 0) << dry.Err;
+        EXPECT_NE(dry.Out.find("\n" + S(file) + ": the same file as " + alias.Spelled +
+                               ": not done again\n"),
+                  std::string::npos)
+            << dry.Out;
+        EXPECT_TRUE(ReadFile(file) == WithoutLoan(save, 0));
+    }
+    // A look at each name shows each: nothing is changed twice by it.
+    const TProgramRun shown = Run({"show", "--json", S(file), S(file)});
+    EXPECT_EQ(shown.ExitCode, 0);
+    EXPECT_EQ(std::count(shown.Out.begin(), shown.Out.end(), '\n'), 2);
+}
+
+// An error of the read the write rests on is said as a read's, with nothing written.
+TEST_F(TKz3Save, AFailedReadBeforeTheWriteIsSaidAsAReadAndWritesNothing) {
+    for (const TWriteCase& c : WriteCases()) {
+        SCOPED_TRACE(c.Command[0]);
+        const fs::path file = Save("AV1.DAT");
+        const TProgramRun run = Run(Line("checkread", c.Command, S(file)), FaultyProgram());
+        EXPECT_EQ(run.ExitCode, 1);
+        EXPECT_EQ(run.Out, "");
+        EXPECT_EQ(run.Err, "kz3save: " + S(file) +
+                               ": reading it before the write failed: nothing written\n");
+        EXPECT_TRUE(ReadFile(file) == StandardSave());
+    }
 }
 
 } // namespace
@@ -844,6 +1276,50 @@ TEST_F(TKz3Save, RestoreRefusesWhatIsNoCopyOfTheSave) {
     for (const TArgs& words :
          {TArgs{"restore", S(file)}, TArgs{"restore", S(longer), S(file), S(file)}})
         EXPECT_EQ(Run(words).ExitCode, 2);
+}
+
+// The copy is made under the writers' lock, after the check: a writer refused for another's lock
+// leaves no copy behind. A restore waits for the lock and checks the name as every command does.
+TEST_F(TKz3Save, RestoreAndTheCopyBeforeAWriteGoUnderTheWritersLock) {
+    const TBytes save = StandardSave();
+    const fs::path copy = Save("COPY.BAK", WithCash(save, 5));
+    for (const TArgs& command : {TArgs{"set-cash", "777"}, TArgs{"restore", S(copy)}}) {
+        SCOPED_TRACE(command[0]);
+        const fs::path file = Save("AV1.DAT");
+        TWritersLockHolder other(file);
+        ASSERT_TRUE(other.Holds());
+        const TProgramRun run = Run(Line("wait=300", command, S(file)), FaultyProgram());
+        EXPECT_EQ(run.ExitCode, 1);
+        EXPECT_EQ(run.Out, "");
+        EXPECT_EQ(run.Err, "kz3save: " + S(file) + Busy);
+        EXPECT_TRUE(ReadFile(file) == save);
+        EXPECT_TRUE(CopiesOfSave(file).empty());
+        other.Release();
+        const TProgramRun after = Run(Line("wait=300", command, S(file)), FaultyProgram());
+        EXPECT_EQ(after.ExitCode, 0) << after.Err;
+        ASSERT_EQ(CopiesOfSave(file).size(), 1u);
+        EXPECT_TRUE(ReadFile(CopiesOfSave(file).front()) == save);
+        fs::remove_all(Copies());
+    }
+
+    const TBytes renamed = TSaveBuilder(8192, 99).Funds(5).Name("OTHER").Bytes;
+    const fs::path file = Save("AV1.DAT");
+    const fs::path staged = Save("AV1.DAT.new", renamed), old = Folder / "AV1.DAT.old";
+    fs::remove(old);
+    const TProgramRun run = Run({"renamed", "restore", S(copy), S(file)}, FaultyProgram());
+#ifdef _WIN32
+    // As for every command: the game's rename fails while the save is open.
+    EXPECT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_TRUE(ReadFile(file) == WithCash(save, 5));
+#else
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_EQ(run.Err, "kz3save: " + S(file) +
+                           ": changed after kz3save read it, or became too short: "
+                           "nothing written\n");
+    EXPECT_TRUE(ReadFile(file) == renamed);
+    EXPECT_TRUE(ReadFile(old) == save);
+#endif
 }
 
 TEST_F(TKz3Save, ASaveWithAJapaneseNameGetsItsCopiesInAFolderNamedAfterIt) {

@@ -75,16 +75,18 @@ private:
 
 TProgramRun RunProgram(const std::filesystem::path& program,
                        const std::vector<std::string>& arguments,
-                       const std::vector<std::pair<std::string, std::string>>& environment) {
+                       const std::vector<std::pair<std::string, std::string>>& environment,
+                       TOutput output) {
     std::vector<std::wstring> words;
     for (const std::string& argument : arguments)
         words.push_back(Widen(argument));
-    return RunProgramWide(program, words, environment);
+    return RunProgramWide(program, words, environment, output);
 }
 
 TProgramRun RunProgramWide(const std::filesystem::path& program,
                            const std::vector<std::wstring>& arguments,
-                           const std::vector<std::pair<std::string, std::string>>& environment) {
+                           const std::vector<std::pair<std::string, std::string>>& environment,
+                           TOutput output) {
     const TTempDir folder;
     const TChildEnvironment variables(environment);
     // The build names its programs by their Unix paths, which Wine's drive Z: holds.
@@ -97,7 +99,19 @@ TProgramRun RunProgramWide(const std::filesystem::path& program,
         line += L" " + Quoted(argument);
     TProgramRun run;
     const HANDLE in = Inheritable(L"NUL", GENERIC_READ, OPEN_EXISTING);
-    const HANDLE out = Inheritable(folder / "out", GENERIC_WRITE, CREATE_ALWAYS);
+    HANDLE out = INVALID_HANDLE_VALUE;
+    if (output == TOutput::File) {
+        out = Inheritable(folder / "out", GENERIC_WRITE, CREATE_ALWAYS);
+    } else if (output == TOutput::Full) {
+        // Wine's drive Z: holds the Unix devices too.
+        out = Inheritable(L"Z:\\dev\\full", GENERIC_WRITE, OPEN_EXISTING);
+    } else {
+        // The reading end is closed before the child exists, so no one ever reads.
+        SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+        HANDLE reading = nullptr;
+        if (::CreatePipe(&reading, &out, &inherit, 0))
+            ::CloseHandle(reading);
+    }
     const HANDLE err = Inheritable(folder / "err", GENERIC_WRITE, CREATE_ALWAYS);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
@@ -118,7 +132,8 @@ TProgramRun RunProgramWide(const std::filesystem::path& program,
     ::CloseHandle(in);
     ::CloseHandle(out);
     ::CloseHandle(err);
-    const TBytes o = ReadFile(folder / "out"), e = ReadFile(folder / "err");
+    const TBytes o = output == TOutput::File ? ReadFile(folder / "out") : TBytes{};
+    const TBytes e = ReadFile(folder / "err");
     run.Out.assign(o.begin(), o.end());
     run.Err.assign(e.begin(), e.end());
     return run;

@@ -2,6 +2,7 @@
 
 #include "SaveFile.h"
 #include "SaveLayout.h"
+#include "SavePatch.h"
 #include "SystemFileTest.h"
 #include "TestFiles.h"
 
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <future>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -331,7 +333,8 @@ protected:
 
 TEST_P(Transfers, WriteGoesOnUntilEveryByteIsWritten) {
     TFileCallsGuard guard({SystemFileCalls().ReadAt, ScriptedWrite, SystemFileCalls().Flush,
-                           SystemFileCalls().Close});
+                           SystemFileCalls().Close, SystemFileCalls().Lock,
+                           SystemFileCalls().Unlock});
     const TBytes data(HoldingsRegion.Size, 0x55);
     EXPECT_EQ(WriteBlock(File, HoldingsRegion.Offset, data.data(), data.size()),
               GetParam().Complete);
@@ -345,7 +348,8 @@ TEST_P(Transfers, WriteGoesOnUntilEveryByteIsWritten) {
 
 TEST_P(Transfers, ReadGoesOnUntilEveryByteIsRead) {
     TFileCallsGuard guard({ScriptedRead, SystemFileCalls().WriteAt, SystemFileCalls().Flush,
-                           SystemFileCalls().Close});
+                           SystemFileCalls().Close, SystemFileCalls().Lock,
+                           SystemFileCalls().Unlock});
     TBytes data(HoldingsRegion.Size, 0);
     EXPECT_EQ(ReadBlock(File, HoldingsRegion.Offset, data.data(), data.size()),
               GetParam().Complete);
@@ -377,7 +381,8 @@ TEST(SaveFile, FlushIsTriedAgainWhenInterruptedAndReportsAFailure) {
     TSaveFile file = OpenWithin(path.string());
     ASSERT_TRUE(file.IsOpen());
     TFileCallsGuard guard({SystemFileCalls().ReadAt, SystemFileCalls().WriteAt, ScriptedFlush,
-                           SystemFileCalls().Close});
+                           SystemFileCalls().Close, SystemFileCalls().Lock,
+                           SystemFileCalls().Unlock});
 
     Log = {};
     Log.Script = {TStep::Interrupted, TStep::Interrupted, TStep::All};
@@ -474,6 +479,44 @@ TEST(SaveFile, AnInterruptedCloseHasClosed) {
     ASSERT_TRUE(file.IsOpen());
     EXPECT_TRUE(file.Close());
     EXPECT_EQ(ClosedFds.size(), 1u);
+}
+
+// The writers' lock keeps out only writers that take it. The game takes none: it reads and
+// writes its save while a command holds the lock. (Windows documents that a lock on the save's
+// own bytes fails other handles' reads and writes of them; Wine does not enforce that, so under
+// Wine this passes either way.)
+fs::path Outsider;
+bool OutsiderRead = false, OutsiderWrote = false;
+
+TEST(SaveFile, WhileACommandHoldsTheLockAProgramThatTakesNoneReadsAndWrites) {
+    TTempDir dir;
+    Outsider = dir / "AV1.DAT";
+    TBytes save = TSaveBuilder().Funds(1000).Bytes;
+    save[0] = 0x11;
+    WriteFile(Outsider, save);
+    TSaveFile file = OpenWithin(Outsider.string());
+    ASSERT_TRUE(file.IsOpen());
+    TSaveImage image;
+    ASSERT_TRUE(ReadSaveImage(file, image));
+
+    TFileCalls calls = SystemFileCalls();
+    // The check's read comes after the lock is taken.
+    calls.ReadAt = [](int fd, void* b, std::size_t n, std::int64_t o) {
+        std::fstream other(Outsider, std::ios::in | std::ios::out | std::ios::binary);
+        char first = 0;
+        OutsiderRead = other.read(&first, 1) && first == 0x11;
+        other.seekp(0);
+        OutsiderWrote = other.write("\x22", 1) && other.flush();
+        return SystemFileCalls().ReadAt(fd, b, n, o);
+    };
+    TFileCallsGuard guard(calls);
+    EXPECT_EQ(ApplyPatch(file, FundsPatch(AreasOf(image), 777)).Status, TPatchStatus::Done);
+    EXPECT_TRUE(OutsiderRead);
+    EXPECT_TRUE(OutsiderWrote);
+    TBytes expected = save;
+    expected[0] = 0x22;
+    PutI32(expected, 5044, 777);
+    EXPECT_EQ(ReadFile(Outsider), expected);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 using namespace savedata;
 
+#ifndef KZ3_TEST_NO_FILES
 TTempDir::TTempDir() {
     // create_directory fails on a name that is taken, so the folder is ours alone.
     std::random_device seed;
@@ -34,14 +35,6 @@ TTempDir::~TTempDir() {
     std::filesystem::remove_all(Dir, ignored);
 }
 
-TBytes RandomBytes(std::size_t size, std::uint32_t seed) {
-    std::mt19937 rng(seed);
-    TBytes bytes(size);
-    for (auto& b : bytes)
-        b = static_cast<std::uint8_t>(rng());
-    return bytes;
-}
-
 void WriteFile(const std::filesystem::path& path, const TBytes& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()),
@@ -53,6 +46,16 @@ void WriteFile(const std::filesystem::path& path, const TBytes& bytes) {
 TBytes ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return TBytes(std::istreambuf_iterator<char>(in), {});
+}
+
+#endif
+
+TBytes RandomBytes(std::size_t size, std::uint32_t seed) {
+    std::mt19937 rng(seed);
+    TBytes bytes(size);
+    for (auto& b : bytes)
+        b = static_cast<std::uint8_t>(rng());
+    return bytes;
 }
 
 TBytes Slice(const TBytes& bytes, std::size_t offset, std::size_t size) {

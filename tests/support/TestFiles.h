@@ -5,11 +5,17 @@
 
 #include <cstdint>
 #include <cstring>
+#ifndef KZ3_TEST_NO_FILES
 #include <filesystem>
+#endif
 #include <string>
 #include <vector>
 
 using TBytes = std::vector<std::uint8_t>;
+
+// KZ3_TEST_NO_FILES: saves in memory only, for a build whose library has no std::filesystem (the
+// web page's WebAssembly, where the core's own suites run in Node.js).
+#ifndef KZ3_TEST_NO_FILES
 
 // A fresh folder under the system's temporary folder, removed with everything in it.
 class TTempDir {
@@ -25,9 +31,11 @@ private:
     std::filesystem::path Dir;
 };
 
-TBytes RandomBytes(std::size_t size, std::uint32_t seed);
 void WriteFile(const std::filesystem::path& path, const TBytes& bytes);
 TBytes ReadFile(const std::filesystem::path& path);
+#endif
+
+TBytes RandomBytes(std::size_t size, std::uint32_t seed);
 
 // `size` bytes of `bytes` from `offset`; `size` bytes of memory from `area`.
 TBytes Slice(const TBytes& bytes, std::size_t offset, std::size_t size);
@@ -49,6 +57,27 @@ public:
     TFileCallsGuard(const TFileCallsGuard&) = delete;
     TFileCallsGuard& operator=(const TFileCallsGuard&) = delete;
 };
+
+#ifndef KZ3_TEST_NO_FILES
+// Another writer in the middle of its command, as far as the save's lock goes: an open of its own
+// (its own open file description, its own handle) holding the writers' lock as the editor and
+// kz3save take it, until Release or the end. Written out here rather than taken from savedata: on
+// Linux an open-file-description write lock on the whole file, on Windows an exclusive LockFileEx
+// of the one byte at 2^62.
+class TWritersLockHolder {
+public:
+    explicit TWritersLockHolder(const std::filesystem::path& path);
+    ~TWritersLockHolder();
+    TWritersLockHolder(const TWritersLockHolder&) = delete;
+    TWritersLockHolder& operator=(const TWritersLockHolder&) = delete;
+    bool Holds() const { return Holding; }
+    void Release();
+
+private:
+    std::intptr_t Handle = -1;
+    bool Holding = false;
+};
+#endif
 
 void PutI8(TBytes& bytes, std::size_t offset, int value);
 void PutI16(TBytes& bytes, std::size_t offset, int value);

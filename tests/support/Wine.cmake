@@ -1,7 +1,7 @@
 # The Windows tests run under Wine in a prefix of their own, inside the build folder. One Wine
 # server is kept for the whole run by the fixture "wine": started (and the prefix made, when new)
 # before the first test, stopped after the last. A server per test would start Wine's services
-# again for every test, about thirty times slower.
+# again for every test, which takes far longer than the tests.
 set(KZ3_WINE_PREFIX ${CMAKE_BINARY_DIR}/wineprefix)
 # Mono and Gecko are not wanted: without these overrides a new prefix asks to install them.
 # Wine writes Windows names into Unix ones in the locale's encoding: UTF-8, whatever the caller's.

@@ -4,12 +4,17 @@
     formgen.py FORM.ui OUTPUT.h [--namespace NAME]
     formgen.py --catalogue TEXTS.ts OUTPUT.cpp [--context NAME]...
     formgen.py --title FORM.ui TEXTS.ts
+    formgen.py --check TEXTS.ts
+    formgen.py --web FORM.ui OUTPUT.html
 
 The second form turns a Qt Linguist catalogue into the program's Translate() for a program
 without Qt, so that a text is translated once, in the .ts, for both builds; with --context, of
 those contexts' texts alone (kz3save carries only its own). An entry without its translation, or
-one the catalogue marks obsolete, stops the build. The third prints the form's title and its
-English, one a line, for the Windows version resource.
+one the catalogue marks obsolete, stops the build, and so does one whose placeholders (%1 ... %9)
+are not its source's, or a text with any other % (a printf format). The third prints the form's
+title and its English, one a line, for the Windows version resource. The fourth checks the whole
+catalogue so, and writes nothing: the Qt build's check, which lrelease does not make. The fifth
+writes the form as the web page's HTML (web/make-page.py builds the page around it).
 
 The Qt build reads the same form through uic; a back end without Qt builds its controls from this
 table, so a control added to the form file appears in both. Only what the form uses today is
@@ -500,9 +505,34 @@ def cstring(text):
     return "".join(out)
 
 
+def placeholders(text):
+    """The set of %1 ... %9 in `text`; None when a percent sign is followed by anything else (a
+    printf conversion such as %s or %03d, or %10, which Fill would read as %1 and a 0)."""
+    found = set()
+    for m in re.finditer(r"%(.?)(.?)", text):
+        if not ("1" <= m.group(1) <= "9") or m.group(2).isdigit():
+            return None
+        found.add(m.group(0)[:2])
+    return found
+
+
+def placeholder_problem(source, translation):
+    """Why a translation cannot stand for its source in Fill, or None. Fill puts the values in by
+    number (Placeholders.h), so a translation may move them but must keep the same ones."""
+    for what, text in (("the source", source), ("the translation", translation)):
+        if placeholders(text) is None:
+            return (f"{what} has a % that is not one of %1 to %9 (the texts take no printf "
+                    "format)")
+    if placeholders(source) != placeholders(translation):
+        have = " ".join(sorted(placeholders(translation))) or "none"
+        want = " ".join(sorted(placeholders(source))) or "none"
+        return f"the translation has the placeholders {have}, its source {want}"
+    return None
+
+
 def catalogue_entries(path, contexts=None):
     """(context, source, translation) of every entry of the .ts at `path`, or of those in
-    `contexts`; each must be finished."""
+    `contexts`; each must be finished, with the placeholders of its source."""
     root = parse(path)
     if root.tag != "TS":
         raise FormError(f"{path}:{root.line}: not a Qt Linguist catalogue")
@@ -530,6 +560,9 @@ def catalogue_entries(path, contexts=None):
             if translation.attrs.get("type") or not translation.text:
                 raise FormError(f"{path}:{translation.line}: {source.text!r} has no finished "
                                 "translation")
+            problem = placeholder_problem(source.text, translation.text)
+            if problem:
+                raise FormError(f"{path}:{translation.line}: {source.text!r}: {problem}")
             entries.append((name.text, source.text, translation.text))
     for missing in sorted(set(contexts or ()) - found):
         raise FormError(f"{path}: no context {missing}")
@@ -570,6 +603,145 @@ def title(form_path, ts_path):
     raise FormError(f"{ts_path}: no English for the title {japanese!r}")
 
 
+# The web page's form: the same form file as HTML, one element per control at its place, with
+# the tab order as the document's order so that Tab and a screen reader go as on the desktop.
+
+# Faces the page may find for the form's Japanese faces, in order; the last is the generic one.
+WEB_FACES = {
+    "ＭＳ ゴシック": ["'ＭＳ ゴシック'", "'MS Gothic'", "'IPAGothic'", "'IPAゴシック'",
+                   "'Noto Sans Mono CJK JP'", "monospace"],
+    "ＭＳ Ｐゴシック": ["'ＭＳ Ｐゴシック'", "'MS PGothic'", "'IPAPGothic'", "'IPAPゴシック'",
+                    "'Noto Sans CJK JP'", "sans-serif"],
+}
+
+
+def web_escape(text):
+    return (text.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
+            .replace('"', "&quot;"))
+
+
+def web_form(path):
+    """The form of the file at `path` as an HTML fragment; the file is checked as for the table."""
+    root = parse(path)
+    Generator(path).generate(root, "form::Unit1")  # refuses what the table would refuse
+    form = root.child("widget")
+    tabs = root.child("tabstops")
+    order = [t.text.strip() for t in tabs.children] if tabs is not None else []
+
+    def props(node):
+        out = {}
+        for p in node.children:
+            if p.tag == "property":
+                out[p.attrs["name"]] = p.children[0] if p.children else None
+        return out
+
+    def rect(value):
+        parts = {c.tag: int(c.text.strip()) for c in value.children}
+        return parts["x"], parts["y"], parts["width"], parts["height"]
+
+    def font(value):
+        family = value.child("family").text
+        size = int(value.child("pointsize").text.strip())
+        faces = WEB_FACES.get(family, ["'%s'" % family, "sans-serif"])
+        # Points at 96 dots an inch, as the desktop's window is laid out.
+        return "font:%gpx %s" % (size * 96 / 72, ",".join(faces))
+
+    def colour(value):
+        for group in value.children:
+            for role in group.children:
+                c = role.children[0].children[0]
+                rgb = tuple(int(c.child(k).text) for k in ("red", "green", "blue"))
+                if rgb != (0, 0, 0):
+                    return "--kz3-fg:rgb(%d,%d,%d)" % rgb
+        return None
+
+    p = props(form)
+    _, _, width, height = rect(p["geometry"]) if "geometry" in p else (0, 0, 0, 0)
+    title = p["windowTitle"].text if "windowTitle" in p else ""
+    form_font = font(p["font"]) if "font" in p else ""
+    rows = []
+    widgets = [w for w in form.children if w.tag == "widget"]
+    widgets.sort(key=lambda w: (order.index(w.attrs["name"]) if w.attrs["name"] in order
+                                else len(order)))
+    for w in widgets:
+        cls, name = w.attrs["class"], w.attrs["name"]
+        p = props(w)
+        style = []
+        if "geometry" in p:
+            x, y, cw, ch = rect(p["geometry"])
+            style.append("left:%dpx;top:%dpx" % (x, y))
+            if cls != "TLabel":  # a label sizes itself to its text
+                style.append("width:%dpx;height:%dpx" % (cw, ch))
+        if "font" in p:
+            style.append(font(p["font"]))
+        if "palette" in p and colour(p["palette"]):
+            style.append(colour(p["palette"]))
+        st = ' style="%s"' % ";".join(style) if style else ""
+        text = None
+        for key in ("Caption", "text"):
+            if key in p:
+                text = p[key].text
+        tr = ' data-tr="%s"' % web_escape(text) if text is not None else ""
+        if cls == "TOpenDialog":
+            rows.append('<div id="%s" hidden data-title="%s" data-filter="%s"></div>' % (
+                name, web_escape(p["Title"].text if "Title" in p else ""),
+                web_escape(p["Filter"].text if "Filter" in p else "")))
+        elif cls == "TLabel":
+            rows.append('<label id="%s" class="kz3-label"%s%s>%s</label>' % (
+                name, st, tr, web_escape(text or "")))
+        elif cls == "QFrame":
+            rows.append('<hr id="%s" class="kz3-bevel"%s>' % (name, st))
+        elif cls == "QPushButton":
+            extra = ""
+            if "enabled" in p and p["enabled"].text.strip() == "false":
+                extra += " disabled"
+            if "shortcut" in p:
+                extra += ' aria-keyshortcuts="%s" data-shortcut="%s"' % (
+                    web_escape(p["shortcut"].text.replace("Ctrl", "Control")),
+                    web_escape(p["shortcut"].text))
+            rows.append('<button id="%s" type="button" class="kz3-button"%s%s%s>%s</button>' % (
+                name, st, tr, extra, web_escape(text or "")))
+        elif cls == "TCSpinEdit":
+            top = int(p["MaxValue"].text.strip()) if "MaxValue" in p else 100
+            rows.append(
+                '<span class="kz3-spin"%s><input id="%s" type="text" role="spinbutton" '
+                'inputmode="numeric" autocomplete="off" spellcheck="false" value="0" '
+                'data-min="0" data-max="%d" aria-valuemin="0" aria-valuemax="%d" '
+                'aria-valuenow="0"><span class="kz3-arrows" aria-hidden="true">'
+                '<button type="button" tabindex="-1" data-step="1"></button>'
+                '<button type="button" tabindex="-1" data-step="-1"></button></span></span>'
+                % (st, name, top, top))
+        elif cls == "TComboBox":
+            items = [it.children[0].children[0].text for it in w.children if it.tag == "item"]
+            visible = int(p["maxVisibleItems"].text.strip()) if "maxVisibleItems" in p else 10
+            options = "".join('<li role="option" id="%s-%d">%s</li>' % (name, i, web_escape(t))
+                              for i, t in enumerate(items))
+            rows.append(
+                '<span class="kz3-combo"%s><input id="%s" type="text" role="combobox" '
+                'autocomplete="off" spellcheck="false" aria-expanded="false" '
+                'aria-autocomplete="none" aria-controls="%s-list"><button type="button" '
+                'tabindex="-1" aria-hidden="true"></button><ul id="%s-list" role="listbox" '
+                'hidden style="--kz3-rows:%d">%s</ul></span>' % (st, name, name, name, visible,
+                                                                 options))
+        elif cls == "TListView":
+            heads = []
+            for c in w.children:
+                if c.tag != "column":
+                    continue
+                cp = {q.attrs["name"]: q.children[0] for q in c.children}
+                heads.append('<th scope="col" data-tr="%s">%s</th>' % (
+                    web_escape(cp["text"].text), web_escape(cp["text"].text)))
+            rows.append(
+                '<div class="kz3-list"%s><table id="%s" role="grid" tabindex="0" '
+                'aria-multiselectable="false"><thead><tr>%s</tr></thead><tbody></tbody></table>'
+                '</div>' % (st, name, "".join(heads)))
+    return ('<!-- Generated from %s by tools/formgen/formgen.py. Change the form file. -->\n'
+            '<div id="%s" class="kz3-form" role="group" style="width:%dpx;height:%dpx;%s" '
+            'data-tr="%s">\n%s\n</div>\n' % (os.path.basename(path), form.attrs["name"], width,
+                                            height, form_font, web_escape(title),
+                                            "\n".join(rows)))
+
+
 def main(argv):
     args = argv[1:]
     if len(args) >= 3 and args[0] == "--catalogue":
@@ -580,6 +752,19 @@ def main(argv):
             return 2
         try:
             return write(catalogue(args[1], set(contexts[1::2]) or None), args[2])
+        except (FormError, OSError) as e:
+            print(f"formgen: error: {e}", file=sys.stderr)
+            return 1
+    if len(args) == 2 and args[0] == "--check":
+        try:
+            catalogue_entries(args[1])
+            return 0
+        except (FormError, OSError) as e:
+            print(f"formgen: error: {e}", file=sys.stderr)
+            return 1
+    if len(args) == 3 and args[0] == "--web":
+        try:
+            return write(web_form(args[1]), args[2])
         except (FormError, OSError) as e:
             print(f"formgen: error: {e}", file=sys.stderr)
             return 1
@@ -617,6 +802,8 @@ def write(text, target):
                 return 0
     except OSError:
         pass
+    # Ninja makes an output's folder, Make does not.
+    os.makedirs(os.path.dirname(os.path.abspath(target)), exist_ok=True)
     tmp = target + ".tmp"
     with open(tmp, "w", encoding="utf-8") as f:
         f.write(text)

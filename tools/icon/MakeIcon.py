@@ -1,76 +1,74 @@
 #!/usr/bin/env python3
-"""Writes a Windows icon (.ico) from the hand-drawn XPM, at build time, so that nothing binary is
-checked in and the build needs no image converter.
+"""Packs the icon's renders (cmake/Icons.cmake: one PNG a size, drawn for it) at build time.
 
-    MakeIcon.py SOURCE.xpm OUTPUT.ico
+    MakeIcon.py ico OUTPUT.ico PNG...     the Windows icon: every render, the 256-pixel one as PNG
+    MakeIcon.py header OUTPUT.h PNG...    the Qt window's icon: each render's pixels as C arrays
 
-Sizes 16, 32 and 48. The 32-pixel drawing stays as drawn; 48 is scaled to twice its size by
-nearest neighbour and then averaged down (every source pixel covers the same area), as the Linux
-icons are; 16 averages each 2x2 block.
+Each PNG must be square, 8-bit RGBA and not interlaced, as rsvg-convert writes them. The reader
+is the few lines these need: the build has Python but no imaging module for it, and the header's
+pixels are decoded here so that the program decodes nothing at start-up.
 """
-import re
 import struct
 import sys
+import zlib
 
 
-def read_xpm(path):
-    with open(path, encoding="ascii") as f:
-        strings = re.findall(r'"((?:[^"\\]|\\.)*)"', f.read())
-    width, height, count, cpp = (int(v) for v in strings[0].split()[:4])
-    colours = {}
-    for line in strings[1 : 1 + count]:
-        key, rest = line[:cpp], line[cpp:].split()
-        value = rest[rest.index("c") + 1]
-        if value.lower() == "none":
-            colours[key] = (0, 0, 0, 0)
-        elif re.fullmatch(r"#[0-9A-Fa-f]{6}", value):
-            colours[key] = (int(value[1:3], 16), int(value[3:5], 16), int(value[5:7], 16), 255)
-        else:
-            sys.exit(f"{path}: colour {value!r} is not #RRGGBB or None")
-    rows = strings[1 + count : 1 + count + height]
-    if len(rows) != height or any(len(r) != width * cpp for r in rows):
-        sys.exit(f"{path}: the pixel rows do not match {width}x{height}")
-    return [[colours[r[x * cpp : (x + 1) * cpp]] for x in range(width)] for r in rows]
+def read_png(path):
+    """Returns (size, rows), each row a bytes of R, G, B, A (not premultiplied)."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        sys.exit(f"{path}: not a PNG")
+    at, idat, header = 8, b"", None
+    while at < len(data):
+        length, kind = struct.unpack(">I4s", data[at : at + 8])
+        body = data[at + 8 : at + 8 + length]
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            idat += body
+        at += 12 + length
+    if header is None:
+        sys.exit(f"{path}: no IHDR")
+    width, height, depth, colour, _, _, interlace = header
+    if width != height or depth != 8 or colour != 6 or interlace != 0:
+        sys.exit(f"{path}: not a square 8-bit RGBA PNG without interlacing")
+    raw = zlib.decompress(idat)
+    stride = 4 * width
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        kind = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1 : (y + 1) * (stride + 1)])
+        for x in range(stride):
+            left = line[x - 4] if x >= 4 else 0
+            up = previous[x]
+            corner = previous[x - 4] if x >= 4 else 0
+            if kind == 1:
+                line[x] = (line[x] + left) & 0xFF
+            elif kind == 2:
+                line[x] = (line[x] + up) & 0xFF
+            elif kind == 3:
+                line[x] = (line[x] + (left + up) // 2) & 0xFF
+            elif kind == 4:
+                p = left + up - corner
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+                pred = left if pa <= pb and pa <= pc else up if pb <= pc else corner
+                line[x] = (line[x] + pred) & 0xFF
+            elif kind != 0:
+                sys.exit(f"{path}: bad filter {kind} in row {y}")
+        rows.append(bytes(line))
+        previous = line
+    return width, rows, data
 
 
-def nearest(image, factor):
-    return [[p for p in row for _ in range(factor)] for row in image for _ in range(factor)]
+def pixels(row):
+    return [tuple(row[i : i + 4]) for i in range(0, len(row), 4)]
 
 
-def average(image, factor):
-    """Averages factor x factor blocks, weighting colour by coverage so edges do not darken."""
-    out = []
-    for y in range(0, len(image), factor):
-        row = []
-        for x in range(0, len(image[0]), factor):
-            block = [image[y + j][x + i] for j in range(factor) for i in range(factor)]
-            alpha = sum(p[3] for p in block)
-            if alpha == 0:
-                row.append((0, 0, 0, 0))
-                continue
-            rgb = [round(sum(p[c] * p[3] for p in block) / alpha) for c in range(3)]
-            row.append((*rgb, round(alpha / len(block))))
-        out.append(row)
-    return out
-
-
-def scaled(image, size):
-    drawn = len(image)
-    if size == drawn:
-        return image
-    if drawn % size == 0:
-        return average(image, drawn // size)
-    if (2 * size) % drawn == 0:
-        return average(nearest(image, 2 * size // drawn), 2)
-    sys.exit(f"no clean scale from {drawn} to {size} pixels")
-
-
-def bitmap(image):
-    size = len(image)
+def bitmap(size, rows):
     header = struct.pack("<IiiHHIIiiII", 40, size, 2 * size, 1, 32, 0, 0, 0, 0, 0, 0)
-    pixels = b"".join(
-        bytes((b, g, r, a)) for row in reversed(image) for (r, g, b, a) in row
-    )
+    image = [pixels(row) for row in rows]
+    body = b"".join(bytes((b, g, r, a)) for row in reversed(image) for (r, g, b, a) in row)
     # The AND mask is still read by old renderers; the alpha channel is what counts.
     stride = ((size + 31) // 32) * 4
     mask = bytearray()
@@ -80,22 +78,55 @@ def bitmap(image):
             if p[3] == 0:
                 bits[x // 8] |= 0x80 >> (x % 8)
         mask += bits
-    return header + pixels + bytes(mask)
+    return header + body + bytes(mask)
+
+
+def write_ico(output, images):
+    # Windows reads a 256-pixel image stored as PNG (and writes them so itself); the smaller ones
+    # are bitmaps, which every version reads.
+    entries = [(size, png if size >= 256 else bitmap(size, rows)) for size, rows, png in images]
+    offset = 6 + 16 * len(entries)
+    out = struct.pack("<HHH", 0, 1, len(entries))
+    for size, data in entries:
+        out += struct.pack("<BBBBHHII", size % 256, size % 256, 0, 0, 1, 32, len(data), offset)
+        offset += len(data)
+    with open(output, "wb") as f:
+        f.write(out + b"".join(data for _, data in entries))
+
+
+def write_header(output, images):
+    # QImage::Format_ARGB32_Premultiplied words, the format a pixmap is kept in, so that making
+    # the icon only copies them.
+    out = ["// Written by tools/icon/MakeIcon.py from the icon's renders; not edited by hand.",
+           "#pragma once", ""]
+    for size, rows, _ in images:
+        words = []
+        for row in rows:
+            for r, g, b, a in pixels(row):
+                r, g, b = ((c * a + 127) // 255 for c in (r, g, b))
+                words.append(f"0x{a:02x}{r:02x}{g:02x}{b:02x}u")
+        out.append(f"static const unsigned int kz3editor_icon_{size}[] = {{")
+        out += ["    " + ",".join(words[i : i + 8]) + "," for i in range(0, len(words), 8)]
+        out += ["};", ""]
+    out.append("static const struct {")
+    out.append("    int Size;")
+    out.append("    const unsigned int* Pixels;")
+    out.append("} kz3editor_icons[] = {")
+    out += [f"    {{{size}, kz3editor_icon_{size}}}," for size, _, _ in images]
+    out += ["};", ""]
+    with open(output, "w", encoding="ascii") as f:
+        f.write("\n".join(out))
 
 
 def main():
-    if len(sys.argv) != 3:
-        sys.exit("usage: MakeIcon.py SOURCE.xpm OUTPUT.ico")
-    image = read_xpm(sys.argv[1])
-    sizes = [16, 32, 48]
-    images = [bitmap(scaled(image, s)) for s in sizes]
-    offset = 6 + 16 * len(images)
-    out = struct.pack("<HHH", 0, 1, len(images))
-    for size, data in zip(sizes, images):
-        out += struct.pack("<BBBBHHII", size, size, 0, 0, 1, 32, len(data), offset)
-        offset += len(data)
-    with open(sys.argv[2], "wb") as f:
-        f.write(out + b"".join(images))
+    if len(sys.argv) < 4 or sys.argv[1] not in ("ico", "header"):
+        sys.exit("usage: MakeIcon.py ico|header OUTPUT PNG...")
+    images = [read_png(path) for path in sys.argv[3:]]
+    images.sort(key=lambda image: image[0])
+    if sys.argv[1] == "ico":
+        write_ico(sys.argv[2], images)
+    else:
+        write_header(sys.argv[2], images)
 
 
 if __name__ == "__main__":

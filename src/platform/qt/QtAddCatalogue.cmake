@@ -1,7 +1,8 @@
 # The catalogue on Qt: kz3_add_catalogue(<target> <file.ts> SOURCES <sources>…) compiles the
 # English .ts kept in the repository into <target> as the resource :/i18n/<file>.qm. At each
 # build lupdate reads the sources again into a copy: a text added or changed in the code that the
-# .ts does not hold, an entry left unfinished, or one the code no longer has stops the build.
+# .ts does not hold, an entry left unfinished, or one the code no longer has stops the build, and
+# so does a translation whose placeholders (%1 … %9) are not its source's (kz3_check_catalogue).
 # `cmake --build --target kz3_update_catalogue` brings the .ts up to date with the sources.
 set(KZ3_QT_CATALOGUE_DIR ${CMAKE_CURRENT_LIST_DIR} CACHE INTERNAL "")
 # Debian's qt6-l10n-tools has the programs without their CMake package: found beside Qt's own tools.
@@ -32,9 +33,10 @@ function(kz3_add_catalogue target ts)
         DEPENDS ${ts} ${sources} ${KZ3_QT_CATALOGUE_DIR}/QtCheckCatalogue.cmake
         COMMENT "Checking ${base}.ts against the sources"
         VERBATIM)
+    kz3_check_catalogue(${ts} ${dir}/${base}.placeholders)
     add_custom_command(OUTPUT ${dir}/${base}.qm
         COMMAND ${KZ3_LRELEASE} -silent ${dir}/${base}.ts -qm ${dir}/${base}.qm
-        DEPENDS ${dir}/${base}.ts
+        DEPENDS ${dir}/${base}.ts ${dir}/${base}.placeholders
         VERBATIM)
     qt_add_resources(${target} kz3_catalogue PREFIX /i18n BASE ${dir} FILES ${dir}/${base}.qm)
 

@@ -1,6 +1,7 @@
 # Forms on Qt: kz3_add_form(<target> <form.ui> <Name>) makes the form file into <Name>Resource()
 # (declared in <Name>Resource.h) for <target>: uic's setup of the widgets, and the form table's
-# connections, which the form binds by handler name (so uic is given the file without them).
+# connections, which the form binds by handler name (so uic is given the file without them), and
+# the combo boxes' entries, which the control adds once its font is set.
 set(KZ3_QT_FORM_DIR ${CMAKE_CURRENT_LIST_DIR} CACHE INTERNAL "")
 
 function(kz3_add_form target form name)
@@ -12,6 +13,10 @@ function(kz3_add_form target form name)
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${form})
     file(READ ${form} text)
     string(REGEX REPLACE "<connections>.*</connections>" "" text "${text}")
+    # Nor a combo box's entries: uic would add them before it sets the box's font, and the box
+    # would lay them all out again then. The control adds them from the form table instead.
+    string(REGEX REPLACE "<item><property name=\"text\"><string[^>]*>[^<]*</string></property></item>"
+        "" text "${text}")
     file(CONFIGURE OUTPUT ${dir}/${name}.ui CONTENT "${text}" @ONLY)
     qt6_wrap_ui(ui_header ${dir}/${name}.ui)
 

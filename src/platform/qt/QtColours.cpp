@@ -13,8 +13,8 @@ constexpr char FormColourProperty[] = "kz3FormTextColour";
 
 // x to the power 2.4, for x in (0, 1], by multiplication and division only: the fifth root of
 // x^12, by Newton's steps from x^2, which lies above it, so that they fall to it and stop when
-// they no longer fall. std::pow would bring in libm's tables and code for this one use, a
-// quarter of a megabyte of the start-up's peak memory.
+// they no longer fall. std::pow would bring in libm's tables and code for this one use, which
+// weigh on the start-up's peak memory (docs/performance.md).
 double Power2_4(double x) {
     const double x2 = x * x;
     const double x12 = x2 * x2 * x2 * x2 * x2 * x2;

@@ -1,5 +1,6 @@
-// Forms on Qt: the window uic's setup fills, the neutral controls over its widgets, and the
-// bindings of the form file's connections.
+// Forms on Qt: the window uic's setup fills, the neutral controls over its widgets, made by the
+// kind the form table's row names (the kinds' table below), and the form file's connections,
+// each bound by the kind of its sender.
 
 #include "QtForm.h"
 
@@ -12,23 +13,18 @@
 #include <QCloseEvent>
 #include <QDropEvent>
 #include <QFileInfo>
-#include <QFrame>
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QScreen>
 #include <QShortcut>
-#include <QTreeWidgetItem>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace {
-
-TNativeControl* Handle(QWidget* widget) {
-    return reinterpret_cast<TNativeControl*>(widget);
-}
 
 // The one local file a drop carries, as the file system's bytes; empty for anything else
 // (several, a folder, a web address). The bytes come from the address's own percent-encoding, so
@@ -132,32 +128,29 @@ QWidget* NativeWindow(const TForm& form) {
     return form.NativeForm();
 }
 
-namespace qt {
-
-QWidget* Widget(const TControl& control) {
-    return reinterpret_cast<QWidget*>(control.NativeControl());
-}
-
-} // namespace qt
-
 // The form
 
 namespace {
 
-std::unique_ptr<TControl> Wrap(QWidget* widget) {
-    // Labels and lists are frames too: the more particular kinds come first.
-    if (qobject_cast<qt::TQtLabel*>(widget) != nullptr)
-        return std::make_unique<TLabel>(Handle(widget));
-    if (qobject_cast<qt::TQtCSpinEdit*>(widget) != nullptr)
-        return std::make_unique<TCSpinEdit>(Handle(widget));
-    if (qobject_cast<qt::TQtComboBox*>(widget) != nullptr)
-        return std::make_unique<TComboBox>(Handle(widget));
-    if (qobject_cast<qt::TQtListView*>(widget) != nullptr)
-        return std::make_unique<TListView>(Handle(widget));
-    if (qobject_cast<QPushButton*>(widget) != nullptr)
-        return std::make_unique<TButton>(Handle(widget));
-    if (qobject_cast<QFrame*>(widget) != nullptr)
-        return std::make_unique<TBevel>(Handle(widget));
+const qt::TControlKind* KindOf(std::string_view formClass) {
+    for (const qt::TControlKind* kind : qt::ControlKinds)
+        if (formClass == kind->FormClass)
+            return kind;
+    return nullptr;
+}
+
+// The child of that name. uic makes them in the order of the form file, which is the table's, so
+// the search starts after the last one found.
+QWidget* ChildNamed(const QList<QWidget*>& children, const char* name, qsizetype& next) {
+    const QLatin1String wanted(name);
+    const qsizetype count = children.size();
+    for (qsizetype seen = 0; seen < count; ++seen) {
+        const qsizetype at = (next + seen) % count;
+        if (children[at]->objectName() == wanted) {
+            next = at + 1;
+            return children[at];
+        }
+    }
     return nullptr;
 }
 
@@ -170,18 +163,33 @@ void TForm::TNativeFormDeleter::operator()(TNativeForm* form) const {
 TForm::TForm(const TFormResource& resource) : Native(new TNativeForm(resource)) {
     TNativeForm& window = *Native;
     window.Connections = resource.Connections;
-    for (QWidget* child : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        const std::string name = child->objectName().toStdString();
-        if (name.empty())
+    const QList<QWidget*> children = window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    qsizetype next = 0;
+    for (const form::TRow& row : resource.Rows) {
+        if (row.Parent == nullptr || row.Name == nullptr || row.Class == nullptr)
             continue;
-        if (const auto* dialog = qobject_cast<qt::TQtOpenDialog*>(child)) {
+        QWidget* widget = ChildNamed(children, row.Name, next);
+        if (widget == nullptr)
+            throw std::runtime_error(std::string("the form's setup made no ") + row.Name);
+        const std::string_view formClass = row.Class;
+        if (formClass == "TOpenDialog") {
+            // A component: its texts come translated from uic's setup.
+            const auto* dialog = qobject_cast<const qt::TQtOpenDialog*>(widget);
+            if (dialog == nullptr)
+                throw std::runtime_error(std::string("the form's setup made no dialog ") +
+                                         row.Name);
             auto component = std::make_unique<TOpenDialog>();
             component->Title = dialog->Title.toStdString();
             component->Filter = dialog->Filter.toStdString();
             component->Owner = this;
-            window.Dialogs.emplace(name, std::move(component));
-        } else if (auto control = Wrap(child)) {
-            window.Controls.emplace(name, std::move(control));
+            window.Dialogs.emplace(row.Name, std::move(component));
+        } else if (const qt::TControlKind* kind = KindOf(formClass)) {
+            if (kind->TakeRow != nullptr)
+                kind->TakeRow(widget, row);
+            window.Controls.emplace(row.Name, TNativeForm::TMade{kind->Make(widget), kind});
+        } else {
+            throw std::runtime_error("a control this back end does not make: " +
+                                     std::string(formClass) + " " + row.Name);
         }
     }
     window.OnDropFile = &OnDropFile;
@@ -216,7 +224,7 @@ bool TForm::Closed() const {
 
 TControl* TForm::FindControl(std::string_view name) const {
     const auto at = Native->Controls.find(name);
-    return at == Native->Controls.end() ? nullptr : at->second.get();
+    return at == Native->Controls.end() ? nullptr : at->second.Control.get();
 }
 
 TOpenDialog* TForm::FindDialog(std::string_view name) const {
@@ -234,26 +242,16 @@ void TForm::Bind(const THandlers& handlers) {
         const auto handler = handlers.find(std::string_view(connection.Handler));
         bool bound = false;
         if (handler != handlers.end()) {
-            const std::function<void()> call = handler->second;
-            QObject* from = sender == formName
-                                ? static_cast<QObject*>(&window)
-                                : window.findChild<QWidget*>(QString::fromUtf8(connection.Sender),
-                                                             Qt::FindDirectChildrenOnly);
-            if (from == &window && signal == "OnClose") {
-                window.OnClose = call;
-                bound = true;
-            } else if (auto* button = qobject_cast<QAbstractButton*>(from);
-                       button != nullptr && signal == "clicked") {
-                QObject::connect(button, &QAbstractButton::clicked, &window, [call] { call(); });
-                bound = true;
-            } else if (auto* combo = qobject_cast<qt::TQtComboBox*>(from);
-                       combo != nullptr && signal == "OnChange") {
-                QObject::connect(combo, &qt::TQtComboBox::OnChange, &window, call);
-                bound = true;
-            } else if (auto* list = qobject_cast<qt::TQtListView*>(from);
-                       list != nullptr && signal == "OnDblClick") {
-                QObject::connect(list, &qt::TQtListView::OnDblClick, &window, call);
-                bound = true;
+            const std::function<void()>& call = handler->second;
+            if (sender == formName) {
+                if (signal == "OnClose") {
+                    window.OnClose = call;
+                    bound = true;
+                }
+            } else if (const auto made = window.Controls.find(sender);
+                       made != window.Controls.end() && made->second.Kind->Bind != nullptr) {
+                bound = made->second.Kind->Bind(qt::Widget(*made->second.Control), signal, &window,
+                                                call);
             }
         }
         if (!bound)
@@ -262,137 +260,4 @@ void TForm::Bind(const THandlers& handlers) {
     }
     if (!unbound.empty())
         throw std::logic_error("the form's connections cannot be bound: " + unbound);
-}
-
-// The controls
-
-bool TControl::Enabled() const {
-    return qt::Widget(*this)->isEnabled();
-}
-
-void TControl::SetEnabled(bool enabled) {
-    qt::Widget(*this)->setEnabled(enabled);
-}
-
-bool TControl::Focused() const {
-    return qt::Widget(*this)->hasFocus();
-}
-
-void TControl::SetFocus() {
-    qt::Widget(*this)->setFocus();
-}
-
-std::string TLabel::Caption() const {
-    return qt::Widget(*this)->text().toStdString();
-}
-
-void TLabel::SetCaption(std::string_view caption) {
-    qt::Widget(*this)->SetCaption(
-        QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
-}
-
-void TLabel::SetFocusControl(TControl& control) {
-    qt::TQtLabel* label = qt::Widget(*this);
-    QWidget* field = qt::Widget(control);
-    label->setBuddy(field);
-    field->setAccessibleName(label->text());
-}
-
-std::string TButton::Caption() const {
-    return qt::Widget(*this)->text().toStdString();
-}
-
-int TComboBox::ItemIndex() const {
-    return qt::Widget(*this)->currentIndex();
-}
-
-void TComboBox::SetItemIndex(int index) {
-    qt::Widget(*this)->setCurrentIndex(index);
-}
-
-int TComboBox::Count() const {
-    return qt::Widget(*this)->count();
-}
-
-std::string TComboBox::Item(int index) const {
-    return qt::Widget(*this)->itemText(index).toStdString();
-}
-
-std::string TComboBox::Text() const {
-    return qt::Widget(*this)->currentText().toStdString();
-}
-
-void TListView::Clear() {
-    qt::Widget(*this)->clear();
-}
-
-int TListView::AddRow(std::string_view caption, const TSubItems& subItems) {
-    qt::TQtListView* list = qt::Widget(*this);
-    auto* row = new QTreeWidgetItem(list);
-    row->setText(0, QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
-    const QTreeWidgetItem* headings = list->headerItem();
-    for (int column = 1; column <= SubItemCount; ++column) {
-        row->setText(column,
-                     QString::fromStdString(subItems[static_cast<std::size_t>(column - 1)]));
-        // Each cell as its column's heading is aligned in the form file.
-        row->setTextAlignment(column, Qt::Alignment(headings->textAlignment(column)));
-    }
-    return list->indexOfTopLevelItem(row);
-}
-
-int TListView::RowCount() const {
-    return qt::Widget(*this)->topLevelItemCount();
-}
-
-std::string TListView::Caption(int row) const {
-    const QTreeWidgetItem* item = qt::Widget(*this)->topLevelItem(row);
-    return item == nullptr ? std::string() : item->text(0).toStdString();
-}
-
-std::string TListView::SubItem(int row, int column) const {
-    const QTreeWidgetItem* item = qt::Widget(*this)->topLevelItem(row);
-    if (item == nullptr || column < 1 || column > SubItemCount)
-        return {};
-    return item->text(column).toStdString();
-}
-
-int TListView::Selected() const {
-    const qt::TQtListView* list = qt::Widget(*this);
-    const QList<QTreeWidgetItem*> selected = list->selectedItems();
-    return selected.isEmpty() ? -1 : list->indexOfTopLevelItem(selected.first());
-}
-
-void TListView::SetColumnWidth(int column, int width) {
-    qt::TQtListView* list = qt::Widget(*this);
-    QHeaderView* header = list->header();
-    // The key column is hidden by a width of 0, which the header allows only when told.
-    header->setMinimumSectionSize(0);
-    header->setStretchLastSection(false);
-    if (column == 0)
-        header->setSectionResizeMode(0, QHeaderView::Fixed);
-    list->setColumnWidth(column, width);
-}
-
-int TListView::ColumnWidth(int column) const {
-    return qt::Widget(*this)->columnWidth(column);
-}
-
-int TCSpinEdit::Value() {
-    return qt::Widget(*this)->Value();
-}
-
-void TCSpinEdit::SetValue(int value) {
-    qt::Widget(*this)->SetValue(value);
-}
-
-int TCSpinEdit::MinValue() const {
-    return qt::Widget(*this)->MinValue();
-}
-
-int TCSpinEdit::MaxValue() const {
-    return qt::Widget(*this)->MaxValue();
-}
-
-std::string TCSpinEdit::Text() const {
-    return qt::Widget(*this)->Text().toStdString();
 }

@@ -1,16 +1,12 @@
 #pragma once
 // The Qt side of a form (Form.h): its window, what the build makes of a form file (uic's setup
-// and the form table's connections), and the way from a neutral control to its widget, which the
-// window tests drive with QTest.
+// and the form table's rows and connections), and the way from the form and each neutral control
+// (QtControls.h) to its widget, which the window tests drive with QTest.
 
 #include "Form.h"
 #include "FormTable.h"
 #include "QtControls.h"
-#include "QtSpinEdit.h"
-#include "SpinEdit.h"
 
-#include <QLabel>
-#include <QPushButton>
 #include <QWidget>
 #include <functional>
 #include <map>
@@ -22,6 +18,8 @@
 struct TFormResource {
     // uic's setupUi for the form, without the form file's connections: Bind makes those.
     void (*Setup)(QWidget* form) = nullptr;
+    // The form table's rows, whose classes say what the form makes of each widget.
+    std::span<const form::TRow> Rows;
     std::span<const form::TConnection> Connections;
 };
 
@@ -37,8 +35,12 @@ public:
     std::function<void(const std::string&)>* OnDropFile = nullptr;
     bool Closed = false;
 
-    // What the form made of the window's children, by designer name.
-    std::map<std::string, std::unique_ptr<TControl>, std::less<>> Controls;
+    // What the form made of the window's children, by designer name, each with its kind.
+    struct TMade {
+        std::unique_ptr<TControl> Control;
+        const qt::TControlKind* Kind = nullptr;
+    };
+    std::map<std::string, TMade, std::less<>> Controls;
     std::map<std::string, std::unique_ptr<TOpenDialog>, std::less<>> Dialogs;
     std::span<const form::TConnection> Connections;
 
@@ -59,23 +61,6 @@ QWidget* NativeWindow(const TForm& form);
 
 namespace qt {
 
-// The widget behind a control.
-QWidget* Widget(const TControl& control);
-inline QPushButton* Widget(const TButton& control) {
-    return static_cast<QPushButton*>(Widget(static_cast<const TControl&>(control)));
-}
-inline TQtLabel* Widget(const ::TLabel& control) {
-    return static_cast<TQtLabel*>(Widget(static_cast<const TControl&>(control)));
-}
-inline TQtComboBox* Widget(const ::TComboBox& control) {
-    return static_cast<TQtComboBox*>(Widget(static_cast<const TControl&>(control)));
-}
-inline TQtListView* Widget(const ::TListView& control) {
-    return static_cast<TQtListView*>(Widget(static_cast<const TControl&>(control)));
-}
-inline TQtCSpinEdit* Widget(const ::TCSpinEdit& control) {
-    return static_cast<TQtCSpinEdit*>(Widget(static_cast<const TControl&>(control)));
-}
 inline QWidget* Widget(const TForm& form) {
     return NativeWindow(form);
 }

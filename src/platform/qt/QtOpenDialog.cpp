@@ -3,6 +3,7 @@
 #include "Backups.h"
 #include "DialogScript.h"
 #include "Language.h"
+#include "Placeholders.h"
 #include "QtForm.h"
 #include "QtOpenDialog.h"
 #include "WinePaths.h"
@@ -10,6 +11,7 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
@@ -19,15 +21,18 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHash>
 #include <QHeaderView>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QSettings>
 #include <QShortcut>
 #include <QSplitter>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QTreeView>
@@ -78,12 +83,37 @@ const char* LauncherName(TLauncher launcher) {
 }
 } // namespace texts
 
+// A prefix's name in its three parts: the launcher's, the prefix's own, the drive's.
+constexpr int NamePartsRole = Qt::UserRole + 100;
+
 // The side bar names a place by its folder's name; the places added here are known by the
 // name given instead (kept as the entry's accessible text, which screen readers read too). The
-// side bar's own delegate greys out a place that is gone; so does this one.
+// side bar's own delegate greys out a place that is gone; so does this one. A prefix's name too
+// long for the bar loses the middle of its own part, not its end: " — C:" stays.
 class TPlaceDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        const QWidget* widget = item.widget;
+        QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
+        if (const QStringList parts = index.data(NamePartsRole).toStringList(); parts.size() == 3) {
+            // The bar lays each place out as wide as its whole name, wider than the bar itself
+            // where the name is long: the room is what the bar shows of it.
+            if (const auto* view = qobject_cast<const QAbstractItemView*>(widget))
+                item.rect.setRight(std::min(item.rect.right(), view->viewport()->rect().right()));
+            // The room the style leaves the text: its rectangle less a margin on each side.
+            const QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, &item, widget);
+            const int margin =
+                style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+            item.text = qt::ElidedPlaceName(parts[0], parts[1], parts[2], QFontMetrics(item.font),
+                                            text.width() - 2 * margin);
+        }
+        style->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
+    }
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
@@ -103,6 +133,7 @@ protected:
 void AddPlaces(QFileDialog& dialog, const QString& gameFolder) {
     QList<QUrl> urls = dialog.sidebarUrls();
     QHash<QUrl, QString> names;
+    QHash<QUrl, QStringList> parts;
     const auto add = [&](const QString& folder, const QString& name) {
         const QUrl url = QUrl::fromLocalFile(folder);
         if (urls.contains(url))
@@ -111,8 +142,8 @@ void AddPlaces(QFileDialog& dialog, const QString& gameFolder) {
         names.insert(url, name);
     };
     if (!gameFolder.isEmpty() && QDir(gameFolder).exists())
-        add(gameFolder,
-            QString::fromUtf8(texts::GameFolder.Str()).arg(QFileInfo(gameFolder).fileName()));
+        add(gameFolder, QString::fromStdString(Fill(
+                            texts::GameFolder, {QFileInfo(gameFolder).fileName().toStdString()})));
     for (const TLauncherPrefix& prefix : FoundPrefixes(HomeFolder())) {
         // The game's name where the launcher gives one; else the folder's, which for Steam is
         // the game's number (a game added to Steam from elsewhere has no other).
@@ -120,11 +151,19 @@ void AddPlaces(QFileDialog& dialog, const QString& gameFolder) {
         if (name.isEmpty()) {
             name = QFile::decodeName(QByteArray::fromStdString(prefix.Name));
             if (prefix.Launcher == TLauncher::Steam || prefix.Launcher == TLauncher::SteamFlatpak)
-                name = QString::fromUtf8(texts::SteamApp).arg(name);
+                name = QString::fromStdString(Fill(texts::SteamApp, {name.toStdString()}));
         }
-        add(QFile::decodeName(QByteArray::fromStdString(prefix.Path + "/drive_c")),
-            QString::fromUtf8(texts::PrefixDrive)
-                .arg(QString::fromUtf8(texts::LauncherName(prefix.Launcher)), name));
+        const QString folder =
+            QFile::decodeName(QByteArray::fromStdString(prefix.Path + "/drive_c"));
+        const std::string_view launcher = texts::LauncherName(prefix.Launcher);
+        add(folder,
+            QString::fromStdString(Fill(texts::PrefixDrive, {launcher, name.toStdString()})));
+        // The parts before and after the prefix's own name, which a narrow side bar keeps whole.
+        const std::string format = texts::PrefixDrive;
+        if (const std::size_t at = format.find("%2"); at != std::string::npos)
+            parts.insert(QUrl::fromLocalFile(folder),
+                         {QString::fromStdString(Fill(format.substr(0, at), {launcher})), name,
+                          QString::fromStdString(Fill(format.substr(at + 2), {launcher}))});
     }
     if (const QString copies = QFile::decodeName(QByteArray::fromStdString(backups::BackupRoot()));
         !copies.isEmpty() && QDir(copies).exists())
@@ -142,8 +181,12 @@ void AddPlaces(QFileDialog& dialog, const QString& gameFolder) {
             model->setData(index, *name, Qt::AccessibleTextRole);
             model->setData(index, url.toLocalFile(), Qt::ToolTipRole);
         }
+        if (const auto split = parts.constFind(url); split != parts.cend())
+            model->setData(index, *split, NamePartsRole);
     }
     sidebar->setItemDelegate(new TPlaceDelegate(sidebar));
+    // Names too long for the bar are shortened in the middle, not scrolled to.
+    sidebar->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Wide enough for the names, with room left for the list.
     if (auto* splitter = dialog.findChild<QSplitter*>(QStringLiteral("splitter"))) {
         const int names = sidebar->sizeHintForColumn(0) + 2 * sidebar->frameWidth() + 8;
@@ -359,6 +402,15 @@ TQtOpenDialog::TQtOpenDialog(QWidget* parent) : QWidget(parent) {
     // A component on the form, not a control: it takes no room and the form's show() skips it.
     setFixedSize(0, 0);
     hide();
+}
+
+QString ElidedPlaceName(const QString& head, const QString& name, const QString& tail,
+                        const QFontMetrics& metrics, int width) {
+    const QString whole = head + name + tail;
+    if (metrics.horizontalAdvance(whole) <= width)
+        return whole;
+    const int room = width - metrics.horizontalAdvance(head + tail);
+    return head + metrics.elidedText(name, Qt::ElideMiddle, std::max(room, 0)) + tail;
 }
 
 } // namespace qt

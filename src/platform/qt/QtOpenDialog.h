@@ -6,6 +6,8 @@
 #include <QString>
 #include <QWidget>
 
+class QFontMetrics;
+
 namespace qt {
 
 class TQtOpenDialog : public QWidget {
@@ -18,5 +20,11 @@ public:
     QString Title;
     QString Filter;
 };
+
+// A prefix's name as the side bar shows it in `width` pixels: whole where it fits, else with the
+// middle of the prefix's own name elided, between the launcher's ("Steam: ") and the drive
+// (" — C:"), which stay whole.
+QString ElidedPlaceName(const QString& head, const QString& name, const QString& tail,
+                        const QFontMetrics& metrics, int width);
 
 } // namespace qt

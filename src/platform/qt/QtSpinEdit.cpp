@@ -91,4 +91,26 @@ void TQtCSpinEdit::wheelEvent(QWheelEvent* event) {
     QAbstractSpinBox::wheelEvent(event);
 }
 
+const TControlKind SpinEditKind{"TCSpinEdit", &MakeOver<::TCSpinEdit>};
+
 } // namespace qt
+
+int TCSpinEdit::Value() {
+    return qt::Widget(*this)->Value();
+}
+
+void TCSpinEdit::SetValue(int value) {
+    qt::Widget(*this)->SetValue(value);
+}
+
+int TCSpinEdit::MinValue() const {
+    return qt::Widget(*this)->MinValue();
+}
+
+int TCSpinEdit::MaxValue() const {
+    return qt::Widget(*this)->MaxValue();
+}
+
+std::string TCSpinEdit::Text() const {
+    return qt::Widget(*this)->Text().toStdString();
+}

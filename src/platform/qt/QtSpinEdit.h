@@ -4,6 +4,9 @@
 // shows, and its bounds, through Qt's own property names; their reading never changes the text
 // (a reading by rule 1 could).
 
+#include "QtControl.h"
+#include "SpinEdit.h"
+
 #include <QAbstractSpinBox>
 
 namespace qt {
@@ -52,5 +55,16 @@ private:
     int Max = 100;
     int Step = 1;
 };
+
+extern const TControlKind SpinEditKind;
+
+inline TQtCSpinEdit* Widget(const ::TCSpinEdit& control) {
+    return static_cast<TQtCSpinEdit*>(Widget(static_cast<const ::TControl&>(control)));
+}
+
+// The form file's name of the widget, for uic's setup.
+namespace designer {
+using TCSpinEdit = TQtCSpinEdit;
+}
 
 } // namespace qt

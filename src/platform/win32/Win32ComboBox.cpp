@@ -1,5 +1,7 @@
 #include "Win32ComboBox.h"
 
+#include "ComboText.h"
+
 #include "Win32Text.h"
 
 #include <commctrl.h>
@@ -92,13 +94,9 @@ void TWin32ComboBox::Command(WORD code) {
 
 void TWin32ComboBox::TextTyped() {
     const std::string typed = Text();
-    int match = -1;
     // CB_FINDSTRINGEXACT ignores case; the entry must be the typed text exactly.
-    for (int i = 0, count = Count(); i < count; ++i)
-        if (Item(i) == typed) {
-            match = i;
-            break;
-        }
+    const int match = ExactEntry(
+        Count(), [this](int i) { return Item(i); }, typed);
     if (match != ItemIndex()) {
         DWORD start = 0;
         DWORD end = 0;

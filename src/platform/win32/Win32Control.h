@@ -2,8 +2,9 @@
 // A control of a form on Win32: the comctl32 window (or windows) behind one neutral control
 // (Controls.h), made from its row of the form table. Each kind sits in a file of its own
 // (Win32Label.cpp, Win32Button.cpp, …) with its creation, its behaviour, its messages and the
-// neutral control over it; the form (Win32Form.h) makes each by the class its row names and routes
-// each message to its control. Texts are UTF-8 here and UTF-16 in the windows.
+// neutral control over it; the form (Win32Form.h) makes each by the class its row names, from
+// the table of kinds (Win32Controls.h), and routes each message to its control. Texts are UTF-8
+// here and UTF-16 in the windows.
 
 #include "Controls.h"
 #include "FormTable.h"

@@ -232,25 +232,6 @@ void TWin32Form::ScaleTo(UINT dpi, POINT origin) {
     ::RedrawWindow(Wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
-namespace {
-
-// The kinds of control this back end makes, by the class the form file names.
-struct TMaker {
-    const char* Class;
-    std::unique_ptr<TWin32Control> (*Create)(const form::TRow& row, const TCreation& at);
-};
-
-template <class T> constexpr TMaker MakerOf() {
-    return {T::FormClass, &T::Create};
-}
-
-constexpr TMaker Makers[] = {
-    MakerOf<TWin32Label>(),     MakerOf<TWin32Bevel>(),    MakerOf<TWin32Button>(),
-    MakerOf<TWin32CSpinEdit>(), MakerOf<TWin32ComboBox>(), MakerOf<TWin32ListView>(),
-};
-
-} // namespace
-
 void TWin32Form::MakeControl(const form::TRow& row, int id) {
     const std::string cls = row.Class != nullptr ? row.Class : "";
     if (cls == "TOpenDialog") {
@@ -259,9 +240,9 @@ void TWin32Form::MakeControl(const form::TRow& row, int id) {
     }
     if (!row.Geometry)
         Fail(std::string("no geometry for ") + row.Name);
-    const auto maker = std::find_if(std::begin(Makers), std::end(Makers),
-                                    [&cls](const TMaker& m) { return cls == m.Class; });
-    if (maker == std::end(Makers))
+    const auto kind = std::find_if(std::begin(ControlKinds), std::end(ControlKinds),
+                                   [&cls](const TControlKind& k) { return cls == k.FormClass; });
+    if (kind == std::end(ControlKinds))
         Fail("a control this back end does not make: " + cls + " " + row.Name);
     // The control is made from its texts in the program's language; the stock names (Items) are
     // the game's own and stay.
@@ -277,7 +258,7 @@ void TWin32Form::MakeControl(const form::TRow& row, int id) {
         fontName = TFontName{row.Font->Family, row.Font->PointSize};
     const HFONT font = FontFor(fontName);
     std::unique_ptr<TWin32Control> control =
-        maker->Create(shown, {Wnd, font != nullptr ? font : FormFont, id, this, CurrentDpi});
+        kind->Create(shown, {Wnd, font != nullptr ? font : FormFont, id, this, CurrentDpi});
     ByName.emplace(row.Name, control.get());
     for (HWND wnd : control->Windows())
         ByWnd.emplace(wnd, control.get());

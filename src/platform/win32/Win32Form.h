@@ -8,13 +8,7 @@
 // name, so a form class can hand its methods over by name.
 
 #include "FormTable.h"
-#include "Win32Bevel.h"
-#include "Win32Button.h"
-#include "Win32ComboBox.h"
-#include "Win32Control.h"
-#include "Win32Label.h"
-#include "Win32ListView.h"
-#include "Win32SpinEdit.h"
+#include "Win32Controls.h"
 
 #include <windows.h>
 

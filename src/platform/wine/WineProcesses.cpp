@@ -9,9 +9,11 @@
 
 #include "Cp932.h"
 
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -20,27 +22,56 @@ std::string& ProcessFolder() {
     return folder;
 }
 
-bool IsNumber(const std::string& name) {
-    return !name.empty() &&
-           std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; });
+bool IsNumber(const char* name) {
+    if (*name == '\0')
+        return false;
+    for (; *name != '\0'; ++name)
+        if (*name < '0' || *name > '9')
+            return false;
+    return true;
+}
+
+// The first argument of the command line in `cmdline` of the process folder `dir`: read in
+// blocks up to its zero byte with plain calls, since a machine runs hundreds of processes and
+// this is asked before every write. Empty when the process ended meanwhile or hides it.
+std::string FirstArgument(int dir, const char* process) {
+    const std::string name = std::string(process) + "/cmdline";
+    const int fd = ::openat(dir, name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return {};
+    std::string first;
+    char block[512];
+    for (;;) {
+        const ssize_t n = ::read(fd, block, sizeof block);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        const auto* end = static_cast<const char*>(std::memchr(block, '\0', n));
+        first.append(block, end != nullptr ? end - block : n);
+        if (end != nullptr)
+            break;
+    }
+    ::close(fd);
+    return first;
 }
 
 } // namespace
 
 std::vector<std::string> RunningPrograms() {
-    const std::filesystem::path root = ProcessFolder().empty() ? "/proc" : ProcessFolder();
+    const std::string& root = ProcessFolder().empty() ? std::string("/proc") : ProcessFolder();
     std::vector<std::string> programs;
-    std::error_code error;
-    for (std::filesystem::directory_iterator it(root, error), end; !error && it != end;
-         it.increment(error)) {
-        if (!IsNumber(it->path().filename().string()))
+    DIR* folder = ::opendir(root.c_str());
+    if (folder == nullptr)
+        return programs;
+    const int dir = ::dirfd(folder);
+    while (const dirent* entry = ::readdir(folder)) {
+        if (!IsNumber(entry->d_name))
             continue;
-        // A process that ended meanwhile, or one we may not look at, simply has no line.
-        std::ifstream in(it->path() / "cmdline", std::ios::binary);
-        std::string first;
-        if (in && std::getline(in, first, '\0') && !first.empty())
+        if (std::string first = FirstArgument(dir, entry->d_name); !first.empty())
             programs.push_back(std::move(first));
     }
+    ::closedir(folder);
     return programs;
 }
 

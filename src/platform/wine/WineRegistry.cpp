@@ -16,6 +16,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
+#include <utility>
 
 struct TRegKey {
     THivePath Path; // case-folded parts below HKEY_LOCAL_MACHINE
@@ -28,6 +30,49 @@ TRegKey MachineRoot;
 
 TKeyTable<TRegKey>& OpenKeys() {
     return KeyTableOf(MachineRoot);
+}
+
+// The file as it stands: a hive rewritten in place or replaced by another file differs.
+struct TFileState {
+    dev_t Device = 0;
+    ino_t Inode = 0;
+    off_t Size = -1;
+    timespec Changed{};
+    timespec StatusChanged{};
+    bool operator==(const TFileState& other) const {
+        return Device == other.Device && Inode == other.Inode && Size == other.Size &&
+               Changed.tv_sec == other.Changed.tv_sec && Changed.tv_nsec == other.Changed.tv_nsec &&
+               StatusChanged.tv_sec == other.StatusChanged.tv_sec &&
+               StatusChanged.tv_nsec == other.StatusChanged.tv_nsec;
+    }
+};
+
+std::optional<TFileState> StateOf(const std::string& file) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0)
+        return std::nullopt;
+    return TFileState{info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
+}
+
+// What the search for the game's prefix found in the hive it chose, kept for the open that
+// follows it, so that a large hive is read once and not twice. Taken by that one open, and only
+// while the file is still as it was when it was read.
+struct TFound {
+    std::string Hive;
+    THivePath Path;
+    TFileState Before;
+    THiveValues Values;
+};
+std::optional<TFound> LastFound;
+
+std::optional<THiveValues> TakeFound(const std::string& hive, const THivePath& path) {
+    std::optional<TFound> found = std::exchange(LastFound, std::nullopt);
+    if (!found || found->Hive != hive || found->Path != path)
+        return std::nullopt;
+    const std::optional<TFileState> now = StateOf(hive);
+    if (!now || !(*now == found->Before))
+        return std::nullopt;
+    return std::move(found->Values);
 }
 
 std::string EncodeUnits(std::u16string_view units) {
@@ -61,7 +106,10 @@ LONG RegOpenKeyExA(HKEY key, const char* subKey, DWORD /*options*/, DWORD samDes
     opened->Path = parent->Path;
     for (std::u16string& part : KeyPath(subKey))
         opened->Path.push_back(std::move(part));
-    std::optional<THiveValues> values = ReadHiveKey(WinePrefix() + "/system.reg", opened->Path);
+    const std::string hive = WinePrefix() + "/system.reg";
+    std::optional<THiveValues> values = TakeFound(hive, opened->Path);
+    if (!values)
+        values = ReadHiveKey(hive, opened->Path);
     if (!values)
         return ERROR_FILE_NOT_FOUND;
     opened->Values = std::move(*values);
@@ -94,7 +142,16 @@ LONG RegQueryValueExA(HKEY key, const char* valueName, DWORD* reserved, DWORD* t
 }
 
 bool HiveHoldsKey(const char* hivePath, const char* subKey) {
-    return ReadHiveKey(hivePath, KeyPath(subKey)).has_value();
+    LastFound.reset();
+    // The state before the read: a change while it reads then shows as a difference.
+    const std::optional<TFileState> before = StateOf(hivePath);
+    THivePath path = KeyPath(subKey);
+    std::optional<THiveValues> values = ReadHiveKey(hivePath, path);
+    if (!values)
+        return false;
+    if (before)
+        LastFound = TFound{hivePath, std::move(path), *before, std::move(*values)};
+    return true;
 }
 
 LONG RegCloseKey(HKEY key) {

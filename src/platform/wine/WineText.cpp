@@ -1,6 +1,8 @@
 #include "WineText.h"
 
-#include <unicode/uchar.h>
+#include <clocale>
+#include <cwctype>
+#include <locale.h>
 
 namespace wine {
 
@@ -106,6 +108,21 @@ std::string Utf8(std::u16string_view units) {
     return out;
 }
 
+namespace {
+
+// glibc's C.UTF-8 carries Unicode's simple case mappings whatever the user's own locale is;
+// lowering the upper case of a character gives its simple case folding (the Kelvin sign is 'k',
+// final sigma is sigma). Without that locale, only ASCII letters fold.
+char32_t FoldedCharacter(char32_t c) {
+    static const locale_t mappings = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
+    if (mappings == locale_t{})
+        return c;
+    return static_cast<char32_t>(
+        ::towlower_l(::towupper_l(static_cast<wint_t>(c), mappings), mappings));
+}
+
+} // namespace
+
 std::u16string CaseFolded(std::u16string_view units) {
     std::u16string out;
     out.reserve(units.size());
@@ -115,9 +132,7 @@ std::u16string CaseFolded(std::u16string_view units) {
             out += static_cast<char16_t>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
             continue;
         }
-        AppendUtf16(out, IsSurrogate(c) ? c
-                                        : static_cast<char32_t>(u_foldCase(static_cast<UChar32>(c),
-                                                                           U_FOLD_CASE_DEFAULT)));
+        AppendUtf16(out, IsSurrogate(c) ? c : FoldedCharacter(c));
     }
     return out;
 }

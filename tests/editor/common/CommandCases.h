@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -60,6 +61,10 @@ inline const char* const CloseFailed =
     "変更は書き込みましたが、ファイルを閉じることができませんでした。";
 inline const char* const ChangedOutside =
     "セーブデータが読み込み後に他のプログラムによって変更されていました。読み込み直しました。";
+inline const char* const CheckReadFailed =
+    "書き込む前のセーブデータの読み込みに失敗しました。何も書き込んでいません。";
+inline const char* const SaveBusy = "他のプログラムがセーブデータに書き込み中のため、"
+                                    "ロックできませんでした。何も書き込んでいません。";
 inline const char* const GameRunning =
     "カザミドリ３が起動中です。ゲームがセーブすると、この変更は上書きされます。";
 inline const char* const LoanListChanged =
@@ -163,18 +168,22 @@ inline TBytes StandardSave() {
 // Call-level faults on the save, counted from the moment they are armed.
 struct TFaults {
     // ShortWrite: the n-th write moves half of its bytes and the write after it fails.
-    enum TCall { None, Write, ShortWrite, Flush, Close };
+    enum TCall { None, Write, ShortWrite, Flush, Close, Read };
     static inline TCall Call = None;
     static inline int At = 0;              // the n-th call of that kind, from 1
     static inline bool FromThenOn = false; // every later call of that kind fails too
-    static inline int Writes = 0, Flushes = 0, Closes = 0;
+    static inline int Writes = 0, Flushes = 0, Closes = 0, Reads = 0;
 
     static bool Hits(TCall call, int count) {
         return Call == call && (count == At || (FromThenOn && count > At));
     }
     static TFileCalls Calls() {
-        Writes = Flushes = Closes = 0;
+        Writes = Flushes = Closes = Reads = 0;
         TFileCalls calls = SystemFileCalls();
+        calls.ReadAt = [](int fd, void* b, std::size_t n, std::int64_t o) {
+            return Hits(Read, ++Reads) ? TIoResult{TIoStatus::Failed, 0}
+                                       : SystemFileCalls().ReadAt(fd, b, n, o);
+        };
         calls.WriteAt = [](int fd, const void* b, std::size_t n, std::int64_t o) {
             const int count = ++Writes;
             if (Call == ShortWrite && count == At)
@@ -204,6 +213,18 @@ inline void RunWithFault(TFaults::TCall call, int at, bool fromThenOn,
     TFileCallsGuard guard(TFaults::Calls());
     act();
 }
+
+// Another writer's lock is waited for this long while the guard stands, not the programs' 2 s.
+class TLockWaitGuard {
+public:
+    explicit TLockWaitGuard(std::chrono::milliseconds deadline) { LockWait().Deadline = deadline; }
+    ~TLockWaitGuard() { LockWait() = Saved; }
+    TLockWaitGuard(const TLockWaitGuard&) = delete;
+    TLockWaitGuard& operator=(const TLockWaitGuard&) = delete;
+
+private:
+    TLockWait Saved = LockWait();
+};
 
 // The three writing commands on StandardSave(), each set up to change something.
 struct TCommand {

@@ -13,10 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -568,6 +570,112 @@ TEST_F(TEditorWindowTest, AnotherSaveRenamedOverTheChosenOneIsReadNotWritten) {
         EXPECT_EQ(ReadFile(path), other);
         ExpectMemoryHolds(other);
         EXPECT_EQ(LoanRowSlots(), (std::vector<int>{0}));
+    }
+}
+
+// Two writers at once: the window beside kz3save or another window, which the test stands in for
+// by holding the writers' lock on an open of its own, as they hold it while they write.
+TEST_F(TEditorWindowTest, WhileAnotherWriterHoldsTheLockEveryCommandAndUndoIsRefusedUntilItIsDone) {
+    const TLockWaitGuard wait(std::chrono::milliseconds(100));
+    for (const auto& command : Commands()) {
+        SCOPED_TRACE(command.Name);
+        const auto path = Open(StandardSave());
+        command.Prepare();
+        const TMemory memory = InMemory();
+        auto other = std::make_unique<TWritersLockHolder>(path);
+        ASSERT_TRUE(other->Holds());
+        driver::Click(*command.Button());
+        EXPECT_EQ(Shown(), (TBoxes{{command.Ask, 33}, {SaveBusy, 16}}));
+        EXPECT_EQ(ReadFile(path), StandardSave());
+        EXPECT_EQ(InMemory(), memory);
+        EXPECT_FALSE(Window->Button8->Enabled());
+
+        other.reset();
+        ExpectItWritesItsBytes(command, path, TPrepare::No);
+
+        // Its undo waits for the lock the same way.
+        other = std::make_unique<TWritersLockHolder>(path);
+        ASSERT_TRUE(other->Holds());
+        Boxes->Calls.clear();
+        driver::Click(*Window->Button8);
+        EXPECT_EQ(Shown(), (TBoxes{{UndoAsk, 33}, {SaveBusy, 16}}));
+        EXPECT_EQ(ReadFile(path), command.Apply(StandardSave()));
+        EXPECT_TRUE(Window->Button8->Enabled());
+        other.reset();
+        Boxes->Calls.clear();
+        driver::Click(*Window->Button8);
+        EXPECT_EQ(Shown(), (TBoxes{{UndoAsk, 33}, {UndoDone, 64}}));
+        EXPECT_EQ(ReadFile(path), StandardSave());
+    }
+}
+
+// The game saves by renaming a new file over the old one. Between the command's open and its
+// write that makes the name another file's: neither the new save (not read) nor the old one
+// (nobody will load it again) is written.
+std::filesystem::path RenameOnRead;
+bool Renamed = false;
+
+TFileCalls RenamingCalls() {
+    TFileCalls calls = SystemFileCalls();
+    calls.ReadAt = [](int fd, void* b, std::size_t n, std::int64_t o) {
+        if (!RenameOnRead.empty()) {
+            std::filesystem::path named = std::exchange(RenameOnRead, {});
+            std::error_code error;
+            std::filesystem::rename(named, std::filesystem::path(named) += ".old", error);
+            if (!error)
+                std::filesystem::rename(std::filesystem::path(named) += ".new", named, error);
+            Renamed = !error;
+        }
+        return SystemFileCalls().ReadAt(fd, b, n, o);
+    };
+    return calls;
+}
+
+TEST_F(TEditorWindowTest, ASaveRenamedOverTheNameWhileACommandRunsIsNeitherWrittenNorIsTheOld) {
+    const TBytes other =
+        TSaveBuilder(8192, 99).Funds(5).Name("OTHER").Loan(0, 70, 1999, 1, 1).Bytes;
+    for (const auto& command : Commands()) {
+        SCOPED_TRACE(command.Name);
+        const auto path = Open(StandardSave());
+        command.Prepare();
+        const auto staged = std::filesystem::path(path) += ".new";
+        const auto old = std::filesystem::path(path) += ".old";
+        WriteFile(staged, other);
+        std::filesystem::remove(old);
+        RenameOnRead = path;
+        {
+            TFileCallsGuard guard(RenamingCalls());
+            driver::Click(*command.Button());
+        }
+#ifdef _WIN32
+        // Windows renames no file that is open without delete sharing, as the save is: the
+        // game's rename fails meanwhile, and the change goes to the file the name names.
+        EXPECT_FALSE(Renamed);
+        EXPECT_EQ(Shown(), (TBoxes{{command.Ask, 33}, {command.Done, 64}}));
+        EXPECT_EQ(ReadFile(path), command.Apply(StandardSave()));
+        EXPECT_EQ(ReadFile(staged), other);
+#else
+        ASSERT_TRUE(Renamed);
+        EXPECT_EQ(Shown(), (TBoxes{{command.Ask, 33}, {ChangedOutside, 16}}));
+        EXPECT_EQ(ReadFile(path), other);
+        EXPECT_EQ(ReadFile(old), StandardSave());
+        ExpectMemoryHolds(other);
+        EXPECT_EQ(LoanRowSlots(), (std::vector<int>{0}));
+#endif
+    }
+}
+
+TEST_F(TEditorWindowTest, AFailedReadBeforeTheWriteIsSaidAsAReadAndARetryDoesWhatTheFirstTryDid) {
+    for (const auto& command : Commands()) {
+        SCOPED_TRACE(command.Name);
+        const auto path = Open(StandardSave());
+        command.Prepare();
+        RunWithFault(TFaults::Read, 1, false, [&] { driver::Click(*command.Button()); });
+        EXPECT_EQ(Shown(), (TBoxes{{command.Ask, 33}, {CheckReadFailed, 16}}));
+        EXPECT_EQ(ReadFile(path), StandardSave());
+        ExpectMemoryHolds(StandardSave());
+        EXPECT_FALSE(Window->Button8->Enabled());
+        ExpectItWritesItsBytes(command, path, TPrepare::No);
     }
 }
 

@@ -2,7 +2,7 @@
 // from the catalogue that formgen compiles from the .ts the Qt build uses. The Japanese are the
 // form's own, byte for byte; the stock names stay the game's.
 
-#include "CommandLine.h"
+#include "EditorCommandLine.h"
 #include "Language.h"
 #include "Unit1.h"
 #include "Win32Native.h"
@@ -164,7 +164,7 @@ TEST_P(TLanguageWin32, TheCommandLineIsInTheLanguage) {
     EXPECT_EQ(usage.substr(0, usage.find('\n') + 1),
               Expected({"使い方: kz3editor [FILE]\n", "Usage: kz3editor [FILE]\n"}));
     const char* const words[] = {"kz3editor", "--bogus"};
-    EXPECT_EQ(RefusalText(ParseCommandLine(2, words).Problem),
+    EXPECT_EQ(RefusalText(ParseCommandLine(2, words)),
               Expected({"kz3editor: 不明なオプションです: '--bogus'（kz3editor --help を参照）\n",
                         "kz3editor: unknown option '--bogus' (see kz3editor --help)\n"}));
 }

@@ -372,6 +372,26 @@ TEST_F(TOpenDialogHomeTest, ASteamPrefixIsNamedByItsGameWhereSteamHasItsName) {
     EXPECT_FALSE(Dialog->Execute());
 }
 
+// A long name in a narrow side bar keeps the launcher and " — C:", and loses the middle of the
+// prefix's own name.
+TEST(PlaceNameTest, ALongNameLosesTheMiddleOfThePrefixsName) {
+    const QFontMetrics metrics(QApplication::font());
+    const QString head = QStringLiteral("Heroic: "), tail = QStringLiteral(" — C:");
+    const QString name = QStringLiteral("Kazamidori 3 with a very long subtitle of its own");
+    const int whole = metrics.horizontalAdvance(head + name + tail);
+    const int ends = metrics.horizontalAdvance(head + tail);
+    EXPECT_EQ(qt::ElidedPlaceName(head, name, tail, metrics, whole), head + name + tail);
+    for (const int width : {whole - 1, (whole + ends) / 2,
+                            ends + metrics.horizontalAdvance(QStringLiteral("Kaz…own"))}) {
+        SCOPED_TRACE(width);
+        const QString shown = qt::ElidedPlaceName(head, name, tail, metrics, width);
+        EXPECT_TRUE(shown.startsWith(head + QLatin1Char('K'))) << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(QStringLiteral("n — C:"))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+        EXPECT_LE(metrics.horizontalAdvance(shown), width) << shown.toStdString();
+    }
+}
+
 TEST_F(TOpenDialogHomeTest, HiddenFoldersAreShownByTheCheckBoxAndCtrlH) {
     Dialog->InitialDir = Home.string();
     const QStringList shown{QStringLiteral("Documents"), QStringLiteral("Games")};

@@ -1,5 +1,6 @@
 #include "WinePrefixes.h"
 
+#include "Registry.h"
 #include "ScopedEnv.h"
 #include "TestFiles.h"
 #include "WinePaths.h"
@@ -366,6 +367,45 @@ TEST_F(WinePrefixesTest, FilesThatCannotBeReadArePassedOver) {
     }
     EXPECT_EQ(search.get(), Q(Home / ".PlayOnLinux/wineprefix/KZ3"));
     EXPECT_EQ(Snapshot(Temp.Path()), before);
+}
+
+// The search keeps what it found for the open that follows it; a hive that Wine saved again in
+// between (a new file renamed over the old one) is read again, and so is one written in place.
+TEST_F(WinePrefixesTest, TheOpenAfterTheSearchSeesTheHiveAsItIsThen) {
+    const fs::path prefix = Home / ".wine";
+    const auto openedCommand = [] {
+        HKEY key = nullptr;
+        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, GameKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+            return std::string("(no key)");
+        char buffer[64] = {};
+        DWORD size = sizeof buffer - 1;
+        const LONG query = RegQueryValueExA(key, nullptr, nullptr, nullptr,
+                                            reinterpret_cast<BYTE*>(buffer), &size);
+        RegCloseKey(key);
+        return query == ERROR_SUCCESS ? std::string(buffer) : std::string("(no value)");
+    };
+    const auto registering = [](const std::string& program) {
+        std::string text = HiveText(true);
+        const std::string old = "C:\\\\KZ3\\\\KZ3.EXE";
+        return text.replace(text.find(old), old.size(), program);
+    };
+
+    PutHive(prefix, true);
+    EXPECT_EQ(Chosen(), Q(prefix));
+    EXPECT_EQ(openedCommand(), "C:\\KZ3\\KZ3.EXE");
+
+    EXPECT_EQ(Chosen(), Q(prefix));
+    WriteText(prefix / "system.new", registering("D:\\\\NEW\\\\NEW.EXE"));
+    fs::rename(prefix / "system.new", prefix / "system.reg");
+    EXPECT_EQ(openedCommand(), "D:\\NEW\\NEW.EXE");
+
+    EXPECT_EQ(Chosen(), Q(prefix));
+    WriteText(prefix / "system.reg", registering("E:\\\\LONGER\\\\LONGER.EXE"));
+    EXPECT_EQ(openedCommand(), "E:\\LONGER\\LONGER.EXE");
+
+    EXPECT_EQ(Chosen(), Q(prefix));
+    fs::remove(prefix / "system.reg");
+    EXPECT_EQ(openedCommand(), "(no key)");
 }
 
 } // namespace
