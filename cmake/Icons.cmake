@@ -34,6 +34,7 @@ if(NOT WIN32)
     set(KZ3_ICON_HEADER_DIR ${CMAKE_BINARY_DIR}/icons/include)
     set(header ${KZ3_ICON_HEADER_DIR}/kz3editor_icons.h)
     add_custom_command(OUTPUT ${header}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${KZ3_ICON_HEADER_DIR}
         COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/icon/MakeIcon.py header ${header}
                 ${KZ3_ICON_PNGS}
         DEPENDS ${PROJECT_SOURCE_DIR}/tools/icon/MakeIcon.py ${KZ3_ICON_PNGS}

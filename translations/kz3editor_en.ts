@@ -430,6 +430,10 @@ Backups:
         <translation>could not be locked, as another program (kz3save or the editor) is writing it: nothing written</translation>
     </message>
     <message>
+        <source>システムがロックを拒んだため（ファイルのある場所がロックに対応していない可能性があります）、ロックできませんでした。何も書き込んでいません</source>
+        <translation>could not be locked, as the system refused the lock (the file system it is on may not support locks): nothing written</translation>
+    </message>
+    <message>
         <source>%1 と同じファイルです。もう一度は処理しません</source>
         <translation>the same file as %1: not done again</translation>
     </message>
@@ -663,6 +667,37 @@ To go on without backups, start kz3editor with --no-backup or set the environmen
     <message>
         <source>他のプログラムがセーブデータに書き込み中のため、ロックできませんでした。何も書き込んでいません。</source>
         <translation>Another program is writing the save data, so it could not be locked. Nothing was written.</translation>
+    </message>
+    <message>
+        <source>システムがロックを拒んだため（セーブデータのある場所がロックに対応していない可能性があります）、ロックできませんでした。何も書き込んでいません。</source>
+        <translation>The system refused to lock the save data (the file system it is on may not support locks), so nothing was written.</translation>
+    </message>
+</context>
+<context>
+    <name>Win32Usage</name>
+    <message>
+        <source>使い方: kz3editor [FILE]
+ゲーム「カザミドリ３」のセーブデータ (AV?.DAT) を編集します。FILE を指定すると、起動時に
+「選択」で選んだときと同じようにそのファイルを開きます。
+
+  --help、/?        このヘルプを表示して終了します
+  --version         バージョンとライセンスを表示して終了します
+  --language ja|en  表示の言語: ja は日本語、en は英語。環境変数 KZ3_LANGUAGE=ja|en
+                    でも選べます。どちらもないときは Windows の表示言語に従い、
+                    日本語なら日本語、それ以外なら英語です
+  --                次の引数を、&apos;-&apos; で始まっていてもファイルとします
+</source>
+        <translation>Usage: kz3editor [FILE]
+Edits a save file (AV?.DAT) of the game Kazamidori 3 (カザミドリ３). With FILE, the
+editor opens it at start as if it had been chosen with Open.
+
+  --help, /?         show this help and exit
+  --version          show the version and the licence and exit
+  --language ja|en   the language of the texts: ja Japanese, en English; also the
+                     environment variable KZ3_LANGUAGE=ja|en. Without either, Windows&apos;
+                     display language: Japanese when it is Japanese, English otherwise
+  --                 take the next argument as the file, even if it begins with &apos;-&apos;
+</translation>
     </message>
 </context>
 </TS>

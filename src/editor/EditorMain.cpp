@@ -19,7 +19,8 @@ int RunEditor(int& argc, char** argv, const std::function<void(TApplication&)>& 
     SetLanguage(ChooseLanguage(line.Language));
     switch (line.Action) {
     case TCommandLine::TAction::Help:
-        AnswerCommandLine(UsageText(), Texts::Title.Str(), false);
+        AnswerCommandLine(SystemUsageText() != nullptr ? SystemUsageText() : UsageText(),
+                          Texts::Title.Str(), false);
         return 0;
     case TCommandLine::TAction::Version:
         AnswerCommandLine(VersionText(), Texts::Title.Str(), false);

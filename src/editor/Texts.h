@@ -50,6 +50,9 @@ inline constexpr TText CheckReadFailed =
 inline constexpr TText SaveBusy =
     KZ3_TEXT("Texts", "他のプログラムがセーブデータに書き込み中のため、ロックできませんでした。"
                       "何も書き込んでいません。");
+inline constexpr TText SaveLockFailed =
+    KZ3_TEXT("Texts", "システムがロックを拒んだため（セーブデータのある場所がロックに対応していない"
+                      "可能性があります）、ロックできませんでした。何も書き込んでいません。");
 inline constexpr TText GameRunning =
     KZ3_TEXT("Texts", "カザミドリ３が起動中です。ゲームがセーブすると、この変更は上書きされます。");
 inline constexpr TText LoanListChanged =

@@ -311,6 +311,9 @@ void TForm1::Report(TPatchStatus status, const char* done) {
     case TPatchStatus::Busy:
         Say(Texts::SaveBusy, MB_OK | MB_ICONERROR);
         break;
+    case TPatchStatus::LockFailed:
+        Say(Texts::SaveLockFailed, MB_OK | MB_ICONERROR);
+        break;
     case TPatchStatus::Changed:
         Say(Texts::ChangedOutside, MB_OK | MB_ICONERROR);
         // The box does not block: the window may have closed meanwhile.

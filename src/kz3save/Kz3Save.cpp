@@ -231,6 +231,8 @@ private:
             return Refuse(name, SaveTexts::CheckReadFailed.Str());
         case TPatchStatus::Busy:
             return Refuse(name, SaveTexts::Busy.Str());
+        case TPatchStatus::LockFailed:
+            return Refuse(name, SaveTexts::LockFailed.Str());
         case TPatchStatus::Failed:
             return Refuse(name, SaveTexts::WriteFailed.Str());
         case TPatchStatus::PartlyWritten:

@@ -116,6 +116,9 @@ inline constexpr TText CheckReadFailed =
 inline constexpr TText Busy =
     KZ3_TEXT("SaveTexts", "他のプログラム（kz3save かエディタ）が書き込み中のため、"
                           "ロックできませんでした。何も書き込んでいません");
+inline constexpr TText LockFailed =
+    KZ3_TEXT("SaveTexts", "システムがロックを拒んだため（ファイルのある場所がロックに対応していない"
+                          "可能性があります）、ロックできませんでした。何も書き込んでいません");
 inline constexpr TText WriteFailed =
     KZ3_TEXT("SaveTexts", "書き込みに失敗しました。ファイルの内容は元のままです");
 inline constexpr TText WriteFailedPartly =

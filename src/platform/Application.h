@@ -68,6 +68,10 @@ std::vector<std::optional<std::string>> ProgramWords(int argc, char** argv);
 
 // The system's own word for --help besides it ("/?" on Windows), or nullptr where it has none.
 const char* SystemHelpWord();
+// What --help says where the back end has its own words for it (the Windows build: its language
+// rule and no toolkit options), in the program's language; nullptr where the editor's usage
+// (UsageText) says it.
+const char* SystemUsageText();
 
 // What the command line answers without a window (--help, --version, a refusal), shown where the
 // user sees it: on Linux on standard output, or standard error for an error. A window program on

@@ -110,8 +110,11 @@ TPatchStatus Locked(TSaveFile& file, const TSavePatch& patch, std::vector<TBlock
     case TLockStatus::Locked:
         break;
     case TLockStatus::Held:
-    case TLockStatus::Failed:
         return TPatchStatus::Busy;
+    case TLockStatus::Failed:
+        // No other writer is said to be there: a file system without locks (NFS without its
+        // lock service) would otherwise send the player looking for one.
+        return TPatchStatus::LockFailed;
     }
     const TRegion read = ReadSpanOf(patch);
     TBlockBytes now;
@@ -122,6 +125,10 @@ TPatchStatus Locked(TSaveFile& file, const TSavePatch& patch, std::vector<TBlock
         status = TPatchStatus::CopyFailed;
     if (status == TPatchStatus::Done)
         status = WriteChange(file, patch, read, now, replaced);
+    // A save renamed over the name while the change went in: the change stands in a file nobody
+    // will load again, and the save the name reaches never had it.
+    if (status == TPatchStatus::Done && !StillNamed(file))
+        status = TPatchStatus::Changed;
     Unlock(file);
     return status;
 }

@@ -50,8 +50,9 @@ enum class TPatchStatus {
     Failed,        // a write or flush failed; every touched block holds its old bytes again
     PartlyWritten, // a write failed and putting the old bytes back failed too
     ReadFailed,    // the check's read failed: nothing written
-    Busy,          // another writer kept the lock until the deadline, or the system gave none:
-                   // nothing read, nothing written
+    Busy,          // another writer kept the lock until the deadline: nothing read, nothing written
+    LockFailed,    // the system gave no lock (none on that file system, or none left): nothing
+                   // read, nothing written
     CopyFailed,    // the copy before the write could not be made: nothing written
 };
 

@@ -12,9 +12,11 @@
 //   renamed     just before the second read, the last argument FILE is renamed to FILE.old and
 //               FILE.new renamed over it, as the game saves; where the system refuses the
 //               renames (Windows, while the file is open) the run goes on without them
+//   renamedflush the same renames at the first flush, after the change went in
 //   wait=MS     no fault: a writer waits MS milliseconds for another writer's lock
 //   readN       the N-th read fails (1 to 9): read3 is a command's copy of the whole file
 //               before its write (after the load's read and the check's), read5 a restore's
+//   nolock      the system gives no writers' lock (ENOLCK, as on NFS without its lock service)
 
 #include "Console.h"
 #include "Kz3Save.h"
@@ -65,11 +67,16 @@ TFileCalls FaultyCalls() {
     };
     calls.Flush = [](int fd) {
         ++Flushes;
+        if (Fault == "renamedflush" && Flushes == 1)
+            RenameOver();
         return Fault == "flush" && Flushes == 1 ? TIoStatus::Failed : SystemFileCalls().Flush(fd);
     };
     calls.Close = [](int fd) {
         const TIoStatus status = SystemFileCalls().Close(fd);
         return Fault == "close" ? TIoStatus::Failed : status;
+    };
+    calls.Lock = [](int fd) {
+        return Fault == "nolock" ? TLockStatus::Failed : SystemFileCalls().Lock(fd);
     };
     return calls;
 }

@@ -986,6 +986,21 @@ TEST_F(TKz3Save, WhileAnotherWriterHoldsTheLockACommandWaitsThenIsRefusedWithNot
     }
 }
 
+// A lock the system refuses is no other writer: the message says which it was.
+TEST_F(TKz3Save, ALockTheSystemRefusesIsSaidAsSuchWithNothingWritten) {
+    for (const TWriteCase& c : WriteCases()) {
+        SCOPED_TRACE(c.Command[0]);
+        const fs::path file = Save("AV1.DAT");
+        const TProgramRun run = Run(Line("nolock", c.Command, S(file)), FaultyProgram());
+        EXPECT_EQ(run.ExitCode, 1);
+        EXPECT_EQ(run.Out, "");
+        EXPECT_EQ(run.Err, "kz3save: " + S(file) +
+                               ": could not be locked, as the system refused the lock (the file "
+                               "system it is on may not support locks): nothing written\n");
+        EXPECT_TRUE(ReadFile(file) == StandardSave());
+    }
+}
+
 TEST_F(TKz3Save, TheProgramWaitsAboutTwoSecondsForAnotherWritersLock) {
     const fs::path file = Save("AV1.DAT");
     TWritersLockHolder other(file);
@@ -1024,33 +1039,36 @@ TEST_F(TKz3Save, AWriterThatWaitsGoesOnOnceTheOtherIsDone) {
 
 // The game saves by writing a new file and renaming it over the old one. One that does so
 // between kz3save's read and its write makes the name another file's: kz3save writes neither the
-// new save (it was not read) nor the old one (nobody will load it again).
+// new save (it was not read) nor the old one (nobody will load it again). One that does so while
+// the change goes in leaves the change in the old file only: that is no change of the save the
+// name reaches, and kz3save says so.
 TEST_F(TKz3Save, ASaveRenamedOverTheNameBeforeTheWriteIsNotWrittenNorIsTheOldOne) {
     const TBytes renamed = TSaveBuilder(8192, 99).Funds(5).Name("OTHER").Bytes;
-    for (const TWriteCase& c : WriteCases()) {
-        SCOPED_TRACE(c.Command[0]);
-        const fs::path file = Save("AV1.DAT");
-        const fs::path staged = Save("AV1.DAT.new", renamed), old = Folder / "AV1.DAT.old";
-        fs::remove(old);
-        const TProgramRun run = Run(Line("renamed", c.Command, S(file)), FaultyProgram());
+    for (const std::string fault : {"renamed", "renamedflush"})
+        for (const TWriteCase& c : WriteCases()) {
+            SCOPED_TRACE(fault + " " + c.Command[0]);
+            const fs::path file = Save("AV1.DAT");
+            const fs::path staged = Save("AV1.DAT.new", renamed), old = Folder / "AV1.DAT.old";
+            fs::remove(old);
+            const TProgramRun run = Run(Line(fault, c.Command, S(file)), FaultyProgram());
 #ifdef _WIN32
-        // Windows renames no file that is open without delete sharing, as the save is: the
-        // game's rename fails meanwhile, and the change goes to the file the name names.
-        EXPECT_EQ(run.ExitCode, 0) << run.Err;
-        EXPECT_TRUE(ReadFile(file) == c.Expected);
-        EXPECT_TRUE(ReadFile(staged) == renamed);
-        EXPECT_FALSE(fs::exists(old));
+            // Windows renames no file that is open without delete sharing, as the save is: the
+            // game's rename fails meanwhile, and the change goes to the file the name names.
+            EXPECT_EQ(run.ExitCode, 0) << run.Err;
+            EXPECT_TRUE(ReadFile(file) == c.Expected);
+            EXPECT_TRUE(ReadFile(staged) == renamed);
+            EXPECT_FALSE(fs::exists(old));
 #else
-        EXPECT_EQ(run.ExitCode, 1);
-        EXPECT_EQ(run.Out, "");
-        EXPECT_EQ(run.Err, "kz3save: " + S(file) +
-                               ": changed after kz3save read it, or became too short: "
-                               "nothing written\n");
-        EXPECT_FALSE(fs::exists(staged));
-        EXPECT_TRUE(ReadFile(file) == renamed);
-        EXPECT_TRUE(ReadFile(old) == StandardSave());
+            EXPECT_EQ(run.ExitCode, 1);
+            EXPECT_EQ(run.Out, "");
+            EXPECT_EQ(run.Err, "kz3save: " + S(file) +
+                                   ": changed after kz3save read it, or became too short: "
+                                   "nothing written\n");
+            EXPECT_FALSE(fs::exists(staged));
+            EXPECT_TRUE(ReadFile(file) == renamed);
+            EXPECT_TRUE(ReadFile(old) == (fault == "renamed" ? StandardSave() : c.Expected));
 #endif
-    }
+        }
 }
 
 TEST_F(TKz3Save, NamesThatReachOneFileAreDoneOnceAndTheReportSaysSo) {

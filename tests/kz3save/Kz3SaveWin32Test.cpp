@@ -3,6 +3,9 @@
 
 #include <windows.h>
 
+#include "ProgramRun.h"
+
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -67,6 +70,19 @@ TEST(VersionResource, BothProgramsNameThemselvesInJapaneseAndInEnglish) {
             EXPECT_EQ(info.String(block, L"FileVersion"), L"" KZ3_VERSION);
         }
     }
+}
+
+// A program that cannot be started is reported with the system's error code and its words, not
+// only as an exit code of -1 with nothing written.
+void StartAMissingProgram() {
+    const TProgramRun run = RunProgram(
+        std::filesystem::path(KZ3SAVE_PROGRAM).parent_path() / "no-such-program.exe", {"--help"});
+    EXPECT_EQ(run.ExitCode, -1);
+    EXPECT_NE(run.Err.find("error 2 "), std::string::npos) << run.Err;
+}
+
+TEST(ProgramRunWin32, AStartThatFailsIsReportedWithTheSystemsError) {
+    EXPECT_NONFATAL_FAILURE(StartAMissingProgram(), "CreateProcessW failed for");
 }
 
 } // namespace

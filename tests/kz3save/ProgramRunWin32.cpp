@@ -4,8 +4,12 @@
 
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -16,6 +20,30 @@ std::wstring Widen(const std::string& text) {
     ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
                           length);
     return wide;
+}
+
+std::string Narrow(const std::wstring& text) {
+    const int length = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                             nullptr, 0, nullptr, nullptr);
+    std::string narrow(static_cast<std::size_t>(length), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), narrow.data(),
+                          length, nullptr, nullptr);
+    return narrow;
+}
+
+// GetLastError's code and the system's words for it.
+std::string LastError() {
+    const DWORD code = ::GetLastError();
+    wchar_t* words = nullptr;
+    const DWORD length = ::FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, code, 0, reinterpret_cast<wchar_t*>(&words), 0, nullptr);
+    std::wstring text = length > 0 && words != nullptr ? std::wstring(words, length) : L"";
+    if (words != nullptr)
+        ::LocalFree(words);
+    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' '))
+        text.pop_back();
+    return "error " + std::to_string(code) + (text.empty() ? "" : " (" + Narrow(text) + ")");
 }
 
 // A word as the C runtime's rules take it back (kz3save splits by them): quoted, with
@@ -120,21 +148,57 @@ TProgramRun RunProgramWide(const std::filesystem::path& program,
     startup.hStdOutput = out;
     startup.hStdError = err;
     PROCESS_INFORMATION process{};
-    if (::CreateProcessW(name.c_str(), line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
-                         nullptr, nullptr, &startup, &process)) {
-        ::WaitForSingleObject(process.hProcess, 60000);
+    if (in == INVALID_HANDLE_VALUE || out == INVALID_HANDLE_VALUE || err == INVALID_HANDLE_VALUE)
+        ADD_FAILURE() << "the child's standard handles could not be made: " << LastError();
+    // Under Wine a new process now and then dies in Wine's loader before any code of its own has
+    // run: Debian's wine64 is loaded at 0x7d000000 without Wine's preloader, so the kernel's
+    // randomly placed heap can take the range Wine needs next for the shared user data at
+    // 0x7ffe0000 ("failed to map the shared user data: c0000018" on the child's stderr), and
+    // CreateProcessW fails with ERROR_INTERNAL_ERROR. Seen 4 times in about 16,000 starts, 8 at a
+    // time. Nothing of the program ran, so that start is tried again, three times at most; any
+    // other failure is reported at once.
+    bool started = false;
+    for (int attempt = 1; attempt <= 3 && !started; ++attempt) {
+        // Without a console, as a program whose output a script reads: CREATE_NO_WINDOW would
+        // give it one of its own, under Wine a second process (a headless conhost.exe) started
+        // and waited for at every run.
+        started = ::CreateProcessW(name.c_str(), line.data(), nullptr, nullptr, TRUE,
+                                   DETACHED_PROCESS, nullptr, nullptr, &startup, &process) != FALSE;
+        if (started || ::GetLastError() != ERROR_INTERNAL_ERROR || attempt == 3)
+            break;
+        std::fprintf(stderr, "%s: the start died in Wine's loader (ERROR_INTERNAL_ERROR), again\n",
+                     Narrow(line).c_str());
+        // What the loader wrote is not the program's: the next start writes from the beginning.
+        for (const HANDLE written : {output == TOutput::File ? out : INVALID_HANDLE_VALUE, err})
+            if (written != INVALID_HANDLE_VALUE &&
+                ::SetFilePointer(written, 0, nullptr, FILE_BEGIN) == 0)
+                ::SetEndOfFile(written);
+    }
+    if (started) {
+        if (::WaitForSingleObject(process.hProcess, 60000) != WAIT_OBJECT_0) {
+            ADD_FAILURE() << Narrow(line) << " did not end within 60 s";
+            ::TerminateProcess(process.hProcess, 1);
+            ::WaitForSingleObject(process.hProcess, 10000);
+        }
         DWORD code = 0;
         ::GetExitCodeProcess(process.hProcess, &code);
         run.ExitCode = static_cast<int>(code);
         ::CloseHandle(process.hThread);
         ::CloseHandle(process.hProcess);
+    } else {
+        const std::string why = "CreateProcessW failed for " + Narrow(line) + ": " + LastError();
+        run.Err = why + "\n";
     }
     ::CloseHandle(in);
     ::CloseHandle(out);
     ::CloseHandle(err);
+    // After a failed start, whatever the child said before it went (Wine's loader writes there).
     const TBytes o = output == TOutput::File ? ReadFile(folder / "out") : TBytes{};
     const TBytes e = ReadFile(folder / "err");
     run.Out.assign(o.begin(), o.end());
-    run.Err.assign(e.begin(), e.end());
+    run.Err.append(e.begin(), e.end());
+    // Said where the test fails, and in what the test reads, whatever it checks first.
+    if (!started)
+        ADD_FAILURE() << run.Err;
     return run;
 }

@@ -42,6 +42,19 @@ for phrase in ("カザミドリ３", "直接書き込まれます", "コピー",
                "copy of your saves", "MIT", "LICENSE.txt", "kz3save", version):
     check(phrase in text, f"README.txt does not mention {phrase!r}")
 
+# The English half names the buttons by the English window's captions and the Start-menu entry by
+# the English installer's name; the Japanese captions are the Japanese half's.
+english = text.partition("━━ English ━━")[2]
+check(english != "", "README.txt has no English half")
+for caption in ("Open", "Set cash", "Set shares", "Clear loan", "Undo", "Kazamidori 3 Editor",
+                "Open with"):
+    check(caption in english, f"README.txt's English half does not name {caption!r}")
+for japanese in ("選択", "資金調達", "株式購入", "借金免除", "元に戻す"):
+    check(japanese not in english, f"README.txt's English half names {japanese!r}")
+    check(japanese in text.partition("━━ English ━━")[0],
+          f"README.txt's Japanese half does not name {japanese!r}")
+check("プログラムから開く" in text, "README.txt's Japanese half does not tell of Open with")
+
 with open(licence_path, "rb") as source:
     licence = source.read()
 check(read.get("LICENSE.txt") == licence.replace(b"\n", b"\r\n"),

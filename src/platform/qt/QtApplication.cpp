@@ -190,6 +190,10 @@ const char* SystemHelpWord() {
     return nullptr;
 }
 
+const char* SystemUsageText() {
+    return nullptr;
+}
+
 void AnswerCommandLine(const std::string& text, const std::string& /*title*/, bool error) {
     std::fputs(text.c_str(), error ? stderr : stdout);
 }

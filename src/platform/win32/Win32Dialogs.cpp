@@ -8,10 +8,12 @@
 #include "Win32Text.h"
 
 #include <cderr.h>
+#include <commctrl.h>
 #include <commdlg.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -23,7 +25,8 @@ struct TWaitingBox {
     HWND Wnd = nullptr;
     bool Ended = false;
     bool Checked = false;
-    HFONT Font = nullptr; // of its text, when the system's could not draw it
+    bool Followed = false; // to the end of its layout
+    HFONT Font = nullptr;  // of its text, when the system's could not draw it
 };
 
 // Innermost last: a box can wait inside a handler that runs while another box waits.
@@ -69,7 +72,14 @@ void MakeReadable(TWaitingBox& box) {
     // No smaller than the form's 9 points at the box's DPI.
     const int pixels = std::max<LONG>(font.lfHeight < 0 ? -font.lfHeight : font.lfHeight,
                                       Scaled(12, WindowDpi(box.Wnd)));
-    box.Font = MakeFont(face, static_cast<int>(pixels));
+    // The first size up from there at which every character shows.
+    for (int size = pixels; size < pixels + 4 && box.Font == nullptr; ++size) {
+        box.Font = MakeFont(face, size);
+        if (box.Font != nullptr && !FontInks(box.Font, drawn) && size + 1 < pixels + 4) {
+            ::DeleteObject(box.Font);
+            box.Font = nullptr;
+        }
+    }
     if (box.Font == nullptr)
         return;
 
@@ -79,25 +89,54 @@ void MakeReadable(TWaitingBox& box) {
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
     ::GetMonitorInfoW(::MonitorFromWindow(box.Wnd, MONITOR_DEFAULTTONEAREST), &monitor);
-    const LONG widest = std::max<LONG>(place.right - place.left,
-                                       (monitor.rcWork.right - monitor.rcWork.left) * 3 / 5);
+    // Up to 3/5 of the screen's width, as the system's boxes; more, up to 9/10, for a text whose
+    // lines are laid out by hand (the help): they are broken again only where they must be.
+    const LONG work = monitor.rcWork.right - monitor.rcWork.left;
+    RECT unbroken{0, 0, 0, 0};
+    ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &unbroken,
+                DT_CALCRECT | DT_EXPANDTABS | DT_NOPREFIX);
+    const LONG widest =
+        std::max({place.right - place.left, work * 3 / 5, std::min(unbroken.right, work * 9 / 10)});
     RECT need{0, 0, widest, 0};
     ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &need,
                 DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
     ::SelectObject(dc, old);
     ::ReleaseDC(textWnd, dc);
     const LONG wider = std::max<LONG>(need.right - (place.right - place.left), 0);
-    const LONG taller = std::max<LONG>(need.bottom - (place.bottom - place.top), 0);
+    // The text in its new face, wider, may take fewer lines than the system's made room for: the
+    // box then shrinks to it, down to the icon beside it (the children that start above the
+    // text's end), which moves to the new text's middle where it stood in the old one's.
+    LONG besideBefore = place.top, besideAfter = place.top;
+    std::vector<HWND> beside;
+    for (HWND child = ::GetWindow(box.Wnd, GW_CHILD); child != nullptr;
+         child = ::GetWindow(child, GW_HWNDNEXT)) {
+        RECT at = PlaceIn(box.Wnd, child);
+        if (child == textWnd || at.top >= place.bottom - 1)
+            continue;
+        beside.push_back(child);
+        besideBefore = std::max(besideBefore, at.bottom);
+        const LONG height = at.bottom - at.top;
+        if (std::abs((at.top + at.bottom) - (place.top + place.bottom)) <= 2) {
+            at.top = std::max<LONG>(place.top + (need.bottom - height) / 2, 0);
+            at.bottom = at.top + height;
+            ::SetWindowPos(child, nullptr, at.left, at.top, 0, 0,
+                           SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        besideAfter = std::max(besideAfter, at.bottom);
+    }
+    const LONG taller =
+        std::max(place.top + need.bottom, besideAfter) - std::max(place.bottom, besideBefore);
 
     ::SendMessageW(textWnd, WM_SETFONT, reinterpret_cast<WPARAM>(box.Font), FALSE);
     ::SetWindowPos(textWnd, nullptr, 0, 0, place.right - place.left + wider,
-                   place.bottom - place.top + taller, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    // What stands below the text (the buttons) moves down, and right by half the growth to stay
-    // centred; the icon beside it stays.
+                   std::max<LONG>(need.bottom, place.bottom - place.top + taller),
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // What stands below the text (the buttons) moves with its end, and right by half the growth
+    // to stay centred.
     for (HWND child = ::GetWindow(box.Wnd, GW_CHILD); child != nullptr;
          child = ::GetWindow(child, GW_HWNDNEXT)) {
         const RECT at = PlaceIn(box.Wnd, child);
-        if (child != textWnd && at.top >= place.bottom - 1)
+        if (child != textWnd && std::find(beside.begin(), beside.end(), child) == beside.end())
             ::SetWindowPos(child, nullptr, at.left + wider / 2, at.top + taller, 0, 0,
                            SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
@@ -108,18 +147,40 @@ void MakeReadable(TWaitingBox& box) {
                    SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// The box's text is made readable once the system has laid the box out, at the end of its
+// WM_INITDIALOG, before it shows: Wine activates the box in the middle of that, before it places
+// the buttons (by the text's first height and the box's first width).
+LRESULT CALLBACK AfterLayout(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                             DWORD_PTR data) {
+    if (message == WM_NCDESTROY)
+        ::RemoveWindowSubclass(wnd, &AfterLayout, 0);
+    if (message != WM_INITDIALOG)
+        return ::DefSubclassProc(wnd, message, wParam, lParam);
+    const LRESULT result = ::DefSubclassProc(wnd, message, wParam, lParam);
+    auto* box = reinterpret_cast<TWaitingBox*>(data);
+    if (std::find(Waiting().begin(), Waiting().end(), box) != Waiting().end() && !box->Checked)
+        MakeReadable(*box);
+    return result;
+}
+
 // Learns the window of the box being made, so that it can be ended from outside, and makes its
-// text readable before it shows.
+// text readable before it shows (on activation where the box could not be followed to the end of
+// its layout).
 LRESULT CALLBACK WatchBoxes(int code, WPARAM wParam, LPARAM lParam) {
     if (code == HCBT_ACTIVATE && !Waiting().empty() &&
-        Waiting().back()->Wnd == reinterpret_cast<HWND>(wParam) && !Waiting().back()->Checked)
+        Waiting().back()->Wnd == reinterpret_cast<HWND>(wParam) && !Waiting().back()->Checked &&
+        !Waiting().back()->Followed)
         MakeReadable(*Waiting().back());
     if (code == HCBT_CREATEWND) {
         const auto wnd = reinterpret_cast<HWND>(wParam);
         const auto* create = reinterpret_cast<const CBT_CREATEWNDW*>(lParam);
         if (create->lpcs->hwndParent == nullptr && !Waiting().empty() &&
-            Waiting().back()->Wnd == nullptr && IsDialogWindow(wnd))
-            Waiting().back()->Wnd = wnd;
+            Waiting().back()->Wnd == nullptr && IsDialogWindow(wnd)) {
+            TWaitingBox& box = *Waiting().back();
+            box.Wnd = wnd;
+            box.Followed = ::SetWindowSubclass(wnd, &AfterLayout, 0,
+                                               reinterpret_cast<DWORD_PTR>(&box)) != FALSE;
+        }
     }
     return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }

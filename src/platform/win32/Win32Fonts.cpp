@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cwctype>
 #include <vector>
 
 namespace win32 {
@@ -78,6 +79,31 @@ bool FaceDraws(std::wstring_view face, std::wstring_view texts) {
     ::DeleteDC(dc);
     ::DeleteObject(font);
     return drawn;
+}
+
+bool FontInks(HFONT font, std::wstring_view texts) {
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    const HGDIOBJ old = ::SelectObject(dc, font);
+    std::vector<wchar_t> seen;
+    bool inked = true;
+    for (const wchar_t c : texts) {
+        if (std::iswspace(c) || c == L'\u3000' ||
+            std::find(seen.begin(), seen.end(), c) != seen.end())
+            continue;
+        seen.push_back(c);
+        GLYPHMETRICS metrics{};
+        const MAT2 identity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+        // The size of the glyph's bitmap: 0 when it has no ink, GDI_ERROR when there is none.
+        const DWORD size =
+            ::GetGlyphOutlineW(dc, c, GGO_GRAY8_BITMAP, &metrics, 0, nullptr, &identity);
+        if (size == 0 || size == GDI_ERROR) {
+            inked = false;
+            break;
+        }
+    }
+    ::SelectObject(dc, old);
+    ::DeleteDC(dc);
+    return inked;
 }
 
 std::wstring DrawableFace(std::wstring_view face, std::wstring_view texts) {

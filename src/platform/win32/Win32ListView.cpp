@@ -4,6 +4,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 namespace win32 {
 
 namespace {
@@ -150,8 +152,43 @@ void TWin32ListView::Rescale(UINT dpi, HFONT font) {
         ListView_SetColumnWidth(Wnd, static_cast<int>(column), Scaled(Widths[column], Dpi));
 }
 
+// The list draws the focus rectangle only around its focused row, and a list tabbed to has none
+// until a click or an arrow key: then the row to be chosen gets it (the chosen one, else the
+// first), which chooses nothing. An empty list has no row to mark: the area of the rows is.
+void TWin32ListView::ShowFocus() const {
+    if (RowCount() > 0 && ListView_GetNextItem(Wnd, -1, LVNI_FOCUSED) < 0) {
+        const int row = std::max(Selected(), 0);
+        ListView_SetItemState(Wnd, row, LVIS_FOCUSED, LVIS_FOCUSED);
+    }
+    ::InvalidateRect(Wnd, nullptr, FALSE);
+}
+
+void TWin32ListView::MarkEmptyFocus(HDC dc) const {
+    if (::GetFocus() != Wnd || RowCount() > 0 ||
+        (::SendMessageW(Wnd, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS) != 0)
+        return;
+    RECT area{};
+    ::GetClientRect(Wnd, &area);
+    if (const HWND heading = ListView_GetHeader(Wnd); heading != nullptr) {
+        RECT below{};
+        ::GetWindowRect(heading, &below);
+        ::MapWindowPoints(nullptr, Wnd, reinterpret_cast<POINT*>(&below), 2);
+        area.top = std::max(area.top, below.bottom);
+    }
+    ::InflateRect(&area, -1, -1);
+    if (area.bottom > area.top && area.right > area.left)
+        ::DrawFocusRect(dc, &area);
+}
+
 LRESULT TWin32ListView::Notify(const NMHDR& header, bool& handled) {
     handled = false;
+    if (header.hwndFrom == Wnd && (header.code == NM_SETFOCUS || header.code == NM_KILLFOCUS)) {
+        if (header.code == NM_SETFOCUS)
+            ShowFocus();
+        else
+            ::InvalidateRect(Wnd, nullptr, FALSE);
+        return 0;
+    }
     if (header.hwndFrom == Wnd && header.code == NM_DBLCLK) {
         if (OnDblClick)
             OnDblClick();
@@ -163,7 +200,11 @@ LRESULT TWin32ListView::Notify(const NMHDR& header, bool& handled) {
         auto& draw = const_cast<NMLVCUSTOMDRAW&>(reinterpret_cast<const NMLVCUSTOMDRAW&>(header));
         handled = true;
         if (draw.nmcd.dwDrawStage == CDDS_PREPAINT)
-            return CDRF_NOTIFYITEMDRAW;
+            return CDRF_NOTIFYITEMDRAW | CDRF_NOTIFYPOSTPAINT;
+        if (draw.nmcd.dwDrawStage == CDDS_POSTPAINT) {
+            MarkEmptyFocus(draw.nmcd.hdc);
+            return CDRF_DODEFAULT;
+        }
         if (draw.nmcd.dwDrawStage == CDDS_ITEMPREPAINT && ::GetFocus() != Wnd &&
             ListView_GetItemState(Wnd, static_cast<int>(draw.nmcd.dwItemSpec), LVIS_SELECTED)) {
             draw.nmcd.uItemState &= ~static_cast<UINT>(CDIS_SELECTED);

@@ -38,6 +38,8 @@ private:
     LRESULT Notify(const NMHDR& header, bool& handled) override;
     void Rescale(UINT dpi, HFONT font) override;
     std::string Text(int row, int column) const;
+    void ShowFocus() const;
+    void MarkEmptyFocus(HDC dc) const;
     // Each column's width in the form's pixels, as last set.
     std::vector<int> Widths;
 };

@@ -65,6 +65,9 @@ inline const char* const CheckReadFailed =
     "書き込む前のセーブデータの読み込みに失敗しました。何も書き込んでいません。";
 inline const char* const SaveBusy = "他のプログラムがセーブデータに書き込み中のため、"
                                     "ロックできませんでした。何も書き込んでいません。";
+inline const char* const SaveLockFailed = "システムがロックを拒んだため（セーブデータのある場所がロ"
+                                          "ックに対応していない可能性があります）、"
+                                          "ロックできませんでした。何も書き込んでいません。";
 inline const char* const GameRunning =
     "カザミドリ３が起動中です。ゲームがセーブすると、この変更は上書きされます。";
 inline const char* const LoanListChanged =

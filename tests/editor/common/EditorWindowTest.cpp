@@ -609,6 +609,27 @@ TEST_F(TEditorWindowTest, WhileAnotherWriterHoldsTheLockEveryCommandAndUndoIsRef
     }
 }
 
+// A lock the system refuses (ENOLCK on NFS without its lock service) is no other writer, and the
+// box does not send the player looking for one.
+TEST_F(TEditorWindowTest, ALockTheSystemRefusesIsSaidAsSuchAndNothingIsWritten) {
+    TFileCalls noLock = SystemFileCalls();
+    noLock.Lock = [](int) { return TLockStatus::Failed; };
+    for (const auto& command : Commands()) {
+        SCOPED_TRACE(command.Name);
+        const auto path = Open(StandardSave());
+        command.Prepare();
+        const TMemory memory = InMemory();
+        {
+            TFileCallsGuard guard(noLock);
+            driver::Click(*command.Button());
+        }
+        EXPECT_EQ(Shown(), (TBoxes{{command.Ask, 33}, {SaveLockFailed, 16}}));
+        EXPECT_EQ(ReadFile(path), StandardSave());
+        EXPECT_EQ(InMemory(), memory);
+        EXPECT_FALSE(Window->Button8->Enabled());
+    }
+}
+
 // The game saves by renaming a new file over the old one. Between the command's open and its
 // write that makes the name another file's: neither the new save (not read) nor the old one
 // (nobody will load it again) is written.

@@ -263,6 +263,32 @@ TEST(EditorProcessWin32, RedirectedTheAnswersArriveAsUtf8InEitherLanguage) {
     }
 }
 
+// The help describes the Windows build: its help word, the language from Windows' display
+// language, and none of the Linux build's locale variables or Qt's options.
+TEST(EditorProcessWin32, TheHelpIsTheWindowsBuilds) {
+    const struct {
+        const char* Language;
+        const wchar_t* Word;
+        std::vector<std::string> Says;
+    } cases[] = {
+        {"ja", L"--help", {"--help、/?", "Windows の表示言語", "KZ3_LANGUAGE=ja|en"}},
+        {"en",
+         L"/?",
+         {"--help, /?", "Windows'", "display language: Japanese", "KZ3_LANGUAGE=ja|en"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Language);
+        const TLanguageVariable language(c.Language);
+        const TRun run = RunDriver({L"--", c.Word}, true);
+        EXPECT_EQ(run.ExitCode, 0u);
+        for (const std::string& said : c.Says)
+            EXPECT_NE(run.Out.find(said), std::string::npos) << said << " in\n" << run.Out;
+        for (const char* linux : {"LC_ALL", "LC_MESSAGES", "LANG)", "LANGUAGE、", "LANGUAGE,", "Qt",
+                                  "QT_QPA_PLATFORM", "QT_STYLE_OVERRIDE"})
+            EXPECT_EQ(run.Out.find(linux), std::string::npos) << linux << " in\n" << run.Out;
+    }
+}
+
 // Started from a console, the help is written there as UTF-16, so the Japanese reads right
 // whatever the console's code page.
 TEST(EditorProcessWin32, StartedFromAConsoleTheHelpIsWrittenThere) {

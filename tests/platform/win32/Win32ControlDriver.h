@@ -2,6 +2,7 @@
 // Drives Win32 controls through their messages, as a person's keys and clicks would reach them.
 
 #include "Unit1FormTable.h"
+#include "Win32Dialogs.h"
 #include "Win32Form.h"
 #include "Win32Text.h"
 
@@ -9,6 +10,9 @@
 
 #include <commctrl.h>
 
+#include <gtest/gtest.h>
+
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -130,6 +134,84 @@ inline HWND DialogTitled(const wchar_t* title) {
         },
         reinterpret_cast<LPARAM>(&search));
     return search.Found;
+}
+
+// What a box shows, read while it waits: how much of its text has ink, where the last row with ink
+// lies (in the box's client area; -1 when none), the line height of the text's font, the OK button
+// and the client area.
+struct TBoxLook {
+    int Ink = 0; // pixels of the text not in its background's colour
+    LONG LastInk = -1;
+    LONG LineHeight = 0;
+    RECT Button{};
+    RECT Client{};
+    RECT Text{};
+};
+
+inline TBoxLook LookAtBox(const std::wstring& text, const wchar_t* title) {
+    TBoxLook look;
+    Meanwhile([&] {
+        const HWND box = DialogTitled(title);
+        const HWND textWnd = box != nullptr ? ::GetDlgItem(box, 0xFFFF) : nullptr;
+        if (textWnd != nullptr) {
+            ::RedrawWindow(box, nullptr, nullptr,
+                           RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+            ::GetClientRect(box, &look.Client);
+            ::GetWindowRect(::GetDlgItem(box, IDOK), &look.Button);
+            ::MapWindowPoints(nullptr, box, reinterpret_cast<POINT*>(&look.Button), 2);
+            RECT place{};
+            ::GetWindowRect(textWnd, &place);
+            ::MapWindowPoints(nullptr, box, reinterpret_cast<POINT*>(&place), 2);
+            look.Text = place;
+            RECT client{};
+            ::GetClientRect(textWnd, &client);
+            HDC dc = ::GetDC(textWnd);
+            const COLORREF background = ::GetPixel(dc, client.right - 1, client.bottom - 1);
+            for (LONG y = 0; y < client.bottom; ++y)
+                for (LONG x = 0; x < client.right; ++x) {
+                    const COLORREF pixel = ::GetPixel(dc, x, y);
+                    if (pixel != background) {
+                        ++look.Ink;
+                        look.LastInk = place.top + y;
+                    }
+                }
+            const HGDIOBJ old = ::SelectObject(
+                dc, reinterpret_cast<HFONT>(::SendMessageW(textWnd, WM_GETFONT, 0, 0)));
+            TEXTMETRICW metrics{};
+            ::GetTextMetricsW(dc, &metrics);
+            look.LineHeight = metrics.tmHeight;
+            ::SelectObject(dc, old);
+            ::ReleaseDC(textWnd, dc);
+        }
+        win32::CloseAllMessageBoxes();
+    });
+    win32::ShowMessageBox(win32::Narrow(text), win32::Narrow(title), MB_ICONINFORMATION);
+    return look;
+}
+
+// Every character of a box's text shows in the face the box is given (under Wine IPAGothic's
+// underscore has no ink at 12, 16 and 18 pixels): with underscores it looks otherwise than with
+// spaces in their place (the lines may break elsewhere). A text that the wider box takes in fewer
+// lines leaves no room above OK (at most two lines'), and OK stays in the middle (within 4 pixels:
+// the system's own centring rounds).
+inline void ExpectEveryCharacterShowsAndOkFollowsTheText() {
+    const TBoxLook underscores = LookAtBox(L"カザミドリ３ KZ3_LANGUAGE QT_QPA_PLATFORM", L"下線");
+    const TBoxLook spaces = LookAtBox(L"カザミドリ３ KZ3 LANGUAGE QT QPA PLATFORM", L"下線");
+    // Three underscores, each the width of a half-width character (6 pixels at 12) at least.
+    EXPECT_GE(underscores.Ink, spaces.Ink + 3 * 5) << spaces.Ink;
+
+    std::wstring text;
+    for (int line = 0; line < 12; ++line)
+        text += L"カザミドリ３ the environment variable KZ3_LANGUAGE, also the system's language, "
+                L"and once more a long line that a narrow box breaks\n";
+    const TBoxLook help = LookAtBox(text, L"ヘルプ");
+    ASSERT_GE(help.LastInk, 0);
+    EXPECT_GE(help.Button.top, help.LastInk);
+    EXPECT_LE(help.Button.top - help.LastInk, 2 * help.LineHeight)
+        << "text " << help.Text.top << ".." << help.Text.bottom << " " << help.Text.left << ".."
+        << help.Text.right << ", client " << help.Client.right << "x" << help.Client.bottom;
+    EXPECT_LE(std::abs((help.Button.left + help.Button.right) - help.Client.right), 8);
+    EXPECT_LE(help.Button.bottom, help.Client.bottom);
 }
 
 // How many rows of the list are selected.

@@ -449,3 +449,54 @@ TEST_F(ControlsWin32, AFocusedButtonThatDisablesItselfHandsTheFocusToTheNextCont
     EXPECT_TRUE(focus != nullptr && ::IsChild(Form->WindowHandle(), focus));
     EXPECT_EQ(focus, ::GetNextDlgTabItem(Form->WindowHandle(), button, FALSE));
 }
+
+namespace {
+
+// What the list shows of its client area, pixel by pixel.
+std::vector<COLORREF> ListPixels(HWND list) {
+    ::RedrawWindow(list, nullptr, nullptr,
+                   RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Pump(50);
+    RECT client{};
+    ::GetClientRect(list, &client);
+    HDC dc = ::GetDC(list);
+    std::vector<COLORREF> pixels;
+    for (LONG y = 0; y < client.bottom; ++y)
+        for (LONG x = 0; x < client.right; ++x)
+            pixels.push_back(::GetPixel(dc, x, y));
+    ::ReleaseDC(list, dc);
+    return pixels;
+}
+
+} // namespace
+
+// Tabbed to, the loans show that they have the focus (a focus rectangle; a dotted one draws
+// every other pixel of a row's edges, so at least about a row's width of pixels changes), with no
+// loan or with loans none of which is chosen; the focus chooses none.
+TEST_F(ControlsWin32, TheLoansShowTheFocusWhenTabbedTo) {
+    for (const int rows : {0, 3}) {
+        SCOPED_TRACE(rows);
+        List->Clear();
+        for (int row = 0; row < rows; ++row)
+            List->AddRow(std::to_string(row + 1), {"025年04月", "5.0%", "  100,000,000円"});
+        const HWND list = List->WindowHandle();
+        const HWND before = ::GetNextDlgTabItem(Form->WindowHandle(), list, TRUE);
+        ASSERT_NE(before, list);
+        ::SetFocus(before);
+        Pump();
+        const std::vector<COLORREF> unfocused = ListPixels(list);
+
+        driver::Key(before, VK_TAB);
+        ASSERT_EQ(::GetFocus(), list);
+        const std::vector<COLORREF> focused = ListPixels(list);
+        ASSERT_EQ(focused.size(), unfocused.size());
+        std::size_t changed = 0;
+        for (std::size_t i = 0; i < focused.size(); ++i)
+            changed += focused[i] != unfocused[i] ? 1 : 0;
+        RECT client{};
+        ::GetClientRect(list, &client);
+        EXPECT_GE(changed, static_cast<std::size_t>(client.right) / 2);
+        EXPECT_EQ(List->Selected(), -1);
+        EXPECT_EQ(driver::SelCount(*List), 0);
+    }
+}

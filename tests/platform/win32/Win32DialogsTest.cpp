@@ -105,6 +105,10 @@ TEST(MessageBoxWin32, TheTextIsDrawnByItsFaceAndFitsTheBoxUnderANonJapaneseLocal
     EXPECT_LE(button.right, client.right);
 }
 
+TEST(MessageBoxWin32, EveryCharacterOfTheTextShowsAndOkFollowsIt) {
+    driver::ExpectEveryCharacterShowsAndOkFollowsTheText();
+}
+
 TEST(MessageBoxWin32, ClosingTheFormEndsEveryWaitingBoxAsCancel) {
     const auto form = driver::ShownForm();
     int closes = 0;

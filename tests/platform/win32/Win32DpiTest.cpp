@@ -156,6 +156,69 @@ TEST(DpiWin32, ANewDpiLaysTheWindowOutAgain) {
     ExpectLayout(*form, At96);
 }
 
+// The separator lines stay the 2-pixel sunken rule of a 96-DPI screen, scaled: the upper half of
+// their rows the shadow's colour, the lower half the highlight's (an odd middle row may be
+// either), across the width but for the right end (where the light edge turns up, as wide at most
+// as half the line is high); nothing else, no black.
+void ExpectSunkenRules(const win32::TWin32Form& form, UINT dpi) {
+    SCOPED_TRACE(dpi);
+    const HWND wnd = form.WindowHandle();
+    ::RedrawWindow(wnd, nullptr, nullptr,
+                   RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Pump();
+    const COLORREF shadow = ::GetSysColor(COLOR_BTNSHADOW);
+    const COLORREF light = ::GetSysColor(COLOR_BTNHIGHLIGHT);
+    // Two rows at 96 DPI: 3 at 144, 4 at 192.
+    const LONG rows = (2 * static_cast<LONG>(dpi) + 48) / 96;
+    for (const char* name : {"Bevel1", "Bevel2", "Bevel3"}) {
+        SCOPED_TRACE(name);
+        const HWND bevel = Handle(form, name);
+        // The whole line, its border too where the system gives it one.
+        RECT frame{};
+        ::GetWindowRect(bevel, &frame);
+        ASSERT_EQ(frame.bottom - frame.top, rows);
+        const LONG width = frame.right - frame.left;
+        HDC dc = ::GetWindowDC(bevel);
+        for (LONG y = 0; y < rows; ++y) {
+            const bool upper = y < rows / 2, lower = y >= rows - rows / 2;
+            int wrong = 0;
+            COLORREF first = ::GetPixel(dc, 0, y), seen = first;
+            for (LONG x = 0; x < width - rows / 2; ++x) {
+                const COLORREF pixel = ::GetPixel(dc, x, y);
+                const bool fits = upper   ? pixel == shadow
+                                  : lower ? pixel == light
+                                          : pixel == shadow || pixel == light;
+                if (!fits || pixel != first) {
+                    ++wrong;
+                    seen = pixel;
+                }
+            }
+            EXPECT_EQ(wrong, 0) << "row " << y << " of " << rows << ": " << std::hex << seen
+                                << " (shadow " << shadow << ", highlight " << light << ")";
+        }
+        ::ReleaseDC(bevel, dc);
+    }
+}
+
+TEST(DpiWin32, TheSeparatorsAreSunkenRulesAtEveryDpi) {
+    const auto form = driver::ShownForm();
+    ExpectSunkenRules(*form, 144);
+    RECT suggested{40, 30, 940, 680};
+    ::SendMessageW(form->WindowHandle(), WM_DPICHANGED, MAKEWPARAM(192, 192),
+                   reinterpret_cast<LPARAM>(&suggested));
+    Pump();
+    ExpectSunkenRules(*form, 192);
+    suggested = {10, 20, 500, 400};
+    ::SendMessageW(form->WindowHandle(), WM_DPICHANGED, MAKEWPARAM(96, 96),
+                   reinterpret_cast<LPARAM>(&suggested));
+    Pump();
+    ExpectSunkenRules(*form, 96);
+}
+
+TEST(DpiWin32, EveryCharacterOfTheTextShowsAndOkFollowsIt) {
+    driver::ExpectEveryCharacterShowsAndOkFollowsTheText();
+}
+
 // A box whose text the system's dialog face cannot draw gets a face that can, no smaller than the
 // form's 9 points at the screen's DPI (18 pixels at 144).
 TEST(DpiWin32, ABoxsReadableFontFollowsTheDpi) {
