@@ -410,6 +410,8 @@ void ChooseAgain(TModel& m) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     StartOffscreenApplication();
     ::setenv("WINEPREFIX", MakeScratchFolder("kz3fuzz-prefix").c_str(), 1);
+    // The copies before writes, in a folder of the run's own.
+    ::setenv("XDG_DATA_HOME", MakeScratchFolder("kz3fuzz-data").c_str(), 1);
     SaveName = MakeScratchFolder("kz3fuzz-commands") + "/AV1.DAT";
     SetMessageBoxHook([](const TMessageBoxCall& call) {
         Boxes.push_back({call.Text, call.Style});

@@ -316,6 +316,8 @@ void Arbitrary(TInput& in) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     const std::string folder = MakeScratchFolder("fuzz_kz3save");
+    // The copies before writes, in a folder of the run's own.
+    ::setenv("XDG_DATA_HOME", MakeScratchFolder("kz3fuzz-data").c_str(), 1);
     SavePath = folder + "/AV1.DAT";
     MissingPath = folder + "/MISSING.DAT";
     FolderPath = folder + "/USR";

@@ -60,6 +60,24 @@ Qt&apos;s own command-line options are not taken; its environment variables, suc
 QT_QPA_PLATFORM and QT_STYLE_OVERRIDE, are.
 </translation>
     </message>
+    <message>
+        <source>
+  --no-backup       セーブデータを最初に変更する前のバックアップを作りません。
+                    環境変数 KZ3_BACKUP=off でも同じです。バックアップは
+                    $XDG_DATA_HOME/kz3editor/backups（既定は ~/.local/share/
+                    kz3editor/backups、Windows では
+                    %1）に、セーブデータごとに
+                    最新の 20 個まで残ります。kz3save backups で一覧できます
+</source>
+        <translation>
+  --no-backup       make no backup of a save before its first change; so does
+                    the environment variable KZ3_BACKUP=off. Backups go to
+                    $XDG_DATA_HOME/kz3editor/backups (by default
+                    ~/.local/share/kz3editor/backups; on Windows
+                    %1), the newest 20 of each
+                    save. kz3save backups lists them
+</translation>
+    </message>
 </context>
 <context>
     <name>SaveTexts</name>
@@ -305,6 +323,101 @@ command line (nothing is read or written then).
 </translation>
     </message>
     <message>
+        <source>
+バックアップ:
+        kz3save backups FILE...
+        kz3save restore [--dry-run] [--force] COPY FILE
+  書き込む前に、そのファイル全体をバックアップのフォルダ（Linux では
+  $XDG_DATA_HOME/kz3editor/backups、既定は ~/.local/share/kz3editor/backups、
+  Windows では %1）にコピーします。セーブデータ
+  ごとに最新の 20 個まで残ります。コピーを作れないときは何も書き込みません。
+  backups       FILE のバックアップを新しい順に一覧します（作成時刻、ゲーム内の
+                日付、名前、資金、借金）
+  restore       COPY のバイトを FILE に書き戻します。COPY はセーブデータで、FILE と
+                同じ長さでなければなりません。書き戻す前の FILE もバックアップします
+  --no-backup   書き込む前のバックアップを作りません（環境変数 KZ3_BACKUP=off
+                でも同じです）
+</source>
+        <translation>
+Backups:
+        kz3save backups FILE...
+        kz3save restore [--dry-run] [--force] COPY FILE
+  Before it writes, kz3save copies the whole file into the backup folder (on
+  Linux $XDG_DATA_HOME/kz3editor/backups, by default
+  ~/.local/share/kz3editor/backups; on Windows %1).
+  The newest 20 of each save are kept. When no copy can be made, nothing is
+  written.
+  backups       lists FILE&apos;s backups, newest first (when made, the in-game
+                date, name, cash, loans)
+  restore       writes COPY&apos;s bytes back into FILE. COPY must be a save of
+                FILE&apos;s length. FILE as it was is backed up first
+  --no-backup   makes no backup before writing (so does the environment
+                variable KZ3_BACKUP=off)
+</translation>
+    </message>
+    <message>
+        <source>restore には COPY と FILE を一つずつ指定します</source>
+        <translation>restore takes one COPY and one FILE</translation>
+    </message>
+    <message>
+        <source>書き込む前のバックアップを %1 に作成できなかったため、何も書き込んでいません（バックアップなしで続けるには --no-backup を指定するか、KZ3_BACKUP=off を設定してください）</source>
+        <translation>no backup could be made in %1 before writing, so nothing was written (to go on without backups, give --no-backup or set KZ3_BACKUP=off)</translation>
+    </message>
+    <message>
+        <source>バックアップのフォルダ（HOME、XDG_DATA_HOME、LOCALAPPDATA のどれも未設定）</source>
+        <translation>the backup folder (none of HOME, XDG_DATA_HOME, LOCALAPPDATA is set)</translation>
+    </message>
+    <message>
+        <source>コピー %1 を読み込めません。何も書き込んでいません</source>
+        <translation>cannot read the copy %1; nothing written</translation>
+    </message>
+    <message>
+        <source>コピー %1 は %2 バイトしかなく、セーブデータではありません。何も書き込んでいません</source>
+        <translation>the copy %1 has only %2 bytes and is no save; nothing written</translation>
+    </message>
+    <message>
+        <source>コピー %1 は %2 バイト、このファイルは %3 バイトです。長さの違うコピーはこのセーブデータのものではないかもしれないため、書き戻しません。何も書き込んでいません</source>
+        <translation>the copy %1 has %2 bytes, this file %3: a copy of another length may be of another save and is not written back; nothing written</translation>
+    </message>
+    <message>
+        <source>%1 を書き戻し（%2 バイト）: 日付 %3 → %4、資金 %5 → %6（10 円単位）</source>
+        <translation>restored %1 (%2 bytes): date %3 -&gt; %4, cash %5 -&gt; %6 (units of 10 yen)</translation>
+    </message>
+    <message>
+        <source>%1: すでに %2 と同じバイトです。何も書き込んでいません
+</source>
+        <translation>%1: already holds the bytes of %2; nothing written
+</translation>
+    </message>
+    <message>
+        <source>%1: バックアップ %2 個（%3）
+</source>
+        <translation>%1: %2 backup(s) in %3
+</translation>
+    </message>
+    <message>
+        <source>%1: バックアップはありません（%2）
+</source>
+        <translation>%1: no backups (%2)
+</translation>
+    </message>
+    <message>
+        <source>  %1  日付 %2  名前 %3  資金 %4（10 円単位）  借金 %5 件 %6 円
+    %7
+</source>
+        <translation>  %1  date %2  name %3  cash %4 (units of 10 yen)  loans %5, %6 yen
+    %7
+</translation>
+    </message>
+    <message>
+        <source>  %1  セーブデータとして読めません
+    %2
+</source>
+        <translation>  %1  cannot be read as a save
+    %2
+</translation>
+    </message>
+    <message>
         <source>読み込み用に開けません（読み取りの権限がないか、他のプログラムが使用中です）</source>
         <translation>cannot be opened for reading (no permission to read, or held by another program)</translation>
     </message>
@@ -434,6 +547,10 @@ command line (nothing is read or written then).
         <source>カザミドリ３ %1</source>
         <translation>Kazamidori 3 %1</translation>
     </message>
+    <message>
+        <source>バックアップ</source>
+        <translation>Backups</translation>
+    </message>
 </context>
 <context>
     <name>Texts</name>
@@ -536,6 +653,12 @@ command line (nothing is read or written then).
     <message>
         <source>変更を元に戻しました。</source>
         <translation>The change has been undone.</translation>
+    </message>
+    <message>
+        <source>書き込む前のバックアップを作成できなかったため、何も書き込みませんでした。
+バックアップなしで続けるには、kz3editor を --no-backup を付けて起動するか、環境変数 KZ3_BACKUP=off を設定してください。</source>
+        <translation>No backup could be made before writing, so nothing was written.
+To go on without backups, start kz3editor with --no-backup or set the environment variable KZ3_BACKUP=off.</translation>
     </message>
     <message>
         <source>書き込む前のセーブデータの読み込みに失敗しました。何も書き込んでいません。</source>

@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "Licence.h"
+#include "Placeholders.h"
 
 #include <string_view>
 
@@ -13,8 +14,13 @@ TCommandLine ParseCommandLine(const std::vector<std::optional<std::string>>& wor
     const char* const systemHelp = SystemHelpWord();
     const TCommandLineWalk walk =
         WalkCommandLine(words, TNegativeNumbers::AreOptions, [&](const TArgument& argument) {
-            ++given;
             const std::string_view word = argument.Word;
+            // Goes with any other option and with a file, as the language does.
+            if (argument.Option && word == "--no-backup") {
+                line.NoBackup = true;
+                return TTaken{};
+            }
+            ++given;
             if (!argument.Literal && systemHelp != nullptr && word == systemHelp) {
                 line.Action = TAction::Help;
                 return TTaken{};
@@ -79,7 +85,20 @@ std::string UsageText() {
                "Qt のコマンドラインオプションは受け付けません。QT_QPA_PLATFORM や "
                "QT_STYLE_OVERRIDE\n"
                "などの環境変数は有効です。\n")
-        .Str();
+               .Str() +
+           Fill(KZ3_TEXT(
+                    "CommandLine",
+                    "\n"
+                    "  --no-backup       "
+                    "セーブデータを最初に変更する前のバックアップを作りません。\n"
+                    "                    環境変数 KZ3_BACKUP=off でも同じです。バックアップは\n"
+                    "                    $XDG_DATA_HOME/kz3editor/backups（既定は ~/.local/share/\n"
+                    "                    kz3editor/backups、Windows では\n"
+                    "                    %1）に、セーブデータごとに\n"
+                    "                    最新の 20 個まで残ります。kz3save backups "
+                    "で一覧できます\n"),
+                // A name of the system's, the same in every language.
+                {"%LOCALAPPDATA%\\kz3editor\\backups"});
 }
 
 std::string VersionText() {

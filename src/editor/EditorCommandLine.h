@@ -1,5 +1,6 @@
 #pragma once
-// The editor's command line: kz3editor [--language ja|en] [--help | --version | [--] FILE].
+// The editor's command line: kz3editor [--language ja|en] [--no-backup]
+// [--help | --version | [--] FILE].
 // Qt's own options are not taken, so that a save whose name looks like one of them is still a
 // save; Qt's environment variables (QT_QPA_PLATFORM, QT_STYLE_OVERRIDE, …) serve instead. The
 // words are walked as kz3save's are (CommandLine.h); the system's own help word (SystemHelpWord,
@@ -21,6 +22,8 @@ struct TCommandLine {
     std::optional<TRefusal> Refusal;
     // --language, when given: the program's language is chosen from it before anything is said.
     std::optional<TLanguage> Language;
+    // --no-backup: no copy of the save before its first change.
+    bool NoBackup = false;
     // Refuse: the problem as one line of text, in the program's language.
     std::string Problem() const { return Refusal ? Refusal->Text() : std::string(); }
 };

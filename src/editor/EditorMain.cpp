@@ -31,6 +31,7 @@ int RunEditor(int& argc, char** argv, const std::function<void(TApplication&)>& 
     case TCommandLine::TAction::Run:
         break;
     }
+    SetCopiesBeforeWrites(!line.NoBackup);
 
     // The toolkit is shown only the program's name (see EditorCommandLine.h).
     int toolkitArgc = argc > 0 ? 1 : 0;

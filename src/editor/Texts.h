@@ -38,6 +38,10 @@ inline constexpr TText WriteFailedPartly = KZ3_TEXT(
     "ファイルの書き込みに失敗しました。ファイルが一部だけ変更されている可能性があります。");
 inline constexpr TText CloseFailed =
     KZ3_TEXT("Texts", "変更は書き込みましたが、ファイルを閉じることができませんでした。");
+inline constexpr TText CopyFailed =
+    KZ3_TEXT("Texts", "書き込む前のバックアップを作成できなかったため、何も書き込みませんでした。\n"
+                      "バックアップなしで続けるには、kz3editor を --no-backup を付けて起動するか、"
+                      "環境変数 KZ3_BACKUP=off を設定してください。");
 inline constexpr TText ChangedOutside = KZ3_TEXT(
     "Texts",
     "セーブデータが読み込み後に他のプログラムによって変更されていました。読み込み直しました。");

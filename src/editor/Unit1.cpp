@@ -302,6 +302,9 @@ void TForm1::Report(TPatchStatus status, const char* done) {
     case TPatchStatus::PartlyWritten:
         Say(Texts::WriteFailedPartly, MB_OK | MB_ICONERROR);
         break;
+    case TPatchStatus::CopyFailed:
+        Say(Texts::CopyFailed, MB_OK | MB_ICONERROR);
+        break;
     case TPatchStatus::ReadFailed:
         Say(Texts::CheckReadFailed, MB_OK | MB_ICONERROR);
         break;

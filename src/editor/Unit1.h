@@ -64,6 +64,11 @@ unsigned HistoryGeneration();
 // Puts back what the latest command replaced, only while the file still holds what it wrote.
 savedata::TPatchStatus WriteUndo(savedata::TSaveFile& file);
 
+// Copies before writes (Backups.h): before the first write after each load, the save as the check
+// found it goes to the player's backup folder, and a write whose copy cannot be made is refused
+// (CopyFailed). On unless turned off here (--no-backup) or by KZ3_BACKUP=off.
+void SetCopiesBeforeWrites(bool on);
+
 // The window
 
 // The form from Unit1.ui. Its controls are members under their designer names; its connections

@@ -2,6 +2,7 @@
 
 #include "Unit1.h"
 
+#include "Backups.h"
 #include "Heap.h"
 #include "MessageBox.h"
 #include "Texts.h"
@@ -46,6 +47,22 @@ void ForgetHistory() {
     ++Generation;
 }
 
+bool CopiesOn = true;
+// A copy of the save as it was loaded has been kept (or it equalled the newest copy).
+bool CopyKept = false;
+
+// The copy before the first write since the load; nothing to do after it.
+TBeforeWrite CopyBeforeFirstWrite() {
+    if (CopyKept || !CopiesOn || !backups::CopiesWantedByEnvironment())
+        return {};
+    return [](TSaveFile& file) {
+        std::vector<std::uint8_t> bytes;
+        CopyKept = ReadAll(file, bytes) &&
+                   backups::KeepCopy(SavePath, bytes).Kept != backups::TKept::Failed;
+        return CopyKept;
+    };
+}
+
 TWorkAreas Areas() {
     return {Header, Stocks, Holdings, LoanRates, Loans, &Totals};
 }
@@ -54,7 +71,7 @@ TWorkAreas Areas() {
 // and a retry after a failure does what the first try did. After PartlyWritten they keep the old
 // blocks; the next command's check then finds the difference and reads the save again.
 TPatchStatus Commit(TSaveFile& file, TCommandKind kind, const TSavePatch& patch) {
-    TPatchResult result = ApplyPatch(file, patch);
+    TPatchResult result = ApplyPatch(file, patch, CopyBeforeFirstWrite());
     if (Written(result.Status)) {
         TakeIntoAreas(Areas(), patch);
         History.push_back({kind, std::move(result.Undo)});
@@ -99,6 +116,7 @@ TLoadResult ReadSaveBlocks() {
     // has brought every byte.
     LoadedPath.clear();
     ForgetHistory();
+    CopyKept = false;
     TSaveFile file;
     TSaveImage image;
     const TLoadResult loaded = LoadSaveImage(SavePath, file, image);
@@ -149,11 +167,15 @@ TPatchStatus WriteUndo(TSaveFile& file) {
     }
     // Checked against everything the window holds now, as a command is.
     const TSavePatch undo{HeldBlocks(Areas()), History.back().Undo.Writes};
-    const TPatchResult result = ApplyPatch(file, undo);
+    const TPatchResult result = ApplyPatch(file, undo, CopyBeforeFirstWrite());
     if (Written(result.Status)) {
         TakeIntoAreas(Areas(), undo);
         History.pop_back();
         ++Generation;
     }
     return result.Status;
+}
+
+void SetCopiesBeforeWrites(bool on) {
+    CopiesOn = on;
 }

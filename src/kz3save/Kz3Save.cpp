@@ -5,6 +5,7 @@
 #include "Kz3SaveTexts.h"
 #include "Licence.h"
 #include "SaveAccess.h"
+#include "SaveBackups.h"
 #include "SaveCommandLine.h"
 #include "SaveReport.h"
 
@@ -86,6 +87,11 @@ private:
     }
 
     bool File(const std::string& name) {
+        // The copies are found by the save's name alone: a save gone by mistake still has them.
+        if (Invocation.Action == TAction::Backups) {
+            Streams.Out(BackupsText(name));
+            return true;
+        }
         TSaveFile file;
         TSaveImage save;
         const bool show = Invocation.Action == TAction::Show;
@@ -170,6 +176,19 @@ private:
                            std::to_string(DebtTotalWritten(patch))});
             break;
         }
+        case TAction::Restore: {
+            TRestorePlan plan = PlanRestore(Invocation.Copy, file, save);
+            if (!plan.Problem.empty() || plan.Same) {
+                file.Close();
+                if (plan.Same)
+                    Streams.Out(Fill(SaveTexts::RestoreSame,
+                                     {Printable(name), Printable(Invocation.Copy)}));
+                return plan.Same || Refuse(name, plan.Problem);
+            }
+            patch = std::move(plan.Patch);
+            change = std::move(plan.Change);
+            break;
+        }
         default:
             file.Close();
             return false;
@@ -185,7 +204,7 @@ private:
                 text +=
                     Fill(SaveTexts::Block,
                          {std::to_string(write.Region.Size), std::to_string(write.Region.Offset),
-                          offset, Hex(LoadedBytes(save, write.Region)), Hex(write.Bytes)});
+                          offset, Hex(ExpectedBytes(patch, write.Region)), Hex(write.Bytes)});
             }
             Streams.Out(text);
             return true;
@@ -198,7 +217,7 @@ private:
             return false;
         }
         const std::string done = Fill(SaveTexts::Done, {Printable(name), change});
-        switch (ApplyPatch(file, patch).Status) {
+        switch (ApplyPatch(file, patch, CopyBeforeWrite(name, Invocation.NoBackup)).Status) {
         case TPatchStatus::Done:
             Streams.Out(done);
             return true;
@@ -218,8 +237,21 @@ private:
             return Refuse(name, SaveTexts::WriteFailed.Str());
         case TPatchStatus::PartlyWritten:
             return Refuse(name, SaveTexts::WriteFailedPartly.Str());
+        case TPatchStatus::CopyFailed:
+            return Refuse(name, CopyFailedText());
         }
         return false;
+    }
+
+    // What the file held where a block goes, as the patch expects it: every write lies inside
+    // one of its expected blocks.
+    static TBlockBytes ExpectedBytes(const TSavePatch& patch, TRegion region) {
+        for (const TBlock& held : patch.Expected)
+            if (held.Region.Offset <= region.Offset && region.End() <= held.Region.End()) {
+                const auto from = held.Bytes.begin() + (region.Offset - held.Region.Offset);
+                return TBlockBytes(from, from + static_cast<std::ptrdiff_t>(region.Size));
+            }
+        return {};
     }
 
     static std::int32_t I32Written(const TSavePatch& patch, TRegion region) {
@@ -267,7 +299,8 @@ int Run(const std::vector<std::optional<std::string>>& words, TStreams& streams,
     SetLanguage(ChooseLanguage(invocation.Language));
     switch (invocation.Action) {
     case TAction::Help:
-        streams.Out(SaveTexts::Usage.Str());
+        streams.Out(SaveTexts::Usage.Str() +
+                    Fill(SaveTexts::UsageCopies, {SaveTexts::UsageCopiesWindowsFolder}));
         return 0;
     case TAction::Version:
         streams.Out(Fill(SaveTexts::VersionHead, {Kz3Version}) + Kz3Licence);

@@ -44,6 +44,27 @@ inline constexpr TText Usage = KZ3_TEXT(
     "終了ステータス: 0 すべてのファイルを処理した、1 拒否したファイルがあるか\n"
     "書き込みに失敗した、2 コマンドラインの誤り（このときは何も読み書きしません）。\n");
 
+// Appended to Usage: the copies before writes and the way back; %1 the Windows folder of the
+// copies (UsageCopiesWindowsFolder).
+inline constexpr TText UsageCopies = KZ3_TEXT(
+    "SaveTexts",
+    "\n"
+    "バックアップ:\n"
+    "        kz3save backups FILE...\n"
+    "        kz3save restore [--dry-run] [--force] COPY FILE\n"
+    "  書き込む前に、そのファイル全体をバックアップのフォルダ（Linux では\n"
+    "  $XDG_DATA_HOME/kz3editor/backups、既定は ~/.local/share/kz3editor/backups、\n"
+    "  Windows では %1）にコピーします。セーブデータ\n"
+    "  ごとに最新の 20 個まで残ります。コピーを作れないときは何も書き込みません。\n"
+    "  backups       FILE のバックアップを新しい順に一覧します（作成時刻、ゲーム内の\n"
+    "                日付、名前、資金、借金）\n"
+    "  restore       COPY のバイトを FILE に書き戻します。COPY はセーブデータで、FILE と\n"
+    "                同じ長さでなければなりません。書き戻す前の FILE もバックアップします\n"
+    "  --no-backup   書き込む前のバックアップを作りません（環境変数 KZ3_BACKUP=off\n"
+    "                でも同じです）\n");
+// A name of the system's, the same in every language (a catalogue text holds no other %).
+inline constexpr char UsageCopiesWindowsFolder[] = "%LOCALAPPDATA%\\kz3editor\\backups";
+
 // Mistakes in the command line, as CommandLineTexts::RefusalLine tells them; those the editor
 // makes too are CommandLineTexts' own.
 inline constexpr TText NoCommand = KZ3_TEXT("SaveTexts", "コマンドが指定されていません");
@@ -56,6 +77,8 @@ inline constexpr TText MissingShares =
 inline constexpr TText MissingSlot =
     KZ3_TEXT("SaveTexts", "remove-loan には SLOT と一つ以上の FILE が必要です");
 inline constexpr TText MissingFile = KZ3_TEXT("SaveTexts", "FILE が指定されていません");
+inline constexpr TText RestoreWords =
+    KZ3_TEXT("SaveTexts", "restore には COPY と FILE を一つずつ指定します");
 inline constexpr TText NotANumber =
     KZ3_TEXT("SaveTexts", "'%1' は数値ではありません: 0〜9 の数字だけで書いてください");
 inline constexpr TText CashOutOfRange =
@@ -103,6 +126,21 @@ inline constexpr TText WriteFailedPartly =
                           "ファイルが一部だけ変更されている可能性があります");
 inline constexpr TText CloseFailed =
     KZ3_TEXT("SaveTexts", "変更は書き込みましたが、ファイルを閉じることができませんでした");
+inline constexpr TText CopyFailed = KZ3_TEXT(
+    "SaveTexts", "書き込む前のバックアップを %1 に作成できなかったため、何も書き込んでいません"
+                 "（バックアップなしで続けるには --no-backup を指定するか、KZ3_BACKUP=off を"
+                 "設定してください）");
+inline constexpr TText NoBackupFolder = KZ3_TEXT(
+    "SaveTexts", "バックアップのフォルダ（HOME、XDG_DATA_HOME、LOCALAPPDATA のどれも未設定）");
+inline constexpr TText CopyUnreadable =
+    KZ3_TEXT("SaveTexts", "コピー %1 を読み込めません。何も書き込んでいません");
+inline constexpr TText CopyTooShort =
+    KZ3_TEXT("SaveTexts",
+             "コピー %1 は %2 バイトしかなく、セーブデータではありません。何も書き込んでいません");
+inline constexpr TText CopyOtherLength =
+    KZ3_TEXT("SaveTexts", "コピー %1 は %2 バイト、このファイルは %3 バイトです。長さの違うコピーは"
+                          "このセーブデータのものではないかもしれないため、書き戻しません。"
+                          "何も書き込んでいません");
 inline constexpr TText GameRunning = KZ3_TEXT(
     "SaveTexts",
     "kz3save: カザミドリ３が起動中です。ゲームが次にセーブすると、この変更は上書きされます。"
@@ -124,6 +162,19 @@ inline constexpr TText AllSharesChange =
 inline constexpr TText LoanChange =
     KZ3_TEXT("SaveTexts", "借金 %1 を免除（返済日 %2、利率 %3、%4 円）、後ろの借金を繰り上げ。"
                           "借金の合計 %5 → %6（10 円単位）");
+inline constexpr TText RestoreChange =
+    KZ3_TEXT("SaveTexts", "%1 を書き戻し（%2 バイト）: 日付 %3 → %4、資金 %5 → %6（10 円単位）");
+inline constexpr TText RestoreSame =
+    KZ3_TEXT("SaveTexts", "%1: すでに %2 と同じバイトです。何も書き込んでいません\n");
+
+// backups: each file's copies, newest first.
+inline constexpr TText BackupsHead = KZ3_TEXT("SaveTexts", "%1: バックアップ %2 個（%3）\n");
+inline constexpr TText BackupsNone = KZ3_TEXT("SaveTexts", "%1: バックアップはありません（%2）\n");
+inline constexpr TText BackupLine = KZ3_TEXT(
+    "SaveTexts", "  %1  日付 %2  名前 %3  資金 %4（10 円単位）  借金 %5 件 %6 円\n    %7\n");
+inline constexpr TText BackupUnreadable =
+    KZ3_TEXT("SaveTexts", "  %1  セーブデータとして読めません\n    %2\n");
+
 // A dry run says the change, then each block the command would write: those lines are data,
 // the same in every language.
 // A name that reaches the file an earlier name of the same call reached (%1), on standard output

@@ -60,41 +60,49 @@ std::string Folded(std::string_view text) {
 }
 
 // What a command takes before its files, each checked and put into the invocation.
-enum class TValue { None, Cash, Stock, Shares, Slot };
+enum class TValue { None, Cash, Stock, Shares, Slot, Copy };
+
+// Which options a command goes with: show's (--json), none (backups), or those of the commands
+// that write (--dry-run, --force, --no-backup).
+enum class TKind { Reads, Lists, Writes };
 
 // The commands. A new one is a row here (and its action, and what it does in Kz3Save.cpp):
-// Writes says which options it takes (those of the options' table with the same Writes), Values
-// what it takes before its files, Missing the refusal when they or the files are not all given.
+// Kind says which options it takes (those of the options' table with the same Kind), Values
+// what it takes before its files, OneFile that it takes exactly one, Missing the refusal when
+// they or the files are not all given (or, with OneFile, more than one is).
 struct TCommand {
     std::string_view Name;
     TAction Action;
-    bool Writes;
+    TKind Kind;
     TValue Values[2];
     TText Missing;
+    bool OneFile = false;
 };
 constexpr TCommand Commands[] = {
-    {"show", TAction::Show, false, {}, SaveTexts::MissingFile},
-    {"set-cash", TAction::SetCash, true, {TValue::Cash}, SaveTexts::MissingAmount},
+    {"show", TAction::Show, TKind::Reads, {}, SaveTexts::MissingFile},
+    {"set-cash", TAction::SetCash, TKind::Writes, {TValue::Cash}, SaveTexts::MissingAmount},
     {"set-shares",
      TAction::SetShares,
-     true,
+     TKind::Writes,
      {TValue::Stock, TValue::Shares},
      SaveTexts::MissingShares},
-    {"remove-loan", TAction::RemoveLoan, true, {TValue::Slot}, SaveTexts::MissingSlot},
+    {"remove-loan", TAction::RemoveLoan, TKind::Writes, {TValue::Slot}, SaveTexts::MissingSlot},
+    {"backups", TAction::Backups, TKind::Lists, {}, SaveTexts::MissingFile},
+    {"restore", TAction::Restore, TKind::Writes, {TValue::Copy}, SaveTexts::RestoreWords, true},
 };
 
 // The options besides --help, --version and --language (which go with any command): each for
-// the commands that write, or for those that do not. A new one is a row here and its flag in
-// TInvocation.
+// the commands of one kind. A new one is a row here and its flag in TInvocation.
 struct TOption {
     std::string_view Word;
     bool TInvocation::*Flag;
-    bool Writes;
+    TKind For;
 };
 constexpr TOption Options[] = {
-    {"--json", &TInvocation::Json, false},
-    {"--dry-run", &TInvocation::DryRun, true},
-    {"--force", &TInvocation::Force, true},
+    {"--json", &TInvocation::Json, TKind::Reads},
+    {"--dry-run", &TInvocation::DryRun, TKind::Writes},
+    {"--force", &TInvocation::Force, TKind::Writes},
+    {"--no-backup", &TInvocation::NoBackup, TKind::Writes},
 };
 
 std::optional<TRefusal> TakeNumber(const std::string& word, std::int64_t maximum,
@@ -138,6 +146,12 @@ std::optional<TRefusal> TakeValue(TValue value, const std::string& word, TInvoca
         if (!refused)
             invocation.Slot = static_cast<int>(number - 1);
         break;
+    case TValue::Copy:
+        if (word.empty())
+            refused = Refusal(CommandLineTexts::EmptyFileName);
+        else
+            invocation.Copy = word;
+        break;
     }
     return refused;
 }
@@ -156,12 +170,12 @@ std::optional<TRefusal> TakeCommand(const std::vector<std::string>& words,
         return Refusal(SaveTexts::UnknownCommand, name);
     invocation.Action = command->Action;
     for (const TOption& option : Options)
-        if (invocation.*option.Flag && option.Writes != command->Writes)
+        if (invocation.*option.Flag && option.For != command->Kind)
             return Refusal(SaveTexts::OptionNotForCommand, std::string(option.Word), name);
     std::size_t values = 0;
     while (values < std::size(command->Values) && command->Values[values] != TValue::None)
         ++values;
-    if (words.size() < 1 + values + 1)
+    if (words.size() < 1 + values + 1 || (command->OneFile && words.size() > 1 + values + 1))
         return Refusal(command->Missing);
     for (std::size_t i = 0; i < values; ++i)
         if (auto refused = TakeValue(command->Values[i], words[1 + i], invocation))

@@ -14,11 +14,23 @@
 #include <vector>
 
 struct TInvocation {
-    enum class TAction { Help, Version, Refuse, Show, SetCash, SetShares, RemoveLoan };
+    enum class TAction {
+        Help,
+        Version,
+        Refuse,
+        Show,
+        SetCash,
+        SetShares,
+        RemoveLoan,
+        Backups, // the copies of each file
+        Restore, // Copy's bytes into the one file
+    };
     TAction Action = TAction::Refuse;
     bool Json = false;
     bool DryRun = false;
     bool Force = false;
+    bool NoBackup = false;           // no copy before a write
+    std::string Copy;                // Restore: the copy, as given
     std::int32_t Cash = 0;           // SetCash, units of 10 yen: 0 to 2147483647
     int Stock = 0;                   // SetShares: 0 to 35 one stock, 36 all
     std::int16_t Shares = 0;         // SetShares, units of 10 shares: 0 to 32767

@@ -152,12 +152,11 @@ void Unlock(TSaveFile& file) {
     }
 }
 
-bool ReadSaveImage(TSaveFile& file, TSaveImage& image) {
-    std::array<std::uint8_t, SaveSpan.Size> span;
-    if (!ReadBlock(file, SaveSpan.Offset, span.data(), span.size()))
-        return false;
-    const auto take = [&span](TRegion region, void* area) {
-        std::memcpy(area, span.data() + (region.Offset - SaveSpan.Offset), region.Size);
+namespace {
+
+void TakeImage(const std::uint8_t* span, TSaveImage& image) {
+    const auto take = [span](TRegion region, void* area) {
+        std::memcpy(area, span + (region.Offset - SaveSpan.Offset), region.Size);
     };
     take(HeaderRegion, &image.Header);
     take(StocksRegion, image.Stocks.data());
@@ -167,7 +166,46 @@ bool ReadSaveImage(TSaveFile& file, TSaveImage& image) {
     take(FundsRegion, &image.Totals.Funds);
     take(StockValueRegion, &image.Totals.StockValue);
     take(DebtTotalRegion, &image.Totals.DebtTotal);
+}
+
+} // namespace
+
+bool ReadSaveImage(TSaveFile& file, TSaveImage& image) {
+    std::array<std::uint8_t, SaveSpan.Size> span;
+    if (!ReadBlock(file, SaveSpan.Offset, span.data(), span.size()))
+        return false;
+    TakeImage(span.data(), image);
     return true;
+}
+
+bool ImageOfBytes(const std::vector<std::uint8_t>& bytes, TSaveImage& image) {
+    if (bytes.size() < static_cast<std::size_t>(MinimumFileSize))
+        return false;
+    TakeImage(bytes.data() + SaveSpan.Offset, image);
+    return true;
+}
+
+bool ReadAll(TSaveFile& file, std::vector<std::uint8_t>& bytes, std::size_t limit) {
+    bytes.clear();
+    if (!file.IsOpen())
+        return false;
+    // A save is a few pages: one read brings it, a second finds the end.
+    constexpr std::size_t Chunk = 1 << 16;
+    for (;;) {
+        const std::size_t at = bytes.size();
+        if (at > limit)
+            return false;
+        bytes.resize(at + Chunk);
+        const TIoResult r =
+            FileCalls().ReadAt(file.Descriptor(), bytes.data() + at, Chunk, std::int64_t(at));
+        bytes.resize(r.Status == TIoStatus::Done && r.Count <= Chunk ? at + r.Count : at);
+        if (r.Status == TIoStatus::Interrupted)
+            continue;
+        if (r.Status == TIoStatus::Failed || r.Count > Chunk)
+            return false;
+        if (r.Count == 0)
+            return true;
+    }
 }
 
 } // namespace savedata

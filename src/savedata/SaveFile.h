@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace savedata {
 
@@ -104,6 +105,13 @@ struct TSaveImage {
 // Reads SaveSpan in one transfer and takes every region from it; true only when the file
 // delivered every byte of the span. On false the image is partly filled and must not be used.
 bool ReadSaveImage(TSaveFile& file, TSaveImage& image);
+
+// The image of a whole file's bytes; false when they are too few to hold a save.
+bool ImageOfBytes(const std::vector<std::uint8_t>& bytes, TSaveImage& image);
+
+// Every byte of the file, from its first to its end, into `bytes`; false when a read fails or the
+// file holds more than `limit` bytes (nothing a save could be).
+bool ReadAll(TSaveFile& file, std::vector<std::uint8_t>& bytes, std::size_t limit = 1 << 24);
 
 // The load both programs make: `path` opened by the open rule (for reading only with
 // TAccess::Read) and every region read into `image`. Loaded leaves `file` open (for a patch, or

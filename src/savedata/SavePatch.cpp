@@ -18,10 +18,6 @@ TBlockBytes SliceOf(const TBlockBytes& span, std::int64_t spanOffset, TRegion re
     return TBlockBytes(from, from + static_cast<std::ptrdiff_t>(region.Size));
 }
 
-bool Inside(TRegion outer, TRegion inner) {
-    return inner.Offset >= outer.Offset && inner.End() <= outer.End();
-}
-
 // From the first block's start to the last block's end.
 TRegion SpanOf(const std::vector<TBlock>& blocks) {
     std::int64_t first = blocks.front().Region.Offset;
@@ -33,22 +29,32 @@ TRegion SpanOf(const std::vector<TBlock>& blocks) {
     return {first, static_cast<std::size_t>(last - first)};
 }
 
+// SaveSpan and every block: what the check reads. For a command, SaveSpan itself; a restore's
+// blocks may reach every byte of the file.
+TRegion ReadSpanOf(const TSavePatch& patch) {
+    std::vector<TBlock> all{{SaveSpan, {}}};
+    all.insert(all.end(), patch.Expected.begin(), patch.Expected.end());
+    all.insert(all.end(), patch.Writes.begin(), patch.Writes.end());
+    return SpanOf(all);
+}
+
 bool WellFormed(const TSavePatch& patch) {
     if (patch.Writes.empty())
         return false;
     for (const auto* blocks : {&patch.Expected, &patch.Writes})
         for (const TBlock& block : *blocks)
-            if (!Inside(SaveSpan, block.Region) || block.Bytes.size() != block.Region.Size)
+            if (block.Region.Offset < 0 || block.Bytes.size() != block.Region.Size)
                 return false;
     return true;
 }
 
-// One read of everything the editor holds, into `now`; Done when the file still holds what the
-// patch expects, under the name it was opened by. A file that ends before the span's end is not
-// the save that was read; it is never written, since a write past its end would lengthen it.
-TPatchStatus ReadAndCheck(TSaveFile& file, const TSavePatch& patch, TBlockBytes& now) {
-    now.assign(SaveSpan.Size, 0);
-    switch (ReadWhole(file, SaveSpan.Offset, now.data(), now.size())) {
+// One read of everything the check needs (ReadSpanOf) into `now`; Done when the file still holds
+// what the patch expects, under the name it was opened by. A file that ends before the span's end
+// is not the save that was read; it is never written, since a write past its end would lengthen it.
+TPatchStatus ReadAndCheck(TSaveFile& file, const TSavePatch& patch, TRegion read,
+                          TBlockBytes& now) {
+    now.assign(read.Size, 0);
+    switch (ReadWhole(file, read.Offset, now.data(), now.size())) {
     case TTransferEnd::Whole:
         break;
     case TTransferEnd::Ended:
@@ -57,7 +63,7 @@ TPatchStatus ReadAndCheck(TSaveFile& file, const TSavePatch& patch, TBlockBytes&
         return TPatchStatus::ReadFailed;
     }
     for (const TBlock& expected : patch.Expected)
-        if (SliceOf(now, SaveSpan.Offset, expected.Region) != expected.Bytes)
+        if (SliceOf(now, read.Offset, expected.Region) != expected.Bytes)
             return TPatchStatus::Changed;
     // A save renamed over the name since it was opened is the name's save now; what was read
     // came from one nobody will load again.
@@ -67,15 +73,15 @@ TPatchStatus ReadAndCheck(TSaveFile& file, const TSavePatch& patch, TBlockBytes&
 }
 
 // Writes the change over `now`, what the check's read found, and flushes it.
-TPatchStatus WriteChange(TSaveFile& file, const TSavePatch& patch, const TBlockBytes& now,
-                         std::vector<TBlock>& replaced) {
+TPatchStatus WriteChange(TSaveFile& file, const TSavePatch& patch, TRegion read,
+                         const TBlockBytes& now, std::vector<TBlock>& replaced) {
     // What the write replaces comes from the read just made, not from memory: a block the
     // patch does not check (outside the editor's regions) must come back as the file held it.
     const TRegion span = SpanOf(patch.Writes);
-    const TBlockBytes old = SliceOf(now, SaveSpan.Offset, span);
+    const TBlockBytes old = SliceOf(now, read.Offset, span);
     TBlockBytes change = old;
     for (const TBlock& write : patch.Writes) {
-        replaced.push_back({write.Region, SliceOf(now, SaveSpan.Offset, write.Region)});
+        replaced.push_back({write.Region, SliceOf(now, read.Offset, write.Region)});
         std::copy(write.Bytes.begin(), write.Bytes.end(),
                   change.begin() + (write.Region.Offset - span.Offset));
     }
@@ -98,7 +104,8 @@ TPatchStatus WriteChange(TSaveFile& file, const TSavePatch& patch, const TBlockB
 
 // The steps under the lock: no other writer of ours reads or writes the save between the check's
 // read and the end of the flush, so neither writes back bytes the other has just changed.
-TPatchStatus Locked(TSaveFile& file, const TSavePatch& patch, std::vector<TBlock>& replaced) {
+TPatchStatus Locked(TSaveFile& file, const TSavePatch& patch, std::vector<TBlock>& replaced,
+                    const TBeforeWrite& beforeWrite) {
     switch (LockForWriting(file)) {
     case TLockStatus::Locked:
         break;
@@ -109,11 +116,15 @@ TPatchStatus Locked(TSaveFile& file, const TSavePatch& patch, std::vector<TBlock
         // lock service) would otherwise send the player looking for one.
         return TPatchStatus::LockFailed;
     }
+    const TRegion read = ReadSpanOf(patch);
     TBlockBytes now;
-    TPatchStatus status = ReadAndCheck(file, patch, now);
-    // From here to the write the file holds `now`, as far as any writer of ours goes.
+    TPatchStatus status = ReadAndCheck(file, patch, read, now);
+    // From here to the write the file holds `now`, as far as any writer of ours goes. The copy of
+    // the save as the check found it is made under the lock, before a byte of it changes.
+    if (status == TPatchStatus::Done && beforeWrite && !beforeWrite(file))
+        status = TPatchStatus::CopyFailed;
     if (status == TPatchStatus::Done)
-        status = WriteChange(file, patch, now, replaced);
+        status = WriteChange(file, patch, read, now, replaced);
     // A save renamed over the name while the change went in: the change stands in a file nobody
     // will load again, and the save the name reaches never had it.
     if (status == TPatchStatus::Done && !StillNamed(file))
@@ -150,11 +161,11 @@ TBlock I32Block(TRegion region, std::int32_t value) {
 
 } // namespace
 
-TPatchResult ApplyPatch(TSaveFile& file, const TSavePatch& patch) {
+TPatchResult ApplyPatch(TSaveFile& file, const TSavePatch& patch, const TBeforeWrite& beforeWrite) {
     TPatchResult result{TPatchStatus::Failed, {}};
     std::vector<TBlock> replaced;
     if (file.IsOpen() && WellFormed(patch))
-        result.Status = Locked(file, patch, replaced);
+        result.Status = Locked(file, patch, replaced, beforeWrite);
     const bool closed = file.Close();
     // What was flushed is on the disk whatever the close says; the change stands.
     if (result.Status == TPatchStatus::Done && !closed)

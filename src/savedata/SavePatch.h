@@ -1,14 +1,16 @@
 #pragma once
 // One command's change to a save as data: the blocks it writes and the blocks that must still hold
 // what the editor last read, so that a change is written whole or not at all, is never written
-// over a copy that another program has changed meanwhile, and can be taken back. Every block lies
-// inside SaveSpan; a command's blocks all lie inside one page of the file, so one write carries
-// the whole change and a kill at any instant leaves the old save or the new one.
+// over a copy that another program has changed meanwhile, and can be taken back. A command's
+// blocks lie inside SaveSpan, all inside one page of the file, so one write carries the whole
+// change and a kill at any instant leaves the old save or the new one. A restore's blocks may
+// reach every byte of the file; it is written in one write too, but may span pages.
 
 #include "SaveFile.h"
 #include "SaveRecords.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace savedata {
@@ -51,7 +53,13 @@ enum class TPatchStatus {
     Busy,          // another writer kept the lock until the deadline: nothing read, nothing written
     LockFailed,    // the system gave no lock (none on that file system, or none left): nothing
                    // read, nothing written
+    CopyFailed,    // the copy before the write could not be made: nothing written
 };
+
+// Called once the check has passed, before anything is written, with the save still open and
+// locked as the check held it, so that it can keep a copy of the whole file. False refuses the
+// write: CopyFailed.
+using TBeforeWrite = std::function<bool(TSaveFile& file)>;
 
 struct TPatchResult {
     TPatchStatus Status;
@@ -65,11 +73,13 @@ inline bool Written(TPatchStatus status) {
     return status == TPatchStatus::Done || status == TPatchStatus::CloseFailed;
 }
 
-// Under the writers' lock (LockForWriting): reads SaveSpan once, checks it against the expected
-// blocks and the length and that the file's name still reaches the open file, writes the change
-// in one positioned write and flushes; on a failed write or flush writes the old span back and
-// flushes again. Then unlocks, and closes the file in every case.
-TPatchResult ApplyPatch(TSaveFile& file, const TSavePatch& patch);
+// Under the writers' lock (LockForWriting): reads SaveSpan (and any block beyond it) once, checks
+// it against the expected blocks and the length and that the file's name still reaches the open
+// file, calls `beforeWrite` when given, writes the change in one positioned write and flushes; on
+// a failed write or flush writes the old span back and flushes again. Then unlocks, and closes
+// the file in every case.
+TPatchResult ApplyPatch(TSaveFile& file, const TSavePatch& patch,
+                        const TBeforeWrite& beforeWrite = {});
 
 // The areas over a staged image.
 TWorkAreas AreasOf(TSaveImage& image);

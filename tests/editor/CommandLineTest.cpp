@@ -5,8 +5,10 @@
 #include "TestFiles.h"
 
 #include <QProcess>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -48,6 +50,10 @@ TEST(CommandLine, TakesOneSaveOrOneOptionAndRefusesTheRest) {
         {{"--language", "fr", "AV1.DAT"}, TAction::Refuse, "", "not 'fr'"},
         {{"--language=en", "AV1.DAT"}, TAction::Run, "AV1.DAT", nullptr},
         {{"AV1.DAT", "--language", "ja"}, TAction::Run, "AV1.DAT", nullptr},
+        // --no-backup goes with a file, and with nothing; after -- it is a file.
+        {{"--no-backup", "AV1.DAT"}, TAction::Run, "AV1.DAT", nullptr},
+        {{"AV1.DAT", "--no-backup"}, TAction::Run, "AV1.DAT", nullptr},
+        {{"--", "--no-backup"}, TAction::Run, "--no-backup", nullptr},
     };
     for (const TCase& c : cases) {
         std::vector<const char*> argv{"kz3editor"};
@@ -59,6 +65,12 @@ TEST(CommandLine, TakesOneSaveOrOneOptionAndRefusesTheRest) {
         const TCommandLine line = ParseCommandLine(static_cast<int>(argv.size()), argv.data());
         EXPECT_EQ(line.Action, c.Action);
         EXPECT_EQ(line.File, c.File);
+        const bool noBackup = c.Arguments.size() > 0 && c.Arguments[0] != std::string("--") &&
+                              std::find(c.Arguments.begin(), c.Arguments.end(),
+                                        std::string("--no-backup")) != c.Arguments.end();
+        if (c.Action == TAction::Run) {
+            EXPECT_EQ(line.NoBackup, noBackup);
+        }
         if (c.Problem != nullptr) {
             EXPECT_NE(line.Problem().find(c.Problem), std::string::npos) << line.Problem();
         } else {

@@ -14,6 +14,8 @@
 //               renames (Windows, while the file is open) the run goes on without them
 //   renamedflush the same renames at the first flush, after the change went in
 //   wait=MS     no fault: a writer waits MS milliseconds for another writer's lock
+//   readN       the N-th read fails (1 to 9): read3 is a command's copy of the whole file
+//               before its write (after the load's read and the check's), read5 a restore's
 //   nolock      the system gives no writers' lock (ENOLCK, as on NFS without its lock service)
 
 #include "Console.h"
@@ -45,7 +47,8 @@ TFileCalls FaultyCalls() {
     TFileCalls calls = SystemFileCalls();
     calls.ReadAt = [](int fd, void* b, std::size_t n, std::int64_t o) {
         const int read = ++Reads;
-        if (Fault == "read" || (Fault == "checkread" && read == 2))
+        if (Fault == "read" || Fault == "read" + std::to_string(read) ||
+            (Fault == "checkread" && read == 2))
             return TIoResult{TIoStatus::Failed, 0};
         if (Fault == "renamed" && read == 2)
             RenameOver();

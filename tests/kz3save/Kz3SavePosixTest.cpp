@@ -1,6 +1,7 @@
 // What only Linux has: FIFOs and devices named as saves, and the game found through a Wine
 // prefix's registry and /proc.
 
+#include "CopyFolder.h"
 #include "ProgramRun.h"
 #include "TestFiles.h"
 
@@ -162,6 +163,65 @@ TEST(Kz3SavePosix, TheLocaleChoosesTheLanguageAndTheCLocaleIsJapanese) {
         RunProgram(KZ3SAVE_PROGRAM, {"frobnicate"}, {{"LC_ALL", "C"}, {"KZ3_LANGUAGE", ""}});
     EXPECT_EQ(refused.ExitCode, 2);
     EXPECT_EQ(refused.Err, "kz3save: 不明なコマンドです: 'frobnicate'（kz3save --help を参照）\n");
+}
+
+// A data folder that cannot take a copy: one without write permission (which binds all but
+// root), and /proc, which takes no new folder from anyone.
+TEST(Kz3SavePosix, AReadOnlyBackupFolderRefusesTheWriteAndLeavesTheSave) {
+    const TTempDir folder;
+    const fs::path save = folder / "AV1.DAT";
+    const TBytes bytes = TSaveBuilder().Bytes;
+    WriteFile(save, bytes);
+    const fs::path readOnly = folder / "data";
+    fs::create_directories(readOnly / "kz3editor" / "backups");
+    fs::permissions(readOnly / "kz3editor" / "backups",
+                    fs::perms::owner_read | fs::perms::owner_exec);
+    std::vector<fs::path> data{"/proc/self"};
+    if (::geteuid() != 0)
+        data.push_back(readOnly);
+    for (const fs::path& home : data) {
+        SCOPED_TRACE(home.string());
+        const std::vector<std::pair<std::string, std::string>> environment{
+            {"HOME", folder.Path().string()},
+            {"XDG_DATA_HOME", home.string()},
+            {"WINEPREFIX", (folder / "none").string()},
+            {"LC_ALL", "C.UTF-8"}};
+        const TProgramRun run =
+            RunProgram(KZ3SAVE_PROGRAM, {"set-cash", "9", save.string()}, environment);
+        EXPECT_EQ(run.ExitCode, 1);
+        EXPECT_EQ(run.Out, "");
+        EXPECT_NE(run.Err.find("--no-backup"), std::string::npos) << run.Err;
+        EXPECT_TRUE(ReadFile(save) == bytes);
+    }
+    fs::permissions(readOnly / "kz3editor" / "backups", fs::perms::owner_all);
+}
+
+// The bytes of the names as they are: the copies' folder takes them, path.txt holds them, and
+// the copy goes back into the very file.
+TEST(Kz3SavePosix, ASaveWhoseNameIsNotUtf8GetsItsCopiesAndCanBePutBack) {
+    const TTempDir folder;
+    const fs::path games = folder / "\xff\xfeUSR";
+    fs::create_directory(games);
+    const fs::path save = games / "AV\xe9.DAT";
+    const TBytes bytes = TSaveBuilder().Bytes;
+    WriteFile(save, bytes);
+    const std::vector<std::pair<std::string, std::string>> environment{
+        {"HOME", folder.Path().string()},
+        {"XDG_DATA_HOME", (folder / "data").string()},
+        {"WINEPREFIX", (folder / "none").string()},
+        {"LC_ALL", "C.UTF-8"}};
+    ASSERT_EQ(RunProgram(KZ3SAVE_PROGRAM, {"set-cash", "9", save.string()}, environment).ExitCode,
+              0);
+    const std::vector<fs::path> copies = CopiesOf(save, folder / "data" / "kz3editor" / "backups");
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_TRUE(ReadFile(copies[0]) == bytes);
+    EXPECT_EQ(copies[0].parent_path().filename().string().rfind("\xff\xfeUSR_AV\xe9.DAT_", 0), 0u);
+    const TBytes path = ReadFile(copies[0].parent_path() / "path.txt");
+    EXPECT_EQ(std::string(path.begin(), path.end()), save.string() + "\n");
+    const TProgramRun restore =
+        RunProgram(KZ3SAVE_PROGRAM, {"restore", copies[0].string(), save.string()}, environment);
+    EXPECT_EQ(restore.ExitCode, 0) << restore.Err;
+    EXPECT_TRUE(ReadFile(save) == bytes);
 }
 
 } // namespace

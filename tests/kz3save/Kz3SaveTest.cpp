@@ -2,6 +2,7 @@
 // streams, and the file's bytes afterwards. The bytes expected come from the file layout written
 // out here, never from the program's code.
 
+#include "CopyFolder.h"
 #include "ProgramRun.h"
 #include "TestFiles.h"
 
@@ -108,13 +109,18 @@ protected:
                     TOutput output = TOutput::File) {
 #ifndef _WIN32
         // No display, and a Qt platform that does not exist: a program that made an application
-        // object would stop there.
+        // object would stop there. The copies go to the home's data folder.
         environment.insert(environment.begin(), {{"HOME", S(Folder / "home")},
                                                  {"WINEPREFIX", S(Folder / "no-prefix")},
                                                  {"DISPLAY", ""},
                                                  {"WAYLAND_DISPLAY", ""},
                                                  { "QT_QPA_PLATFORM",
                                                    "no-such-platform" }});
+        environment.emplace(environment.begin(), "XDG_DATA_HOME", "");
+#endif
+#ifdef _WIN32
+        // The copies before writes in the test's folder, not the test prefix's.
+        environment.emplace(environment.begin(), "LOCALAPPDATA", S(Folder / "local"));
 #endif
         return RunProgram(program, arguments, environment, output);
     }
@@ -122,6 +128,18 @@ protected:
     static std::string S(const fs::path& path) {
         const std::u8string text = path.u8string();
         return std::string(text.begin(), text.end());
+    }
+
+    // Where the copies of this test's runs go: its home's data folder, its own LOCALAPPDATA.
+    fs::path Copies() const {
+#ifdef _WIN32
+        return Folder / "local" / "kz3editor" / "backups";
+#else
+        return Folder / "home" / ".local" / "share" / "kz3editor" / "backups";
+#endif
+    }
+    std::vector<fs::path> CopiesOfSave(const fs::path& save) const {
+        return CopiesOf(save, Copies());
     }
 
     TTempDir Folder;
@@ -1111,6 +1129,231 @@ TEST_F(TKz3Save, AFailedReadBeforeTheWriteIsSaidAsAReadAndWritesNothing) {
                                ": reading it before the write failed: nothing written\n");
         EXPECT_TRUE(ReadFile(file) == StandardSave());
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TKz3Save, EachWriteFirstCopiesTheWholeFileAsItWasIntoThePlayersFolder) {
+    const TBytes save = StandardSave();
+    const fs::path one = Save("AV1.DAT"), two = Save("AV2.DAT", WithCash(save, 5));
+    const TProgramRun run = Run({"set-cash", "777", S(one), S(two)});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    for (const auto& [file, before] : {std::pair{one, save}, std::pair{two, WithCash(save, 5)}}) {
+        const std::vector<fs::path> copies = CopiesOfSave(file);
+        ASSERT_EQ(copies.size(), 1u) << S(file);
+        EXPECT_TRUE(ReadFile(copies[0]) == before);
+        EXPECT_TRUE(ReadFile(file) == WithCash(save, 777));
+        // Named by its time, never as a save the open dialog would offer.
+        const std::string name = S(copies[0].filename());
+        EXPECT_FALSE(name.size() == 7 && name.rfind("AV", 0) == 0) << name;
+        EXPECT_NE(S(copies[0].parent_path().filename()).find("AV"), std::string::npos);
+    }
+
+    // The file as it was once more: a copy equal to the newest is not made again.
+    WriteFile(one, save);
+    ASSERT_EQ(Run({"set-cash", "778", S(one)}).ExitCode, 0);
+    EXPECT_EQ(CopiesOfSave(one).size(), 1u);
+
+    // No copy with --no-backup or KZ3_BACKUP=off; the write is made all the same.
+    const fs::path three = Save("AV3.DAT");
+    EXPECT_EQ(Run({"set-cash", "--no-backup", "1", S(three)}).ExitCode, 0);
+    EXPECT_EQ(Run({"set-cash", "2", S(three)}, Program(), {{"KZ3_BACKUP", "OFF"}}).ExitCode, 0);
+    EXPECT_TRUE(CopiesOfSave(three).empty());
+    EXPECT_TRUE(ReadFile(three) == WithCash(save, 2));
+    // A dry run and show write nothing, and so copy nothing.
+    const fs::path four = Save("AV4.DAT");
+    EXPECT_EQ(Run({"set-cash", "--dry-run", "1", S(four)}).ExitCode, 0);
+    EXPECT_EQ(Run({"show", S(four)}).ExitCode, 0);
+    EXPECT_TRUE(CopiesOfSave(four).empty());
+}
+
+TEST_F(TKz3Save, TheNewestTwentyCopiesOfASaveAreKept) {
+    const fs::path file = Save("AV1.DAT");
+    for (int cash = 1; cash <= 24; ++cash)
+        ASSERT_EQ(Run({"set-cash", std::to_string(cash), S(file)}).ExitCode, 0) << cash;
+    const std::vector<fs::path> copies = CopiesOfSave(file);
+    ASSERT_EQ(copies.size(), 20u);
+    // The copy before the run that set `cash` holds cash - 1; the first four are gone.
+    for (std::size_t i = 0; i < copies.size(); ++i)
+        EXPECT_EQ(GetI32(ReadFile(copies[i]), FundsAt), static_cast<std::int32_t>(i + 4)) << i;
+    // backups lists them newest first, each with what it holds.
+    const TProgramRun list = Run({"backups", S(file)});
+    EXPECT_EQ(list.ExitCode, 0);
+    EXPECT_EQ(list.Out.rfind(S(file) + ": 20 backup(s) in ", 0), 0u) << list.Out;
+    const std::size_t newest = list.Out.find("name 風見  cash 23 (units of 10 yen)  loans 3, "
+                                             "129,440 yen\n");
+    const std::size_t oldest = list.Out.find("cash 4 (units of 10 yen)");
+    EXPECT_NE(newest, std::string::npos) << list.Out;
+    EXPECT_LT(newest, oldest);
+    EXPECT_NE(list.Out.find("date 1995-04-01"), std::string::npos) << list.Out;
+}
+
+TEST_F(TKz3Save, WhenNoCopyCanBeMadeNothingIsWrittenAndTheMessageSaysHowToGoOn) {
+    const fs::path file = Save("AV1.DAT");
+    const std::string howOn =
+        "before writing, so nothing was written (to go on without backups, give --no-backup or "
+        "set KZ3_BACKUP=off)\n";
+    // The copy's read of the save fails (the file calls).
+    const TProgramRun read = Run({"read3", "set-cash", "777", S(file)}, FaultyProgram());
+    EXPECT_EQ(read.ExitCode, 1);
+    EXPECT_EQ(read.Out, "");
+    EXPECT_EQ(read.Err.rfind("kz3save: " + S(file) + ": no backup could be made in ", 0), 0u)
+        << read.Err;
+    EXPECT_NE(read.Err.find(howOn), std::string::npos) << read.Err;
+    EXPECT_TRUE(ReadFile(file) == StandardSave());
+
+    // A file where the data folder should be: no folder can be made there.
+    WriteFile(Folder / "blocked", {1});
+#ifdef _WIN32
+    const std::pair<std::string, std::string> blocked{"LOCALAPPDATA", S(Folder / "blocked")};
+#else
+    const std::pair<std::string, std::string> blocked{"XDG_DATA_HOME", S(Folder / "blocked")};
+#endif
+    for (const TArgs& command :
+         {TArgs{"set-cash", "777"}, TArgs{"set-shares", "all", "1"}, TArgs{"remove-loan", "1"}}) {
+        SCOPED_TRACE(command[0]);
+        TArgs arguments = command;
+        arguments.push_back(S(file));
+        const TProgramRun run = Run(arguments, Program(), {blocked});
+        EXPECT_EQ(run.ExitCode, 1);
+        EXPECT_NE(run.Err.find(howOn), std::string::npos) << run.Err;
+        EXPECT_TRUE(ReadFile(file) == StandardSave());
+        arguments.insert(arguments.begin(), "--no-backup");
+        EXPECT_EQ(Run(arguments, Program(), {blocked}).ExitCode, 0);
+        WriteFile(file, StandardSave());
+    }
+}
+
+TEST_F(TKz3Save, RestorePutsACopyBackWithTheGuaranteesOfACommandAndCopiesWhatItReplaces) {
+    const TBytes save = StandardSave();
+    const fs::path file = Save("AV1.DAT");
+    ASSERT_EQ(Run({"remove-loan", "2", S(file)}).ExitCode, 0);
+    ASSERT_EQ(Run({"set-cash", "5", S(file)}).ExitCode, 0);
+    const TBytes changed = WithCash(WithoutLoan(save, 1), 5);
+    ASSERT_TRUE(ReadFile(file) == changed);
+    ASSERT_EQ(CopiesOfSave(file).size(), 2u);
+    const fs::path first = CopiesOfSave(file).front();
+    ASSERT_TRUE(ReadFile(first) == save);
+
+    // A dry run says what would change and writes nothing.
+    const TProgramRun dry = Run({"restore", "--dry-run", S(first), S(file)});
+    EXPECT_EQ(dry.ExitCode, 0) << dry.Err;
+    EXPECT_NE(dry.Out.find("dry run, nothing written: restored " + S(first)), std::string::npos)
+        << dry.Out;
+    EXPECT_TRUE(ReadFile(file) == changed);
+    EXPECT_EQ(CopiesOfSave(file).size(), 2u);
+
+    // The write fails, or the game saves between the read and the write: nothing changes.
+    for (const char* fault : {"write", "flush", "changed", "read5"}) {
+        SCOPED_TRACE(fault);
+        const TProgramRun run = Run({fault, "restore", S(first), S(file)}, FaultyProgram());
+        EXPECT_EQ(run.ExitCode, 1);
+        EXPECT_TRUE(ReadFile(file) == changed);
+    }
+
+    const TProgramRun run = Run({"restore", S(first), S(file)});
+    EXPECT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_EQ(run.Out.rfind(S(file) + ": restored " + S(first), 0), 0u) << run.Out;
+    EXPECT_NE(run.Out.find("cash 5 -> 1000"), std::string::npos) << run.Out;
+    EXPECT_TRUE(ReadFile(file) == save);
+    // What it replaced is the newest copy now.
+    const std::vector<fs::path> copies = CopiesOfSave(file);
+    ASSERT_EQ(copies.size(), 3u);
+    EXPECT_TRUE(ReadFile(copies.back()) == changed);
+    // Again: the file holds the copy already, and nothing is written.
+    const TProgramRun again = Run({"restore", S(first), S(file)});
+    EXPECT_EQ(again.ExitCode, 0);
+    EXPECT_NE(again.Out.find("nothing written"), std::string::npos);
+}
+
+TEST_F(TKz3Save, RestoreRefusesWhatIsNoCopyOfTheSave) {
+    const TBytes save = StandardSave();
+    const fs::path file = Save("AV1.DAT", WithCash(save, 3));
+    const fs::path shorter = Save("SHORT.BAK", TBytes(save.begin(), save.begin() + 6000));
+    const fs::path longer = Save("LONG.BAK", TSaveBuilder(9000).Bytes);
+    fs::create_directory(Folder / "USR");
+    const std::vector<std::pair<fs::path, std::string>> cases{
+        {Folder / "MISSING.BAK", "cannot read the copy"},
+        {Folder / "USR", "cannot read the copy"},
+        {shorter, "has only 6000 bytes and is no save"},
+        {longer, "has 9000 bytes, this file 8192"}};
+    for (const auto& [copy, why] : cases) {
+        SCOPED_TRACE(S(copy));
+        const TProgramRun run = Run({"restore", S(copy), S(file)});
+        EXPECT_EQ(run.ExitCode, 1);
+        EXPECT_EQ(run.Out, "");
+        EXPECT_EQ(run.Err.rfind("kz3save: " + S(file) + ": ", 0), 0u) << run.Err;
+        EXPECT_NE(run.Err.find(why), std::string::npos) << run.Err;
+        EXPECT_NE(run.Err.find("nothing written"), std::string::npos) << run.Err;
+        EXPECT_TRUE(ReadFile(file) == WithCash(save, 3));
+    }
+    EXPECT_TRUE(CopiesOfSave(file).empty());
+    // One copy and one file, no more and no fewer.
+    for (const TArgs& words :
+         {TArgs{"restore", S(file)}, TArgs{"restore", S(longer), S(file), S(file)}})
+        EXPECT_EQ(Run(words).ExitCode, 2);
+}
+
+// The copy is made under the writers' lock, after the check: a writer refused for another's lock
+// leaves no copy behind. A restore waits for the lock and checks the name as every command does.
+TEST_F(TKz3Save, RestoreAndTheCopyBeforeAWriteGoUnderTheWritersLock) {
+    const TBytes save = StandardSave();
+    const fs::path copy = Save("COPY.BAK", WithCash(save, 5));
+    for (const TArgs& command : {TArgs{"set-cash", "777"}, TArgs{"restore", S(copy)}}) {
+        SCOPED_TRACE(command[0]);
+        const fs::path file = Save("AV1.DAT");
+        TWritersLockHolder other(file);
+        ASSERT_TRUE(other.Holds());
+        const TProgramRun run = Run(Line("wait=300", command, S(file)), FaultyProgram());
+        EXPECT_EQ(run.ExitCode, 1);
+        EXPECT_EQ(run.Out, "");
+        EXPECT_EQ(run.Err, "kz3save: " + S(file) + Busy);
+        EXPECT_TRUE(ReadFile(file) == save);
+        EXPECT_TRUE(CopiesOfSave(file).empty());
+        other.Release();
+        const TProgramRun after = Run(Line("wait=300", command, S(file)), FaultyProgram());
+        EXPECT_EQ(after.ExitCode, 0) << after.Err;
+        ASSERT_EQ(CopiesOfSave(file).size(), 1u);
+        EXPECT_TRUE(ReadFile(CopiesOfSave(file).front()) == save);
+        fs::remove_all(Copies());
+    }
+
+    const TBytes renamed = TSaveBuilder(8192, 99).Funds(5).Name("OTHER").Bytes;
+    const fs::path file = Save("AV1.DAT");
+    const fs::path staged = Save("AV1.DAT.new", renamed), old = Folder / "AV1.DAT.old";
+    fs::remove(old);
+    const TProgramRun run = Run({"renamed", "restore", S(copy), S(file)}, FaultyProgram());
+#ifdef _WIN32
+    // As for every command: the game's rename fails while the save is open.
+    EXPECT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_TRUE(ReadFile(file) == WithCash(save, 5));
+#else
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_EQ(run.Err, "kz3save: " + S(file) +
+                           ": changed after kz3save read it, or became too short: "
+                           "nothing written\n");
+    EXPECT_TRUE(ReadFile(file) == renamed);
+    EXPECT_TRUE(ReadFile(old) == save);
+#endif
+}
+
+TEST_F(TKz3Save, ASaveWithAJapaneseNameGetsItsCopiesInAFolderNamedAfterIt) {
+    fs::create_directory(Folder.Path() / fs::path(u8"セーブ"));
+    const fs::path file = Save(fs::path(u8"セーブ") / fs::path(u8"ＡＶ１.DAT"));
+    ASSERT_EQ(Run({"set-cash", "12", S(file)}).ExitCode, 0);
+    const std::vector<fs::path> copies = CopiesOfSave(file);
+    ASSERT_EQ(copies.size(), 1u);
+    // セーブ_ＡＶ１.DAT_ and the digest.
+    const std::string named = "\xe3\x82\xbb\xe3\x83\xbc\xe3\x83\x96_\xef\xbc\xa1\xef\xbc\xb6"
+                              "\xef\xbc\x91.DAT_";
+    EXPECT_EQ(S(copies[0].parent_path().filename()).rfind(named, 0), 0u);
+    const TProgramRun list = Run({"backups", S(file)});
+    EXPECT_EQ(list.Out.rfind(S(file) + ": 1 backup(s) in ", 0), 0u) << list.Out;
+    EXPECT_EQ(Run({"restore", S(copies[0]), S(file)}).ExitCode, 0);
+    EXPECT_TRUE(ReadFile(file) == StandardSave());
 }
 
 } // namespace

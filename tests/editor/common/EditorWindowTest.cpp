@@ -2,8 +2,10 @@
 // text), its boxes and its open dialog scripted through their seams, its saves built in code.
 // The same cases decide the behaviour of the Linux build and of the Windows one.
 
+#include "Backups.h"
 #include "BoxScript.h"
 #include "CommandCases.h"
+#include "CopyFolder.h"
 #include "OpenDialog.h"
 #include "TestFiles.h"
 #include "Unit1.h"
@@ -13,6 +15,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -30,9 +33,14 @@ std::string Utf8(const std::filesystem::path& path) {
     return std::string(text.begin(), text.end());
 }
 
+// The copies before a change, in the test's own folder.
+std::string CopiesRoot;
+
 class TEditorWindowTest : public testing::Test {
 protected:
     void SetUp() override {
+        CopiesRoot = Utf8(Folder / "copies");
+        backups::BackupCalls().Root = [] { return CopiesRoot; };
         driver::UseScratchRegistry(Prefix.Path());
         ResetSaveState();
         TOpenDialog::ClearScript();
@@ -44,6 +52,7 @@ protected:
         Boxes.reset();
         TOpenDialog::ClearScript();
         ResetSaveState();
+        backups::BackupCalls() = backups::SystemBackupCalls();
     }
 
     void CloseWindow() {
@@ -724,7 +733,14 @@ TFileCalls LoggedCalls() {
     return calls;
 }
 
+// Copies off, as --no-backup turns them off: the copy's own calls are the next test's.
+struct TNoCopies {
+    TNoCopies() { SetCopiesBeforeWrites(false); }
+    ~TNoCopies() { SetCopiesBeforeWrites(true); }
+};
+
 TEST_F(TEditorWindowTest, ACommandAndItsUndoReadOnceAndWriteTheirChangeInOneCall) {
+    const TNoCopies noCopies;
     for (const auto& command : Commands()) {
         SCOPED_TRACE(command.Name);
         const auto path = Open(StandardSave());
@@ -745,6 +761,92 @@ TEST_F(TEditorWindowTest, ACommandAndItsUndoReadOnceAndWriteTheirChangeInOneCall
         driver::Click(*Window->Button8);
         EXPECT_EQ(CallLog, expected) << "its undo";
         EXPECT_EQ(ReadFile(path), StandardSave());
+    }
+}
+
+// Run at the save's first write, when one is set.
+std::function<void()> AtFirstWrite;
+
+TFileCalls CallsSeenAtFirstWrite() {
+    TFileCalls calls = LoggedCalls();
+    calls.WriteAt = [](int fd, const void* b, std::size_t n, std::int64_t o) {
+        if (AtFirstWrite)
+            std::exchange(AtFirstWrite, nullptr)();
+        return LoggedCalls().WriteAt(fd, b, n, o);
+    };
+    return calls;
+}
+
+TEST_F(TEditorWindowTest, TheFirstChangeAfterALoadCopiesTheWholeSaveBeforeItWrites) {
+    char name[] = "AV1.DAT";
+    for (const auto& command : Commands()) {
+        SCOPED_TRACE(command.Name);
+        const auto path = Open(StandardSave(), name);
+        ++name[2];
+        ASSERT_TRUE(CopiesOf(path, Folder / "copies").empty());
+        command.Prepare();
+        TFileCallsGuard guard(CallsSeenAtFirstWrite());
+        CallLog.clear();
+        bool copiedFirst = false;
+        AtFirstWrite = [&] {
+            const auto copies = CopiesOf(path, Folder / "copies");
+            copiedFirst = copies.size() == 1 && ReadFile(copies[0]) == StandardSave() &&
+                          ReadFile(path) == StandardSave();
+        };
+        driver::Click(*command.Button());
+        EXPECT_TRUE(copiedFirst) << "no whole copy of the save before its write";
+        EXPECT_EQ(ReadFile(path), command.Apply(StandardSave()));
+        // The check's read of the span, then the copy's of the whole file from its start.
+        ASSERT_GE(CallLog.size(), 5u);
+        EXPECT_EQ(CallLog[0], (TCallRecord{'r', ReadSpan.First, ReadSpan.Last - ReadSpan.First}));
+        EXPECT_EQ(CallLog[1].Kind, 'r');
+        EXPECT_EQ(CallLog[1].Offset, 0u);
+
+        // Its undo, and another command, are not the first change since the load: no copy.
+        driver::Click(*Window->Button8);
+        command.Prepare();
+        driver::Click(*command.Button());
+        EXPECT_EQ(CopiesOf(path, Folder / "copies").size(), 1u);
+        // After a load the next change is first again: the save as it now is.
+        const TBytes changed = ReadFile(path);
+        Choose(path);
+        command.Prepare();
+        driver::Click(*command.Button());
+        const auto copies = CopiesOf(path, Folder / "copies");
+        ASSERT_EQ(copies.size(), 2u);
+        EXPECT_EQ(ReadFile(copies[1]), changed);
+    }
+}
+
+TEST_F(TEditorWindowTest, ACopyThatCannotBeMadeRefusesTheChangeAndSaysHowToGoOnWithout) {
+    const std::string refusal =
+        "書き込む前のバックアップを作成できなかったため、何も書き込みませんでした。\n"
+        "バックアップなしで続けるには、kz3editor を --no-backup を付けて起動するか、環境変数 "
+        "KZ3_BACKUP=off を設定してください。";
+    // The copy's read of the save fails (the file calls), or the copy's own write does.
+    TFileCalls failingRead = SystemFileCalls();
+    failingRead.ReadAt = [](int fd, void* b, std::size_t n, std::int64_t o) {
+        return o == 0 ? TIoResult{TIoStatus::Failed, 0} : SystemFileCalls().ReadAt(fd, b, n, o);
+    };
+    char name[] = "AV1.DAT";
+    for (const bool failRead : {true, false}) {
+        for (const auto& command : Commands()) {
+            SCOPED_TRACE(std::string(command.Name) + (failRead ? ", read" : ", write"));
+            const auto path = Open(StandardSave(), name);
+            ++name[2];
+            command.Prepare();
+            TFileCallsGuard guard(failRead ? failingRead : SystemFileCalls());
+            const backups::TBackupCalls system = backups::BackupCalls();
+            if (!failRead)
+                backups::BackupCalls().WriteFlushed =
+                    [](const std::string&, const std::vector<std::uint8_t>&) { return false; };
+            driver::Click(*command.Button());
+            backups::BackupCalls() = system;
+            EXPECT_EQ(Shown(), (TBoxes{{command.Ask, 33}, {refusal, 16}}));
+            EXPECT_EQ(ReadFile(path), StandardSave());
+            EXPECT_TRUE(CopiesOf(path, Folder / "copies").empty());
+            EXPECT_FALSE(Window->Button8->Enabled());
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "OpenDialog.h"
 
+#include "Backups.h"
 #include "DialogScript.h"
 #include "Language.h"
 #include "Placeholders.h"
@@ -52,6 +53,8 @@ constexpr char PrefixDrive[] = "%1: %2 — C:";
 constexpr char SteamApp[] = "appid %1"; // a Steam prefix's name: the game's number
 // The game's save folder in the side bar, by its own name ("USR").
 constexpr TText GameFolder = KZ3_TEXT("TOpenDialog", "カザミドリ３ %1");
+// The folder of the copies made before each change.
+constexpr TText BackupsFolder = KZ3_TEXT("TOpenDialog", "バックアップ");
 
 const char* LauncherName(TLauncher launcher) {
     switch (launcher) {
@@ -125,7 +128,8 @@ protected:
 };
 
 // The side bar: Qt's places, then the game's save folder and the C: drive of every prefix the
-// launchers' search finds, each under the name a player knows it by.
+// launchers' search finds, each under the name a player knows it by, and the copies once there
+// are any.
 void AddPlaces(QFileDialog& dialog, const QString& gameFolder) {
     QList<QUrl> urls = dialog.sidebarUrls();
     QHash<QUrl, QString> names;
@@ -161,6 +165,9 @@ void AddPlaces(QFileDialog& dialog, const QString& gameFolder) {
                          {QString::fromStdString(Fill(format.substr(0, at), {launcher})), name,
                           QString::fromStdString(Fill(format.substr(at + 2), {launcher}))});
     }
+    if (const QString copies = QFile::decodeName(QByteArray::fromStdString(backups::BackupRoot()));
+        !copies.isEmpty() && QDir(copies).exists())
+        add(copies, QString::fromUtf8(texts::BackupsFolder.Str()));
     dialog.setSidebarUrls(urls);
 
     auto* sidebar = dialog.findChild<QAbstractItemView*>(QStringLiteral("sidebar"));

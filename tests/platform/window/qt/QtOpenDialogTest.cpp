@@ -287,6 +287,8 @@ protected:
     std::filesystem::path Usr = Home / ".wine/drive_c/KZ3/USR";
     TScopedEnv HomeEnv{"HOME", Home.string()};
     TScopedEnv PrefixEnv{"WINEPREFIX", std::nullopt};
+    // The copies' folder in this home too.
+    TScopedEnv DataEnv{"XDG_DATA_HOME", std::nullopt};
 };
 
 // The places after Qt's own: their folders and the names they are shown by.
@@ -328,6 +330,25 @@ TEST_F(TOpenDialogHomeTest, TheSideBarNamesTheGamesFolderAndEveryPrefixsDrive) {
         QTest::mouseClick(sidebar->viewport(), Qt::LeftButton, {},
                           sidebar->visualRect(steam).center());
         EXPECT_EQ(dialog->directory().absolutePath(), expected[2].first);
+    });
+    EXPECT_FALSE(Dialog->Execute());
+}
+
+// Once there are copies, the folder that holds them is a place of its own, after the others.
+TEST_F(TOpenDialogHomeTest, TheSideBarListsTheBackupFolderOnceItIsThere) {
+    const std::filesystem::path copies = Home / ".local/share/kz3editor/backups";
+    std::filesystem::create_directories(copies);
+    WhenShown([&](QFileDialog* dialog) {
+        const std::vector<std::pair<QString, QString>> places = AddedPlaces(dialog);
+        ASSERT_FALSE(places.empty());
+        EXPECT_EQ(places.back(), (std::pair{QtPath(copies), QStringLiteral("バックアップ")}));
+    });
+    EXPECT_FALSE(Dialog->Execute());
+    // Elsewhere in the data folder, as $XDG_DATA_HOME puts it.
+    const TScopedEnv data("XDG_DATA_HOME", (Temp / "data").string());
+    std::filesystem::create_directories(Temp / "data/kz3editor/backups");
+    WhenShown([&](QFileDialog* dialog) {
+        EXPECT_EQ(AddedPlaces(dialog).back().first, QtPath(Temp / "data/kz3editor/backups"));
     });
     EXPECT_FALSE(Dialog->Execute());
 }
