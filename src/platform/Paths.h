@@ -1,7 +1,8 @@
 #pragma once
 // Paths as the editor uses and shows them. A path is in the system's own form, end to end: on
 // Linux the bytes of the file system's names, whatever they are; on Windows UTF-8 of the UTF-16
-// names. Only its display is decoded.
+// names. Only its display is decoded. The host implements them on both systems, but for the
+// display on Linux, which Qt decodes in the window (window/qt/QtPaths.cpp).
 
 #include <string>
 #include <string_view>

@@ -3,8 +3,8 @@
 
 #include "CommandsFixture.h"
 
+#include "LinuxProcesses.h"
 #include "Processes.h"
-#include "WineProcesses.h"
 
 namespace {
 

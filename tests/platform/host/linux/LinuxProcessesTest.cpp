@@ -1,6 +1,6 @@
 // A real process found by the program of the game's registered command.
 
-#include "WineProcesses.h"
+#include "LinuxProcesses.h"
 #include "Processes.h"
 #include "TestFiles.h"
 

@@ -2,7 +2,7 @@
 // program there by the path it was started with, a Windows one ("C:\KZ3\KZ3.EXE") or a Unix one,
 // and pads the command line with zero bytes.
 
-#include "WineProcesses.h"
+#include "LinuxProcesses.h"
 
 #include "ProcessList.h"
 #include "Processes.h"

@@ -1,13 +1,12 @@
-// Paths on Linux: '/' alone separates, a backslash is part of a name, and a name is its bytes.
+// Paths on Linux, in the host without Qt: '/' alone separates, a backslash is part of a name, and
+// a name is its bytes.
 
 #include "Paths.h"
-#include "Application.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
-#include <vector>
 
 TEST(PathsTest, ExtractFileNameTakesWhatFollowsTheLastSlash) {
     const struct {
@@ -29,20 +28,10 @@ TEST(PathsTest, ExtractFileNameTakesWhatFollowsTheLastSlash) {
 }
 
 // A name that is not UTF-8 names its own file: nothing on the way decodes it.
-TEST(PathsTest, ArgumentsAndAbsolutePathsKeepTheBytesAsGiven) {
-    char program[] = "kz3editor";
-    char latin[] = "AV\xff.DAT";
-    char* argv[] = {program, latin, nullptr};
-    EXPECT_EQ(ProgramArguments(2, argv), (std::vector<std::string>{"AV\xff.DAT"}));
-
+TEST(PathsTest, AbsolutePathsKeepTheBytesAsGiven) {
     const std::string here = std::filesystem::current_path().native();
     EXPECT_EQ(AbsolutePath("AV\xff.DAT"), here + "/AV\xff.DAT");
     // No ".." is taken away: through a link it names another folder than it seems to.
     EXPECT_EQ(AbsolutePath("link/../AV1.DAT"), here + "/link/../AV1.DAT");
     EXPECT_EQ(AbsolutePath("/saves/AV\xff.DAT"), "/saves/AV\xff.DAT");
-}
-
-TEST(PathsTest, OnlyTheDisplayIsDecoded) {
-    EXPECT_EQ(DisplayPath("AV\xff.DAT"), "AV\xef\xbf\xbd.DAT");
-    EXPECT_EQ(DisplayPath("/home/プレイヤー/AV1.DAT"), "/home/プレイヤー/AV1.DAT");
 }

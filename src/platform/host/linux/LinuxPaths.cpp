@@ -1,7 +1,5 @@
 #include "Paths.h"
 
-#include <QByteArray>
-#include <QFile>
 #include <filesystem>
 
 std::string ExtractFileName(std::string_view path) {
@@ -19,9 +17,4 @@ std::string AbsolutePath(std::string_view path) {
     // Bytes joined as bytes, nothing decoded, and no ".." taken away: through a link it need not
     // name the folder it seems to.
     return (folder / std::filesystem::path(std::string(path))).native();
-}
-
-std::string DisplayPath(std::string_view path) {
-    return QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())))
-        .toStdString();
 }
