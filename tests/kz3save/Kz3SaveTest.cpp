@@ -986,19 +986,24 @@ TEST_F(TKz3Save, WhileAnotherWriterHoldsTheLockACommandWaitsThenIsRefusedWithNot
     }
 }
 
-// A lock the system refuses is no other writer: the message says which it was.
-TEST_F(TKz3Save, ALockTheSystemRefusesIsSaidAsSuchWithNothingWritten) {
-    for (const TWriteCase& c : WriteCases()) {
-        SCOPED_TRACE(c.Command[0]);
-        const fs::path file = Save("AV1.DAT");
-        const TProgramRun run = Run(Line("nolock", c.Command, S(file)), FaultyProgram());
-        EXPECT_EQ(run.ExitCode, 1);
-        EXPECT_EQ(run.Out, "");
-        EXPECT_EQ(run.Err, "kz3save: " + S(file) +
-                               ": could not be locked, as the system refused the lock (the file "
-                               "system it is on may not support locks): nothing written\n");
-        EXPECT_TRUE(ReadFile(file) == StandardSave());
-    }
+// A fault before the write is said as what it was, with nothing written: a lock the system
+// refuses is no other writer, and an error of the read the write rests on is a read's.
+TEST_F(TKz3Save, AFaultBeforeTheWriteIsSaidAsSuchWithNothingWritten) {
+    const std::pair<std::string, std::string> faults[] = {
+        {"nolock", "could not be locked, as the system refused the lock (the file system it is "
+                   "on may not support locks): nothing written"},
+        {"checkread", "reading it before the write failed: nothing written"},
+    };
+    for (const auto& [fault, message] : faults)
+        for (const TWriteCase& c : WriteCases()) {
+            SCOPED_TRACE(fault + " " + c.Command[0]);
+            const fs::path file = Save("AV1.DAT");
+            const TProgramRun run = Run(Line(fault, c.Command, S(file)), FaultyProgram());
+            EXPECT_EQ(run.ExitCode, 1);
+            EXPECT_EQ(run.Out, "");
+            EXPECT_EQ(run.Err, "kz3save: " + S(file) + ": " + message + "\n");
+            EXPECT_TRUE(ReadFile(file) == StandardSave());
+        }
 }
 
 TEST_F(TKz3Save, TheProgramWaitsAboutTwoSecondsForAnotherWritersLock) {
@@ -1115,20 +1120,6 @@ TEST_F(TKz3Save, NamesThatReachOneFileAreDoneOnceAndTheReportSaysSo) {
     const TProgramRun shown = Run({"show", "--json", S(file), S(file)});
     EXPECT_EQ(shown.ExitCode, 0);
     EXPECT_EQ(std::count(shown.Out.begin(), shown.Out.end(), '\n'), 2);
-}
-
-// An error of the read the write rests on is said as a read's, with nothing written.
-TEST_F(TKz3Save, AFailedReadBeforeTheWriteIsSaidAsAReadAndWritesNothing) {
-    for (const TWriteCase& c : WriteCases()) {
-        SCOPED_TRACE(c.Command[0]);
-        const fs::path file = Save("AV1.DAT");
-        const TProgramRun run = Run(Line("checkread", c.Command, S(file)), FaultyProgram());
-        EXPECT_EQ(run.ExitCode, 1);
-        EXPECT_EQ(run.Out, "");
-        EXPECT_EQ(run.Err, "kz3save: " + S(file) +
-                               ": reading it before the write failed: nothing written\n");
-        EXPECT_TRUE(ReadFile(file) == StandardSave());
-    }
 }
 
 } // namespace
