@@ -154,9 +154,9 @@ TProgramRun RunProgramWide(const std::filesystem::path& program,
     // run: Debian's wine64 is loaded at 0x7d000000 without Wine's preloader, so the kernel's
     // randomly placed heap can take the range Wine needs next for the shared user data at
     // 0x7ffe0000 ("failed to map the shared user data: c0000018" on the child's stderr), and
-    // CreateProcessW fails with ERROR_INTERNAL_ERROR. Seen 4 times in about 16,000 starts, 8 at a
-    // time. Nothing of the program ran, so that start is tried again, three times at most; any
-    // other failure is reported at once.
+    // CreateProcessW fails with ERROR_INTERNAL_ERROR (how often: docs/development.md). Nothing of
+    // the program ran, so that start is tried again, three times at most; any other failure is
+    // reported at once.
     bool started = false;
     for (int attempt = 1; attempt <= 3 && !started; ++attempt) {
         // Without a console, as a program whose output a script reads: CREATE_NO_WINDOW would
