@@ -5,7 +5,7 @@ loads after its first paint. A browser refuses to fetch a .wasm beside a page op
 file://, but runs a script beside it, so the folder works from file:// as from any static host.
 
     make-page.py --form Unit1.ui --catalogue A.ts [--catalogue B.ts]... --texts Texts.h
-                 --wasm kz3web.wasm --page web/page --out SITE
+                 --web-texts WebTexts.h --wasm kz3web.wasm --page web/page --out SITE
 """
 
 import argparse
@@ -23,18 +23,19 @@ import formgen  # noqa: E402
 CONTEXTS = {"TForm1", "Texts", "Web"}
 
 
-def window_texts(path):
-    """Texts.h's messages: name to Japanese source, as KZ3_TEXT("Texts", ...) gives them."""
+def named_texts(path, context, expected):
+    """A texts header's entries of `context`: name to Japanese source, as KZ3_TEXT gives them."""
     with open(path, encoding="utf-8") as f:
         source = f.read()
     texts = {}
-    pattern = re.compile(r'inline constexpr TText (\w+)\s*=\s*KZ3_TEXT\(\s*"Texts",\s*((?:"(?:[^"\\]|\\.)*"\s*)+)\)')
+    pattern = re.compile(r'inline constexpr TText (\w+)\s*=\s*KZ3_TEXT\(\s*"%s",\s*((?:"(?:[^"\\]|\\.)*"\s*)+)\)'
+                         % re.escape(context))
     for name, literals in pattern.findall(source):
         parts = re.findall(r'"((?:[^"\\]|\\.)*)"', literals)
         texts[name] = "".join(bytes(p, "utf-8").decode("unicode_escape").encode("latin-1")
                               .decode("utf-8") for p in parts)
-    if "NoSave" not in texts:
-        raise SystemExit(f"{path}: no window texts found")
+    if expected not in texts:
+        raise SystemExit(f"{path}: no {context} texts found")
     return texts
 
 
@@ -43,6 +44,7 @@ def main():
     ap.add_argument("--form", required=True)
     ap.add_argument("--catalogue", action="append", required=True)
     ap.add_argument("--texts", required=True)
+    ap.add_argument("--web-texts", required=True)
     ap.add_argument("--wasm", required=True)
     ap.add_argument("--page", required=True)
     ap.add_argument("--out", required=True)
@@ -57,7 +59,8 @@ def main():
                     english.setdefault(context, {})[src] = translation
     except formgen.FormError as e:
         raise SystemExit(f"make-page: error: {e}")
-    catalogue = {"texts": window_texts(a.texts), "en": english}
+    catalogue = {"texts": named_texts(a.texts, "Texts", "NoSave"),
+                 "web": named_texts(a.web_texts, "Web", "Ok"), "en": english}
     with open(a.wasm, "rb") as f:
         wasm = base64.b64encode(f.read()).decode("ascii")
 

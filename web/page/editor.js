@@ -18,7 +18,7 @@
   const tr = (context, source) =>
     language === 'en' ? ((catalogue.en[context] || {})[source] ?? source) : source;
   const text = (name) => tr('Texts', catalogue.texts[name]);
-  const web = (source) => tr('Web', source);
+  const web = (name) => tr('Web', catalogue.web[name]);
   // Numbered placeholders, each replaced by its argument.
   const fill = (format, ...args) => format.replace(/%([1-9])/g, (m, n) => args[n - 1] ?? m);
 
@@ -37,8 +37,8 @@
     document.documentElement.lang = language;
     for (const el of form.querySelectorAll('[data-tr]')) el.textContent = tr('TForm1', el.dataset.tr);
     for (const el of document.querySelectorAll('[data-web]')) el.textContent = web(el.dataset.web);
-    $('kz3-box-ok').textContent = web('OK');
-    $('kz3-box-cancel').textContent = web('キャンセル');
+    $('kz3-box-ok').textContent = web('Ok');
+    $('kz3-box-cancel').textContent = web('Cancel');
     $('kz3-lang').value = language;
     showCaption();
   }
@@ -80,7 +80,7 @@
   });
   ready.catch(() => {
     const p = $('kz3-drop');
-    p.dataset.web = 'このブラウザではエディタを動かせません（WebAssembly がありません）。';
+    p.dataset.web = 'NoWebAssembly';
     p.textContent = web(p.dataset.web);
   });
 
@@ -366,22 +366,22 @@
       t.onerror = () => reject(t.error);
     });
     db.close();
-    offerLink($('kz3-backup'), 'copy', name, bytes, '最初の変更の前の %1 のコピーをダウンロード');
+    offerLink($('kz3-backup'), 'copy', name, bytes, 'DownloadCopy');
   }
 
-  function offerLink(a, what, name, bytes, source) {
+  function offerLink(a, what, name, bytes, textName) {
     if (a.href.startsWith('blob:')) URL.revokeObjectURL(a.href);
     a.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
     a.download = name;
     a.dataset.name = name;
-    a.dataset.source = source;
-    a.textContent = fill(web(source), name);
+    a.dataset.text = textName;
+    a.textContent = fill(web(textName), name);
     a.hidden = false;
     a.dataset.what = what;
   }
   function offerDownload() {
     $('kz3-download-note').hidden = false;
-    offerLink($('kz3-download'), 'save', save.name, save.bytes, '変更したセーブデータ %1 をダウンロード');
+    offerLink($('kz3-download'), 'save', save.name, save.bytes, 'DownloadChanged');
   }
 
   // A command's write: the module checks the staged file and writes its change into it; the
@@ -498,7 +498,7 @@
     for (const el of form.querySelectorAll('button, input')) el.disabled = true;
     ListView1.el.tabIndex = -1;
     const p = $('kz3-drop');
-    p.dataset.web = '編集を終了しました。このタブは閉じてかまいません。';
+    p.dataset.web = 'Ended';
     p.textContent = web(p.dataset.web);
     window.close();
   }
@@ -618,7 +618,7 @@
     try { localStorage.setItem('kz3-language', language); } catch { /* storage off */ }
     applyLanguage();
     for (const a of [$('kz3-download'), $('kz3-backup')])
-      if (!a.hidden) a.textContent = fill(web(a.dataset.source), a.dataset.name);
+      if (!a.hidden) a.textContent = fill(web(a.dataset.text), a.dataset.name);
     if (wasm && selected()) { if (headerShown) showHeader(); fillLoanList(); }
   });
 
