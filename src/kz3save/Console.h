@@ -4,7 +4,6 @@
 
 #include "Kz3Save.h"
 
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,9 +14,6 @@
 // UTF-8 cannot spell (on Windows, a lone surrogate) is empty-handed: read lossily it would name
 // another file.
 std::vector<std::optional<std::string>> ConsoleArguments(int argc, char** argv);
-
-// A name as the arguments give it, for std::filesystem.
-std::filesystem::path NativePath(const std::string& name);
 
 // Whether the system gives up on `name` because its links go round (ELOOP; on Windows
 // ERROR_CANT_RESOLVE_FILENAME, which std::filesystem reports as a missing file under Wine).

@@ -40,10 +40,6 @@ std::vector<std::optional<std::string>> ConsoleArguments(int argc, char** argv) 
     return arguments;
 }
 
-std::filesystem::path NativePath(const std::string& name) {
-    return std::filesystem::path(name);
-}
-
 bool NamesALinkLoop(const std::string& name) {
     struct stat st {};
     return ::stat(name.c_str(), &st) != 0 && errno == ELOOP;

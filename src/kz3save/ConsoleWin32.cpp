@@ -76,10 +76,6 @@ std::vector<std::optional<std::string>> ConsoleArguments(int argc, char** argv) 
     return arguments;
 }
 
-std::filesystem::path NativePath(const std::string& name) {
-    return std::filesystem::path(win32::Widen(name));
-}
-
 bool NamesALinkLoop(const std::string& name) {
     const std::wstring wide = win32::Widen(name);
     // \\.\ and \\?\ names are not probed: a probe of a pipe connects to its server.

@@ -4,6 +4,7 @@
 #include "GameRegistration.h"
 #include "Kz3SaveTexts.h"
 #include "Licence.h"
+#include "Paths.h"
 #include "SaveAccess.h"
 #include "SaveBackups.h"
 #include "SaveCommandLine.h"
@@ -28,7 +29,7 @@ std::string WhyNotOpened(const std::string& name) {
     if (NamesALinkLoop(name))
         return SaveTexts::LinkLoop.Str();
     std::error_code error;
-    const auto status = std::filesystem::status(NativePath(name), error);
+    const auto status = std::filesystem::status(FileSystemPath(name), error);
     if (status.type() == std::filesystem::file_type::not_found)
         return SaveTexts::Missing.Str();
     if (status.type() == std::filesystem::file_type::directory)
@@ -46,7 +47,7 @@ std::string WhyNotOpenedToRead(const std::string& name) {
 
 std::string WhyNotRead(const std::string& name) {
     std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(NativePath(name), error);
+    const std::uintmax_t size = std::filesystem::file_size(FileSystemPath(name), error);
     if (!error && size < static_cast<std::uintmax_t>(MinimumFileSize))
         return Fill(SaveTexts::TooShort, {std::to_string(size)});
     return SaveTexts::ReadFailed.Str();

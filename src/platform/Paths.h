@@ -4,6 +4,7 @@
 // names. Only its display is decoded. The host implements them on both systems, but for the
 // display on Linux, which Qt decodes in the window (window/qt/QtPaths.cpp).
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -17,3 +18,7 @@ std::string AbsolutePath(std::string_view path);
 // A path as a person reads it (UTF-8): on Linux, bytes that are not UTF-8 show as replacement
 // characters. Never used to name a file.
 std::string DisplayPath(std::string_view path);
+
+// `path` as std::filesystem names the same file: the bytes on Linux, the UTF-16 of the UTF-8 on
+// Windows.
+std::filesystem::path FileSystemPath(const std::string& path);

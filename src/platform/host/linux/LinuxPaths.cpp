@@ -18,3 +18,7 @@ std::string AbsolutePath(std::string_view path) {
     // name the folder it seems to.
     return (folder / std::filesystem::path(std::string(path))).native();
 }
+
+std::filesystem::path FileSystemPath(const std::string& path) {
+    return std::filesystem::path(path);
+}

@@ -37,3 +37,7 @@ std::string DisplayPath(std::string_view path) {
     // UTF-8 already; the save file's calls widen it themselves.
     return std::string(path);
 }
+
+std::filesystem::path FileSystemPath(const std::string& path) {
+    return std::filesystem::path(win32::Widen(path));
+}
