@@ -110,7 +110,8 @@ private:
             if (Invocation.Json)
                 Streams.Out(ShowJson(name, save));
             else
-                Streams.Out((Shown++ > 0 ? "\n" : "") + ShowText(name, save));
+                Streams.Out((Shown++ > 0 ? std::string("\n") : std::string()) +=
+                            ShowText(name, save));
             return true;
         }
         // A change is made once to each file, whichever names reach it (the same name twice, a

@@ -220,12 +220,13 @@ void DateMember(std::string& out, std::string_view key, int year, int month, int
 const std::string& StockStart(int stock) {
     static const auto starts = [] {
         std::array<std::string, StockCount> json;
-        for (int i = 0; i < StockCount; ++i) {
-            json[i] = "{";
-            Member(json[i], "number", i + 1);
-            Member(json[i], "name", JsonString(std::string(StockName(i))));
-            Key(json[i], "price");
-        }
+        for (int i = 0; i < StockCount; ++i)
+            json[i]
+                .append(R"({"number":)")
+                .append(std::to_string(i + 1))
+                .append(R"(,"name":)")
+                .append(JsonString(std::string(StockName(i))))
+                .append(R"(,"price":)");
         return json;
     }();
     return starts[stock];
