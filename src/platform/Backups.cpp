@@ -147,8 +147,11 @@ std::string FolderFor(const std::string& fullPath, bool* named = nullptr) {
     const std::string_view file = LastPart(fullPath);
     const std::string_view folder = LastPart(ParentOf(fullPath));
     std::string base = NamePart(folder);
-    base += (base.empty() ? "" : "_") + NamePart(file);
-    base += (base.empty() ? "" : "_") + Hex32(Fnv1a(fullPath));
+    for (const std::string& part : {NamePart(file), Hex32(Fnv1a(fullPath))}) {
+        if (!base.empty())
+            base += '_';
+        base += part;
+    }
     for (int n = 1;; ++n) {
         const std::string name = n == 1 ? base : base + "-" + std::to_string(n);
         const std::string candidate = calls.Join(root, name);
