@@ -66,26 +66,30 @@ std::string RefusalText(const TCommandLine& line) {
 }
 
 std::string UsageText() {
-    return KZ3_TEXT(
-               "CommandLine",
-               "使い方: kz3editor [FILE]\n"
-               "ゲーム「カザミドリ３」のセーブデータ (AV?.DAT) を編集します。FILE "
-               "を指定すると、起動時に\n"
-               "「選択」で選んだときと同じようにそのファイルを開きます。\n"
-               "\n"
-               "  --help            このヘルプを表示して終了します\n"
-               "  --version         バージョンとライセンスを表示して終了します\n"
-               "  --language ja|en  表示の言語: ja は日本語、en は英語。環境変数 "
-               "KZ3_LANGUAGE=ja|en\n"
-               "                    でも選べます。どちらもないときはシステムの言語（LANGUAGE、\n"
-               "                    "
-               "LC_ALL、LC_MESSAGES、LANG）に従い、日本語か未設定なら日本語です\n"
-               "  --                次の引数を、'-' で始まっていてもファイルとします\n"
-               "\n"
-               "Qt のコマンドラインオプションは受け付けません。QT_QPA_PLATFORM や "
-               "QT_STYLE_OVERRIDE\n"
-               "などの環境変数は有効です。\n")
-               .Str() +
+    // The Windows build describes its own language rule and takes no Qt options.
+    const char* system = SystemUsageText();
+    return (system != nullptr
+                ? std::string(system)
+                : KZ3_TEXT("CommandLine",
+                           "使い方: kz3editor [FILE]\n"
+                           "ゲーム「カザミドリ３」のセーブデータ (AV?.DAT) を編集します。FILE "
+                           "を指定すると、起動時に\n"
+                           "「選択」で選んだときと同じようにそのファイルを開きます。\n"
+                           "\n"
+                           "  --help            このヘルプを表示して終了します\n"
+                           "  --version         バージョンとライセンスを表示して終了します\n"
+                           "  --language ja|en  表示の言語: ja は日本語、en は英語。環境変数 "
+                           "KZ3_LANGUAGE=ja|en\n"
+                           "                    "
+                           "でも選べます。どちらもないときはシステムの言語（LANGUAGE、\n"
+                           "                    "
+                           "LC_ALL、LC_MESSAGES、LANG）に従い、日本語か未設定なら日本語です\n"
+                           "  --                次の引数を、'-' で始まっていてもファイルとします\n"
+                           "\n"
+                           "Qt のコマンドラインオプションは受け付けません。QT_QPA_PLATFORM や "
+                           "QT_STYLE_OVERRIDE\n"
+                           "などの環境変数は有効です。\n")
+                      .Str()) +
            Fill(KZ3_TEXT(
                     "CommandLine",
                     "\n"

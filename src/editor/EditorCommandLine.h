@@ -35,6 +35,7 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv);
 
 // The line a refused command line shows (on standard error on Linux), with its line break.
 std::string RefusalText(const TCommandLine& line);
-// What --help and --version print, each ending in a line break.
+// What --help and --version print, each ending in a line break. The help is the build's own:
+// on Windows its back end's words (SystemUsageText), else the Linux build's; then --no-backup.
 std::string UsageText();
 std::string VersionText();

@@ -19,8 +19,7 @@ int RunEditor(int& argc, char** argv, const std::function<void(TApplication&)>& 
     SetLanguage(ChooseLanguage(line.Language));
     switch (line.Action) {
     case TCommandLine::TAction::Help:
-        AnswerCommandLine(SystemUsageText() != nullptr ? SystemUsageText() : UsageText(),
-                          Texts::Title.Str(), false);
+        AnswerCommandLine(UsageText(), Texts::Title.Str(), false);
         return 0;
     case TCommandLine::TAction::Version:
         AnswerCommandLine(VersionText(), Texts::Title.Str(), false);

@@ -264,17 +264,22 @@ TEST(EditorProcessWin32, RedirectedTheAnswersArriveAsUtf8InEitherLanguage) {
 }
 
 // The help describes the Windows build: its help word, the language from Windows' display
-// language, and none of the Linux build's locale variables or Qt's options.
+// language, the copies and where they go, and none of the Linux build's locale variables or Qt's
+// options.
 TEST(EditorProcessWin32, TheHelpIsTheWindowsBuilds) {
     const struct {
         const char* Language;
         const wchar_t* Word;
         std::vector<std::string> Says;
     } cases[] = {
-        {"ja", L"--help", {"--help、/?", "Windows の表示言語", "KZ3_LANGUAGE=ja|en"}},
+        {"ja",
+         L"--help",
+         {"--help、/?", "Windows の表示言語", "KZ3_LANGUAGE=ja|en", "--no-backup",
+          "%LOCALAPPDATA%\\kz3editor\\backups"}},
         {"en",
          L"/?",
-         {"--help, /?", "Windows'", "display language: Japanese", "KZ3_LANGUAGE=ja|en"}},
+         {"--help, /?", "Windows'", "display language: Japanese", "KZ3_LANGUAGE=ja|en",
+          "--no-backup", "%LOCALAPPDATA%\\kz3editor\\backups"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Language);
