@@ -470,7 +470,7 @@
         handles = await window.showOpenFilePicker({ id: 'kz3-saves', types: dialogTypes(), excludeAcceptAllOption: false });
       } catch (e) {
         if (e && e.name === 'AbortError') return;
-        await say(fill(text('DialogFailed').replace('%s', '%1'), String((e && e.message) || e)), Box.Error);
+        await say(fill(text('DialogFailed'), String((e && e.message) || e)), Box.Error);
         return;
       }
       await chooseSave({ name: handles[0].name, handle: handles[0], copied: false });
