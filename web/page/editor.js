@@ -388,7 +388,7 @@
   // page puts that span into the file; the module takes it only once the file has it.
   async function run(begin, before) {
     let status = begin();
-    if (status !== Status.Done && status !== Status.CloseFailed) return status;
+    if (!written(status)) return status;
     if (wasm.kz3_write_count() !== 1) return wasm.kz3_finish(0);
     const offset = wasm.kz3_written_offset();
     const span = memory().slice(wasm.kz3_staged() + offset, wasm.kz3_staged() + offset + wasm.kz3_written_size());
