@@ -19,7 +19,9 @@
     language === 'en' ? ((catalogue.en[context] || {})[source] ?? source) : source;
   const text = (name) => tr('Texts', catalogue.texts[name]);
   const web = (name) => tr('Web', catalogue.web[name]);
-  // Numbered placeholders, each replaced by its argument.
+  // Numbered placeholders, each replaced by its argument, as Placeholders.h's Fill does. The page
+  // fills its few such texts itself (each has the one value it is given) rather than hand each
+  // to the module and back.
   const fill = (format, ...args) => format.replace(/%([1-9])/g, (m, n) => args[n - 1] ?? m);
 
   const form = $('TForm1');
