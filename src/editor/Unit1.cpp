@@ -14,9 +14,6 @@
 #include "Texts.h"
 #include "Unit1Resource.h"
 
-#include <algorithm>
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>

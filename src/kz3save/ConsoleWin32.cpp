@@ -65,15 +65,7 @@ TStreamState Write(DWORD which, std::string_view text) {
 
 std::vector<std::optional<std::string>> ConsoleArguments(int argc, char** argv) {
     // Split as the editor splits its own (Win32CommandLine.h).
-    std::vector<std::optional<std::string>> arguments;
-    for (const std::wstring& word : win32::ArgumentWords(argc, argv)) {
-        std::string narrow = win32::NarrowExact(word);
-        if (narrow.empty() && !word.empty())
-            arguments.emplace_back(std::nullopt);
-        else
-            arguments.emplace_back(std::move(narrow));
-    }
-    return arguments;
+    return win32::ArgumentWordsUtf8(argc, argv);
 }
 
 bool NamesALinkLoop(const std::string& name) {

@@ -5,9 +5,9 @@
 #include "Kz3SaveTexts.h"
 #include "Licence.h"
 #include "Paths.h"
-#include "SaveAccess.h"
 #include "SaveBackups.h"
 #include "SaveCommandLine.h"
+#include "SavePatch.h"
 #include "SaveReport.h"
 
 #include <algorithm>

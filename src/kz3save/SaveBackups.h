@@ -2,7 +2,7 @@
 // kz3save's copies: the copy before each file's write, the list of a save's copies (backups) and
 // the patch that puts one back (restore), which then runs as every command does.
 
-#include "SaveAccess.h"
+#include "SavePatch.h"
 
 #include <string>
 

@@ -58,6 +58,13 @@ std::size_t Utf8Sequence(std::string_view text, char32_t& character) {
     return length;
 }
 
+// `b` as two lower-case hexadecimal digits.
+void AppendHex(std::string& out, unsigned char b) {
+    static constexpr char digits[] = "0123456789abcdef";
+    out += digits[b >> 4];
+    out += digits[b & 15];
+}
+
 bool IsControl(char32_t c) {
     return c < 0x20 || (c >= 0x7F && c <= 0x9F);
 }
@@ -70,17 +77,13 @@ long long Yen(std::int32_t tens) {
 } // namespace
 
 std::string Hex(const TBlockBytes& bytes) {
-    static constexpr char digits[] = "0123456789abcdef";
     std::string text;
-    for (const std::uint8_t b : bytes) {
-        text += digits[b >> 4];
-        text += digits[b & 15];
-    }
+    for (const std::uint8_t b : bytes)
+        AppendHex(text, b);
     return text;
 }
 
 std::string Printable(std::string_view text) {
-    static constexpr char digits[] = "0123456789abcdef";
     std::string shown;
     while (!text.empty()) {
         char32_t character = 0;
@@ -88,10 +91,8 @@ std::string Printable(std::string_view text) {
         const std::size_t taken = length == 0 ? 1 : length;
         if (length == 0 || IsControl(character)) {
             for (std::size_t i = 0; i < taken; ++i) {
-                const auto b = static_cast<unsigned char>(text[i]);
                 shown += "\\x";
-                shown += digits[b >> 4];
-                shown += digits[b & 15];
+                AppendHex(shown, static_cast<unsigned char>(text[i]));
             }
         } else {
             shown.append(text.substr(0, taken));

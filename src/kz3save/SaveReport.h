@@ -1,7 +1,7 @@
 #pragma once
 // What show prints of one loaded save: as text for a person, or as one JSON object.
 
-#include "SaveAccess.h"
+#include "SavePatch.h"
 
 #include <string>
 #include <string_view>

@@ -8,7 +8,6 @@
 #include "Backups.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <chrono>
 #include <cstdio>

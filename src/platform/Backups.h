@@ -8,8 +8,9 @@
 //
 // Host code, not the save's format: where the player's data lives and how a file is made whole on
 // its disk are the system's. The rules (names, which copies stay) are shared in Backups.cpp; the
-// calls on the system sit behind TBackupCalls, one implementation per host room (wine/,
-// win32/), as SystemFile*.cpp keeps the save's own calls.
+// calls on the system sit behind TBackupCalls, one implementation per system's host room
+// (host/linux/LinuxBackupFolder.cpp, host/win32/Win32BackupFolder.cpp), as SystemFile*.cpp keeps
+// the save's own calls.
 
 #include <cstdint>
 #include <string>

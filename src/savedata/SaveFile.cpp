@@ -133,9 +133,10 @@ TLockStatus LockForWriting(TSaveFile& file) {
     TLockStatus status = FileCalls().Lock(file.Descriptor());
     if (status != TLockStatus::Held)
         return status;
-    // Another writer holds it for one read, one write and one flush: a few milliseconds. Asking
-    // again after a short pause costs one call; a lock that blocks could not be bounded on both
-    // systems alike. The clock is read only then: the web page's module has none to read.
+    // Another writer holds it only for its check's read, the copy before a change and one write
+    // and flush (ApplyPatch). Asking again after a short pause costs one call; a lock that blocks
+    // could not be bounded on both systems alike. The clock is read only then: the web page's
+    // module has none to read.
     const auto deadline = std::chrono::steady_clock::now() + LockWait().Deadline;
     do {
         PauseBriefly(LockWait().Pause);

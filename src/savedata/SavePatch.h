@@ -46,7 +46,9 @@ enum class TPatchStatus {
     Done,          // written, on the disk and closed
     CloseFailed,   // written and on the disk, but the close failed
     Changed,       // the file no longer holds what was expected, is too short, or its name now
-                   // reaches another file (or none): nothing written
+                   // reaches another file (or none): nothing written; or the name stopped
+                   // reaching the file while the change went in: the file the name reaches now
+                   // never had it
     Failed,        // a write or flush failed; every touched block holds its old bytes again
     PartlyWritten, // a write failed and putting the old bytes back failed too
     ReadFailed,    // the check's read failed: nothing written
@@ -76,8 +78,8 @@ inline bool Written(TPatchStatus status) {
 // Under the writers' lock (LockForWriting): reads SaveSpan (and any block beyond it) once, checks
 // it against the expected blocks and the length and that the file's name still reaches the open
 // file, calls `beforeWrite` when given, writes the change in one positioned write and flushes; on
-// a failed write or flush writes the old span back and flushes again. Then unlocks, and closes
-// the file in every case.
+// a failed write or flush writes the old span back and flushes again. After a flushed change it
+// checks the name once more. Then unlocks, and closes the file in every case.
 TPatchResult ApplyPatch(TSaveFile& file, const TSavePatch& patch,
                         const TBeforeWrite& beforeWrite = {});
 

@@ -15,7 +15,6 @@
 #include "Unit1FormTable.h"
 #include "WindowRules.h"
 
-#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>

@@ -19,7 +19,9 @@
     language === 'en' ? ((catalogue.en[context] || {})[source] ?? source) : source;
   const text = (name) => tr('Texts', catalogue.texts[name]);
   const web = (name) => tr('Web', catalogue.web[name]);
-  // Numbered placeholders, each replaced by its argument.
+  // Numbered placeholders, each replaced by its argument, as Placeholders.h's Fill does. The page
+  // fills its few such texts itself (each has the one value it is given) rather than hand each
+  // to the module and back.
   const fill = (format, ...args) => format.replace(/%([1-9])/g, (m, n) => args[n - 1] ?? m);
 
   const form = $('TForm1');
@@ -388,7 +390,7 @@
   // page puts that span into the file; the module takes it only once the file has it.
   async function run(begin, before) {
     let status = begin();
-    if (status !== Status.Done && status !== Status.CloseFailed) return status;
+    if (!written(status)) return status;
     if (wasm.kz3_write_count() !== 1) return wasm.kz3_finish(0);
     const offset = wasm.kz3_written_offset();
     const span = memory().slice(wasm.kz3_staged() + offset, wasm.kz3_staged() + offset + wasm.kz3_written_size());
@@ -470,7 +472,7 @@
         handles = await window.showOpenFilePicker({ id: 'kz3-saves', types: dialogTypes(), excludeAcceptAllOption: false });
       } catch (e) {
         if (e && e.name === 'AbortError') return;
-        await say(fill(text('DialogFailed').replace('%s', '%1'), String((e && e.message) || e)), Box.Error);
+        await say(fill(text('DialogFailed'), String((e && e.message) || e)), Box.Error);
         return;
       }
       await chooseSave({ name: handles[0].name, handle: handles[0], copied: false });

@@ -1,5 +1,7 @@
 #include "QtComboBox.h"
 
+#include "ComboText.h"
+
 #include <QLineEdit>
 #include <QListView>
 #include <QSignalBlocker>
@@ -24,7 +26,8 @@ TQtComboBox::TQtComboBox(QWidget* parent) : QComboBox(parent) {
 }
 
 void TQtComboBox::TextTyped(const QString& text) {
-    const int match = findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const int match = ExactEntry(
+        count(), [this](int i) { return itemText(i); }, text);
     if (match != currentIndex()) {
         QLineEdit* edit = lineEdit();
         const int cursor = edit->cursorPosition();

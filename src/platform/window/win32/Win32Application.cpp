@@ -118,15 +118,7 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) {
 }
 
 std::vector<std::optional<std::string>> ProgramWords(int argc, char** argv) {
-    std::vector<std::optional<std::string>> words;
-    for (const std::wstring& wide : win32::ArgumentWords(argc, argv)) {
-        std::string word = win32::NarrowExact(wide);
-        if (word.empty() && !wide.empty())
-            words.emplace_back(std::nullopt);
-        else
-            words.emplace_back(std::move(word));
-    }
-    return words;
+    return win32::ArgumentWordsUtf8(argc, argv);
 }
 
 const char* SystemHelpWord() {

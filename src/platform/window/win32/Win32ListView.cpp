@@ -50,11 +50,11 @@ std::unique_ptr<TWin32Control> TWin32ListView::Create(const form::TRow& row, con
     ListView_SetExtendedListViewStyle(list->Wnd, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
     ::SetWindowSubclass(list->Wnd, &KeepKeyColumnHidden, 0, 0);
     int column = 0;
-    for (const form::TColumn& spec : row.Columns) {
-        std::wstring heading = Widen(spec.Text != nullptr ? spec.Text : "");
+    for (const form::TColumn& formColumn : row.Columns) {
+        std::wstring heading = Widen(formColumn.Text != nullptr ? formColumn.Text : "");
         LVCOLUMNW entry{};
         entry.mask = LVCF_TEXT | LVCF_FMT | LVCF_WIDTH | LVCF_SUBITEM;
-        entry.fmt = FormatOf(spec.Alignment);
+        entry.fmt = FormatOf(formColumn.Alignment);
         // Column 0 holds the row's key and is never seen; the others share the width until the
         // form gives them theirs.
         const int shown = static_cast<int>(row.Columns.size()) - 1;
